@@ -1,0 +1,122 @@
+#include "app/cover_check.h"
+
+#include "app/skyvane_state.h"
+#include "desktop/desktop_layer.h"
+#include "desktop/tray_icon.h"
+#include "resources/resource_ids.h"
+
+static const DWORD CoverCheckInterval = 50;
+static const DWORD CoveredChecksAllowed = 180;
+static const DWORD CoveredFrameSleep = 1000;
+static const DWORD IdleCursorLimit = 180000;
+
+bool WindowMayCover(const CoverWindowFacts& facts)
+{
+    return facts.Visible && !facts.ToolWindow && !facts.Minimised && !facts.Owned;
+}
+
+void ConsiderCoveringRect(const RECT& windowRect, UINT displayWidth, UINT displayHeight,
+                          DWORD& bestWidth, DWORD& bestHeight)
+{
+    const LONG w = static_cast<LONG>(displayWidth);
+    const LONG h = static_cast<LONG>(displayHeight);
+    const LONG left = windowRect.left < 0 ? 0 : windowRect.left;
+    const LONG top = windowRect.top < 0 ? 0 : windowRect.top;
+    const LONG right = windowRect.right > w ? w : windowRect.right;
+    const LONG bottom = windowRect.bottom > h ? h : windowRect.bottom;
+
+    const LONG width = right - left;
+    if (width <= w - w / 10 || width <= static_cast<LONG>(bestWidth))
+        return;
+    const LONG height = bottom - top;
+    if (height <= h - h / 10 || height <= static_cast<LONG>(bestHeight))
+        return;
+    bestWidth = static_cast<DWORD>(width);
+    bestHeight = static_cast<DWORD>(height);
+}
+
+bool CoverCheckDue(FrameLoopState& frame)
+{
+    frame.CoverCheckCount += 1;
+    return frame.CoverCheckCount > CoverCheckInterval;
+}
+
+CoverOutcome RecordCoverResult(FrameLoopState& frame, bool covered, bool switchInProgress)
+{
+    CoverOutcome outcome = {0, 0, false};
+    if (covered) {
+        if (!frame.DesktopCovered)
+            outcome.TrayIcon = IDI_COVERED;
+        frame.DesktopCovered = true;
+        outcome.SleepMs = CoveredFrameSleep;
+        frame.CoveredSeconds += 1;
+        if (frame.CoveredSeconds > CoveredChecksAllowed) {
+            frame.CoveredSeconds = 0;
+            outcome.SwitchOff = !switchInProgress;
+        }
+        return outcome;
+    }
+    // Covered periods add up until one switch-off, so CoveredSeconds stays.
+    frame.CoverCheckCount = 0;
+    if (frame.DesktopCovered)
+        outcome.TrayIcon = IDI_RUNNING;
+    frame.DesktopCovered = false;
+    return outcome;
+}
+
+bool IdleCursorExpired(FrameLoopState& frame, POINT cursor, DWORD frameClock, bool switchInProgress)
+{
+    if (cursor.x != frame.LastCursorPos.x || cursor.y != frame.LastCursorPos.y) {
+        frame.LastCursorPos = cursor;
+        frame.LastCursorMoveTime = frameClock;
+        return false;
+    }
+    return frameClock - frame.LastCursorMoveTime > IdleCursorLimit && !switchInProgress;
+}
+
+void IdleCursorCheck()
+{
+    if (IdleCursorExpired(g_app.frame, g_app.frame.CursorPos, g_app.frame.FrameClock,
+                          g_app.desktop.SwitchInProgress))
+        EnterShutdownMode();
+}
+
+BOOL CALLBACK CoveringWindowTest(HWND window, LPARAM)
+{
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    const CoverWindowFacts facts = {
+        IsWindowVisible(window) != FALSE,
+        (exStyle & WS_EX_TOOLWINDOW) != 0,
+        (style & WS_MINIMIZE) != 0,
+        GetWindow(window, GW_OWNER) != nullptr,
+    };
+    if (!WindowMayCover(facts))
+        return TRUE;
+    RECT rect;
+    if (!GetWindowRect(window, &rect))
+        return TRUE;
+    ConsiderCoveringRect(rect, g_app.graphics.DisplayWidth, g_app.graphics.DisplayHeight,
+                         g_app.frame.BestCoverWidth, g_app.frame.BestCoverHeight);
+    return TRUE;
+}
+
+void CoverCheck()
+{
+    FrameLoopState& frame = g_app.frame;
+    if (!CoverCheckDue(frame))
+        return;
+    if (g_app.settings.ShutSlowDown)
+        IdleCursorCheck();
+    frame.BestCoverWidth = 0;
+    frame.BestCoverHeight = 0;
+    EnumWindows(CoveringWindowTest, 0);
+    const bool covered = frame.BestCoverWidth > 0 && frame.BestCoverHeight > 0;
+    const CoverOutcome outcome = RecordCoverResult(frame, covered, g_app.desktop.SwitchInProgress);
+    if (outcome.TrayIcon != 0)
+        SetTrayIcon(outcome.TrayIcon);
+    if (outcome.SleepMs != 0)
+        Sleep(outcome.SleepMs);
+    if (outcome.SwitchOff)
+        EnterShutdownMode();
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <windows.h>
+#include "app/shell_state.h"
+
+// What the cover test needs to know of one top-level window.
+struct CoverWindowFacts {
+    bool Visible;
+    bool ToolWindow;
+    bool Minimised;
+    bool Owned;
+};
+
+// Hidden, tool, minimised and owned windows never cover the desktop.
+bool WindowMayCover(const CoverWindowFacts& facts);
+
+// Clips the window rectangle to the display and records it as the best
+// covering window when more than nine tenths of the display's width and
+// height lie inside it and it beats the best so far.
+void ConsiderCoveringRect(const RECT& windowRect, UINT displayWidth, UINT displayHeight,
+                          DWORD& bestWidth, DWORD& bestHeight);
+
+// Counts the frame; the check proper runs on every 51st frame while the
+// desktop is free and on every frame while it stays covered.
+bool CoverCheckDue(FrameLoopState& frame);
+
+struct CoverOutcome {
+    int TrayIcon;      // icon resource to show now, 0 to leave the icon alone
+    DWORD SleepMs;     // how long this frame waits
+    bool SwitchOff;    // the covered time has run out
+};
+
+// Books one check's result against the covered counters.
+CoverOutcome RecordCoverResult(FrameLoopState& frame, bool covered, bool switchInProgress);
+
+// Tracks cursor movement; true when the cursor has been still for more than
+// three minutes and no mode switch is running.
+bool IdleCursorExpired(FrameLoopState& frame, POINT cursor, DWORD frameClock, bool switchInProgress);
+
+void CoverCheck();
+BOOL CALLBACK CoveringWindowTest(HWND window, LPARAM unused);
+void IdleCursorCheck();

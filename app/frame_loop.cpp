@@ -1,0 +1,92 @@
+#include "app/frame_loop.h"
+
+#include <mmsystem.h>
+
+#include "app/cover_check.h"
+#include "app/skyvane_state.h"
+#include "desktop/desktop_layer.h"
+#include "packages/scene_switching.h"
+#include "render/scene_drawing.h"
+
+DWORD FrameSleepFor(DWORD elapsed)
+{
+    return elapsed < MinimumFrameTime ? MinimumFrameTime - elapsed : 0;
+}
+
+MeshModeLook MeshModeLookFor(DWORD phase)
+{
+    switch (phase) {
+    case 1: return {D3DFILL_WIREFRAME, D3DBLEND_SRCCOLOR, D3DBLEND_ONE, 20000};
+    case 3: return {D3DFILL_SOLID, D3DBLEND_SRCCOLOR, D3DBLEND_INVSRCCOLOR, 20000};
+    default: return {D3DFILL_SOLID, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 40000};
+    }
+}
+
+bool AdvanceMeshModePhase(FrameLoopState& frame, DWORD frameClock)
+{
+    if (frameClock - frame.MeshModeReference <= frame.MeshModePeriod)
+        return false;
+    frame.MeshModeReference = frameClock - 1;
+    frame.MeshModePhase += 1;
+    if (frame.MeshModePhase > 3)
+        frame.MeshModePhase = 0;
+    frame.MeshModePeriod = MeshModeLookFor(frame.MeshModePhase).Period;
+    return true;
+}
+
+void BeginFramePacing()
+{
+    if (!g_app.shell.TimerPeriodRaised)
+        g_app.shell.TimerPeriodRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
+}
+
+void EndFramePacing()
+{
+    if (g_app.shell.TimerPeriodRaised)
+        timeEndPeriod(1);
+    g_app.shell.TimerPeriodRaised = false;
+}
+
+void MeshModeCycle()
+{
+    if (!AdvanceMeshModePhase(g_app.frame, g_app.frame.FrameClock))
+        return;
+    IDirect3DDevice9* device = g_app.graphics.Device;
+    if (device == nullptr)
+        return;
+    const MeshModeLook look = MeshModeLookFor(g_app.frame.MeshModePhase);
+    device->SetRenderState(D3DRS_FILLMODE, look.FillMode);
+    device->SetRenderState(D3DRS_SRCBLEND, look.SourceBlend);
+    device->SetRenderState(D3DRS_DESTBLEND, look.DestinationBlend);
+}
+
+void RunFrame()
+{
+    FrameLoopState& frame = g_app.frame;
+    frame.FrameClock = timeGetTime();
+    if (g_app.settings.AutoChangeW != 0)
+        AutoChangeStep();
+    GetCursorPos(&frame.CursorPos);
+    RenderFrame();
+    if (g_app.settings.MeshMode)
+        MeshModeCycle();
+    if (!g_app.shell.ScreenSaverMode)
+        CoverCheck();
+    frame.FrameTime = timeGetTime() - frame.FrameClock;
+    const DWORD rest = FrameSleepFor(frame.FrameTime);
+    if (rest != 0) {
+        Sleep(rest);
+        frame.FrameTime = MinimumFrameTime;
+    }
+}
+
+void CALLBACK DesktopSwitchHook(HWINEVENTHOOK, DWORD event, HWND, LONG, LONG, DWORD, DWORD)
+{
+    if (event != EVENT_SYSTEM_DESKTOPSWITCH)
+        return;
+    // The new desktop needs a moment before a device can be made on it.
+    Sleep(1700);
+    if (g_app.desktop.ShutdownMode || g_app.switching.ReloadInProgress || g_app.shell.ScreenSaverMode)
+        return;
+    ReloadScene();
+}

@@ -1,0 +1,40 @@
+// Program-wide values of the application shell: the host window, the run
+// mode and the flags that steer start-up and shutdown.
+#pragma once
+#include <windows.h>
+
+enum class RunMode { Normal, Autostart, AutostartShutdown, ScreenSaver };
+
+struct ShellState {
+    HINSTANCE Instance = nullptr;
+    HWND HostWindow = nullptr;
+    HWND ProgManWindow = nullptr;
+    HWND RootDesktopWindow = nullptr;
+    unsigned char OsGeneration = 0;
+    HANDLE InstanceMutex = nullptr;
+    HWINEVENTHOOK DesktopSwitchHookHandle = nullptr;
+    RunMode Mode = RunMode::Normal;
+    bool RefindProgMan = false;
+    bool StartedForScreenSaver = false;
+    bool ScreenSaverMode = false;
+    bool ExitInProgress = false;
+    bool TimerPeriodRaised = false;
+    POINT ScreenSaverCursor = {0, 0};
+};
+
+// The frame driver's clock, pacing and activity-throttling counters.
+struct FrameLoopState {
+    DWORD FrameClock = 0;
+    DWORD FrameTime = 1;
+    POINT CursorPos = {0, 0};
+    DWORD CoverCheckCount = 0;
+    DWORD CoveredSeconds = 0;
+    bool DesktopCovered = false;
+    DWORD BestCoverWidth = 0;
+    DWORD BestCoverHeight = 0;
+    POINT LastCursorPos = {0, 0};
+    DWORD LastCursorMoveTime = 0;
+    DWORD MeshModePhase = 0;
+    DWORD MeshModePeriod = 40000;
+    DWORD MeshModeReference = 0;
+};

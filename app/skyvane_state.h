@@ -1,0 +1,32 @@
+// The one state record of the program. Each subsystem owns its part; the
+// current wallpaper's path is shared by the menu, the settings and the
+// loader, so it sits at the top.
+#pragma once
+#include "app/shell_state.h"
+#include "desktop/desktop_state.h"
+#include "input/mouse_state.h"
+#include "packages/package_state.h"
+#include "render/render_state.h"
+#include "settings/app_settings.h"
+
+struct SkyvaneState {
+    ShellState shell;
+    FrameLoopState frame;
+    AppSettings settings;
+    GraphicsState graphics;
+    OrbitCamera camera;
+    CameraTour tour;
+    SceneDescriptor descriptor;
+    LoadedScene scene;
+    SwitchState switching;
+    MouseInput input;
+    DesktopState desktop;
+    TrayState tray;
+    wchar_t CurrentWallpaperPath[128] = {};
+};
+
+extern SkyvaneState g_app;
+
+// Puts the record into its start-of-process state: the clocks taken from
+// timeGetTime as the program loads, everything else at its initial value.
+void ResetSkyvaneState();

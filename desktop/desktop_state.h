@@ -1,0 +1,20 @@
+// The desktop layer, shutdown mode and the tray icon with its menu.
+#pragma once
+#include <windows.h>
+#include <shellapi.h>
+
+struct DesktopState {
+    bool ShutdownMode = false;
+    bool SwitchInProgress = false;
+    bool DesktopLayerEntered = false;
+    bool OwnWallpaperChange = false;
+    DWORD SavedDesktopColour = 0;
+};
+
+struct TrayState {
+    NOTIFYICONDATAW TrayIconData = {};
+    HMENU TrayMenu = nullptr;
+    HMENU WallpapersMenu = nullptr;
+    int WallpaperCount = 0;
+    UINT TaskbarCreatedMessage = 0;
+};

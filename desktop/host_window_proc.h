@@ -1,0 +1,34 @@
+#pragma once
+#include <windows.h>
+
+static const wchar_t HostWindowClass[] = L"WC_Skyvane";
+static const wchar_t HostWindowTitle[] = L"Skyvane";
+static const wchar_t ScreenSaverWindowClass[] = L"WC_Driftglass";
+static const wchar_t ScreenSaverWindowTitle[] = L"Driftglass";
+
+enum : UINT {
+    WM_TRAYNOTIFY = WM_USER + 1,
+    WM_SCREENSAVER = WM_USER + 33,
+    WM_ANOTHER_INSTANCE = WM_USER + 34,
+};
+
+enum : UINT {
+    IDM_VISIT_SITE = 1000,
+    IDM_SCREENSHOT = 1001,
+    IDM_OPTIONS = 1002,
+    IDM_WALLPAPERS = 1003,
+    IDM_SHUTDOWN = 1004,
+    IDM_EXIT = 1005,
+    IDM_FIRST_START_DONE = 1007,
+    IDM_OPEN_FOLDER = 1008,
+    IDM_WALLPAPER_FIRST = 1011,
+    IDM_WALLPAPER_LAST = 2033,
+};
+
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+void LeaveScreenSaverMode();
+void OpenProductSite();
+
+// The web page for a language code, or null for a code the site lacks.
+const wchar_t* ProductSiteAddress(const wchar_t* language);

@@ -1,0 +1,9 @@
+#include "desktop/snapshot.h"
+
+void SaveSnapshotWallpaper()
+{
+}
+
+void TakeScreenshot()
+{
+}

@@ -1,0 +1,11 @@
+// The DirectInput system mouse and the state read from it this frame.
+#pragma once
+#include <windows.h>
+#define DIRECTINPUT_VERSION 0x0800
+#include <dinput.h>
+
+struct MouseInput {
+    IDirectInput8W* DirectInput = nullptr;
+    IDirectInputDevice8W* Mouse = nullptr;
+    DIMOUSESTATE MouseState = {};
+};

@@ -1,0 +1,11 @@
+#include "render/camera_tour.h"
+
+#include "app/skyvane_state.h"
+
+void BuildBuiltInStops()
+{
+}
+
+void CreateCaptionFont()
+{
+}

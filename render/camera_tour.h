@@ -1,0 +1,6 @@
+#pragma once
+
+// The stops the tour visits when the wallpaper brings fewer than two.
+void BuildBuiltInStops();
+
+void CreateCaptionFont();

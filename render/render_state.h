@@ -1,0 +1,53 @@
+// Device-side state of the renderer, the orbit camera and the camera tour.
+#pragma once
+#include <windows.h>
+#include <d3d9.h>
+#include <d3dx9.h>
+#include <map>
+
+struct GraphicsState {
+    IDirect3D9* Direct3D = nullptr;
+    IDirect3DDevice9* Device = nullptr;
+    UINT DisplayWidth = 0;
+    UINT DisplayHeight = 0;
+    float AspectRatio = 1.0f;
+    ID3DXFont* FpsFont = nullptr;
+    ID3DXFont* CaptionFont = nullptr;
+    D3DLIGHT9 SceneLight = {};
+};
+
+struct OrbitCamera {
+    float Radius = 17.0f;
+    float Azimuth = 0.0f;
+    float Elevation = 0.34f;
+    D3DXVECTOR3 Position = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    float CursorOffsetA = 0.0f;
+    float CursorOffsetB = 0.0f;
+    float BorderSpeedLeft = 0.0f;
+    float BorderSpeedRight = 0.0f;
+    float BorderSpeedUp = 0.0f;
+    float BorderSpeedDown = 0.0f;
+    float EyesYaw = 0.0f;
+    float EyesPitch = 0.0f;
+    bool EyesRotateActive = false;
+    bool MiddleHeld = false;
+};
+
+struct CameraStop {
+    float X = 0.0f;
+    float Y = 0.0f;
+    float Z = 0.0f;
+};
+
+struct CameraTour {
+    bool TourMoving = false;
+    bool StepRequest = false;
+    DWORD TourStopIndex = 0;
+    DWORD TourReferenceTime = 0;
+    DWORD CaptionShownAt = 0;
+    DWORD MoveDuration = 30000;
+    DWORD CaptionDuration = 23000;
+    std::map<int, CameraStop> BuiltInStops;
+    wchar_t FpsText[128] = {};
+    wchar_t CaptionText[128] = {};
+};

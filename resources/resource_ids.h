@@ -1,0 +1,8 @@
+#pragma once
+
+#define IDI_SKYVANE 106
+#define IDI_RUNNING 107
+#define IDI_SHUTDOWN 109
+#define IDI_COVERED 110
+#define IDB_WALLPAPER_ITEM 111
+#define IDI_DRIFTGLASS 101

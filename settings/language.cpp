@@ -1,0 +1,5 @@
+#include "settings/language.h"
+
+void ApplyLanguage()
+{
+}

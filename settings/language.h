@@ -1,0 +1,4 @@
+#pragma once
+
+// Puts the tray menu into the chosen language.
+void ApplyLanguage();

@@ -1,0 +1,5 @@
+#include "settings/options_dialog.h"
+
+void OpenOptionsDialog()
+{
+}

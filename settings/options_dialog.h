@@ -1,0 +1,4 @@
+#pragma once
+
+// Opens the modeless options dialog unless it is already open.
+void OpenOptionsDialog();

@@ -1,0 +1,45 @@
+#include "settings/registry_text.h"
+
+#include <cwchar>
+#include <vector>
+
+bool ReadRegistryText(HKEY key, const wchar_t* name, size_t limit, wchar_t* out, size_t capacity)
+{
+    if (key == nullptr)
+        return false;
+    // Room for one character past the limit and a null, so an over-long
+    // text shows itself either by its length or by ERROR_MORE_DATA.
+    std::vector<wchar_t> buffer(limit + 2, L'\0');
+    DWORD bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+    if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()), &bytes) != ERROR_SUCCESS)
+        return false;
+    const size_t length = wcsnlen(buffer.data(), bytes / sizeof(wchar_t));
+    if (length > limit)
+        return false;
+    if (capacity == 0)
+        return true;
+    const size_t kept = length < capacity - 1 ? length : capacity - 1;
+    wmemcpy(out, buffer.data(), kept);
+    out[kept] = L'\0';
+    return true;
+}
+
+void WriteRegistryText(HKEY key, const wchar_t* name, const wchar_t* text)
+{
+    if (key == nullptr)
+        return;
+    const DWORD bytes = static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t));
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes);
+}
+
+HKEY OpenOrCreateKey(HKEY root, const wchar_t* path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS)
+        return key;
+    key = nullptr;
+    if (RegCreateKeyExW(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return nullptr;
+    return key;
+}

@@ -1,0 +1,222 @@
+#include "settings/settings_store.h"
+
+#include <cwchar>
+#include <shlwapi.h>
+#include <string>
+
+#include "app/clean_exit.h"
+#include "app/skyvane_state.h"
+#include "render/orbit_camera.h"
+#include "settings/language.h"
+#include "settings/registry_text.h"
+#include "settings/settings_text.h"
+
+static const DWORD DefaultFontColor = 0xFF008080;
+static const int DefaultFontSize = 70;
+static const float FirstStartInterval = 0.134f;
+static const DWORD FirstStartMoveDuration = 8000;
+static const DWORD FirstStartCaptionDuration = 7000;
+static const DWORD FirstStartTourDue = 120000;
+
+struct OptionText {
+    std::wstring Text;
+    bool Present;
+};
+
+// A missing value (absent, unreadable or over its limit) gets its default
+// written back at once.
+static OptionText ReadOption(HKEY key, const wchar_t* name, size_t limit, const wchar_t* defaultText)
+{
+    std::wstring buffer(limit + 1, L'\0');
+    if (ReadRegistryText(key, name, limit, &buffer[0], buffer.size()))
+        return {buffer.c_str(), true};
+    WriteRegistryText(key, name, defaultText);
+    return {defaultText, false};
+}
+
+static void CheckInstallPath(HKEY programKey)
+{
+    wchar_t path[1024] = {};
+    if (ReadRegistryText(programKey, L"Path", 1023, path, 1024) && PathFileExistsW(path))
+        return;
+    wchar_t current[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, current);
+    current[127] = L'\0';
+    WriteRegistryText(programKey, L"Path", current);
+}
+
+[[noreturn]] static void EndWithoutWallpapers(HKEY programKey)
+{
+    RegCloseKey(programKey);
+    MessageBoxW(g_app.shell.HostWindow, L"Sorry, You have not wallpapers.", L"Notification", MB_OK);
+    CleanExit();
+    ExitProcess(0);
+}
+
+static void LoadWallpaperPath(HKEY programKey)
+{
+    wchar_t stored[1024] = {};
+    if (!ReadRegistryText(programKey, L"PathToLastWp", 1023, stored, 1024)) {
+        if (g_app.CurrentWallpaperPath[0] == L'\0' || !PathFileExistsW(g_app.CurrentWallpaperPath))
+            EndWithoutWallpapers(programKey);
+        WriteRegistryText(programKey, L"PathToLastWp", g_app.CurrentWallpaperPath);
+        return;
+    }
+    if (PathFileExistsW(stored))
+        lstrcpynW(g_app.CurrentWallpaperPath, stored, 128);
+}
+
+static bool EqualIgnoringCase(const wchar_t* a, const wchar_t* b)
+{
+    return lstrcmpiW(a, b) == 0;
+}
+
+static void ReadAutostartState(AppSettings& settings)
+{
+    settings.StartWithWindows = false;
+    settings.StartInShutdownMode = false;
+    HKEY run = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0, KEY_READ, &run) !=
+        ERROR_SUCCESS)
+        return;
+    wchar_t command[1024] = {};
+    if (ReadRegistryText(run, L"Skyvane", 1023, command, 1024)) {
+        settings.StartWithWindows = true;
+        const size_t length = wcslen(command);
+        settings.StartInShutdownMode = length > 0 && command[length - 1] == L'z';
+    }
+    RegCloseKey(run);
+}
+
+static void ReadScreenSaverState(AppSettings& settings)
+{
+    settings.UseAsScreensaver = false;
+    HKEY desktop = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_READ, &desktop) != ERROR_SUCCESS)
+        return;
+    wchar_t chosen[1024] = {};
+    wchar_t system[MAX_PATH] = {};
+    wchar_t ours[1024] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    swprintf(ours, 1024, L"%ls\\DRIFTG~1.SCR", system);
+    if (ReadRegistryText(desktop, L"SCRNSAVE.EXE", 1023, chosen, 1024) && EqualIgnoringCase(chosen, ours)) {
+        wchar_t active[64] = {};
+        settings.UseAsScreensaver =
+            ReadRegistryText(desktop, L"ScreenSaveActive", 63, active, 64) && EqualIgnoringCase(active, L"1");
+    }
+    RegCloseKey(desktop);
+}
+
+static void ReadOptionsToCamera(HKEY options, AppSettings& s)
+{
+    s.ShutSlowDown = FlagFromText(ReadOption(options, L"ShutSlowDown", 63, L"1").Text.c_str());
+    s.AutoChangeW = IntegerFromText(ReadOption(options, L"AutoChangeW", 63, L"0").Text.c_str());
+    ChangeCamPosFromText(ReadOption(options, L"ChangeCamPos", 63, L"n").Text.c_str(), s.ChangeCamPos,
+                         s.ChangeCamInterval);
+    s.BorderRotate = FlagFromText(ReadOption(options, L"BorderRotate", 63, L"1").Text.c_str());
+    s.CursorRotate = FlagFromText(ReadOption(options, L"CursorRotate", 63, L"0").Text.c_str());
+    s.WhelEyesRotate = FlagFromText(ReadOption(options, L"WhelEyesRotate", 63, L"1").Text.c_str());
+    s.WhelZoom = FlagFromText(ReadOption(options, L"WhelZoom", 63, L"1").Text.c_str());
+    s.GraphicsQuality =
+        static_cast<unsigned char>(IntegerFromText(ReadOption(options, L"GraphicsQuality", 63, L"1").Text.c_str()));
+    s.MeshMode = FlagFromText(ReadOption(options, L"MeshMode", 63, L"0").Text.c_str());
+    s.ShowFPS = FlagFromText(ReadOption(options, L"ShowFPS", 63, L"0").Text.c_str());
+    const float radius = RealFromText(ReadOption(options, L"LastCamR", 31, L"8.0").Text.c_str());
+    const float azimuth = RealFromText(ReadOption(options, L"LastCamA", 31, L"0.0").Text.c_str());
+    const float elevation = RealFromText(ReadOption(options, L"LastCamB", 31, L"0.34").Text.c_str());
+    SetOrbitCamera(radius, azimuth, elevation);
+}
+
+static void ReadCaptionOptions(HKEY options, AppSettings& s)
+{
+    s.UseCaptions = FlagFromText(ReadOption(options, L"UseCaptions", 15, L"1").Text.c_str());
+    lstrcpynW(s.FontCaptions, ReadOption(options, L"FontCaptions", 63, L"Arial").Text.c_str(), 32);
+    const OptionText color = ReadOption(options, L"FontColor", 63, L"-1");
+    s.FontColor = color.Present ? static_cast<DWORD>(IntegerFromText(color.Text.c_str())) : DefaultFontColor;
+    const OptionText size = ReadOption(options, L"FontSize", 15, L"90");
+    s.FontSize = size.Present ? IntegerFromText(size.Text.c_str()) : DefaultFontSize;
+    s.LastWpIn = IntegerFromText(ReadOption(options, L"LastWpIn", 15, L"1").Text.c_str());
+}
+
+static void SetUpFirstStartTour(HKEY options, AppSettings& s)
+{
+    if (RegQueryValueExW(options, L"FirstStart", nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        return;
+    s.ChangeCamInterval = FirstStartInterval;
+    s.FirstStartTour = true;
+    g_app.tour.MoveDuration = FirstStartMoveDuration;
+    g_app.tour.CaptionDuration = FirstStartCaptionDuration;
+    RegDeleteValueW(options, L"FirstStart");
+    g_app.tour.TourReferenceTime = g_app.frame.FrameClock - FirstStartTourDue;
+}
+
+void LoadSettings()
+{
+    AppSettings& s = g_app.settings;
+    HKEY program = OpenOrCreateKey(HKEY_CURRENT_USER, ProgramKeyPath);
+    CheckInstallPath(program);
+    LoadWallpaperPath(program);
+    lstrcpynW(s.Language, ReadOption(program, L"Language", 15, L"EN").Text.c_str(), 16);
+
+    HKEY options = OpenOrCreateKey(HKEY_CURRENT_USER, OptionsKeyPath);
+    ReadAutostartState(s);
+    ReadScreenSaverState(s);
+    ReadOptionsToCamera(options, s);
+    ReadCaptionOptions(options, s);
+    SetUpFirstStartTour(options, s);
+    ApplyLanguage();
+
+    if (options != nullptr)
+        RegCloseKey(options);
+    if (program != nullptr)
+        RegCloseKey(program);
+    s.Loaded = true;
+}
+
+static void Write(HKEY key, const wchar_t* name, const std::wstring& text)
+{
+    WriteRegistryText(key, name, text.c_str());
+}
+
+void SaveSettings()
+{
+    const AppSettings& s = g_app.settings;
+    if (!s.Loaded)
+        return;
+    HKEY program = OpenOrCreateKey(HKEY_CURRENT_USER, ProgramKeyPath);
+    CheckInstallPath(program);
+    Write(program, L"PathToLastWp", g_app.CurrentWallpaperPath);
+    Write(program, L"Language", s.Language);
+
+    HKEY options = OpenOrCreateKey(HKEY_CURRENT_USER, OptionsKeyPath);
+    Write(options, L"ShutSlowDown", FlagText(s.ShutSlowDown));
+    Write(options, L"AutoChangeW", AutoChangeWText(s.AutoChangeW));
+    Write(options, L"ChangeCamPos", ChangeCamPosText(s.ChangeCamPos, s.ChangeCamInterval));
+    Write(options, L"BorderRotate", FlagText(s.BorderRotate));
+    Write(options, L"CursorRotate", FlagText(s.CursorRotate));
+    Write(options, L"WhelEyesRotate", FlagText(s.WhelEyesRotate));
+    Write(options, L"WhelZoom", FlagText(s.WhelZoom));
+    Write(options, L"GraphicsQuality", GraphicsQualityText(s.GraphicsQuality));
+    Write(options, L"MeshMode", FlagText(s.MeshMode));
+    Write(options, L"ShowFPS", FlagText(s.ShowFPS));
+
+    // Mid-move the angles are stale: the tour drives the position itself.
+    const OrbitCamera& camera = g_app.camera;
+    OrbitAngles angles = {camera.Radius, camera.Azimuth, camera.Elevation};
+    if (g_app.tour.TourMoving)
+        angles = OrbitAnglesOf(camera.Position);
+    Write(options, L"LastCamR", RealText(angles.Radius));
+    Write(options, L"LastCamA", RealText(angles.Azimuth));
+    Write(options, L"LastCamB", RealText(angles.Elevation));
+
+    Write(options, L"UseCaptions", FlagText(s.UseCaptions));
+    Write(options, L"FontCaptions", s.FontCaptions);
+    Write(options, L"FontColor", IntegerText(static_cast<int>(s.FontColor)));
+    Write(options, L"FontSize", IntegerText(s.FontSize));
+    Write(options, L"LastWpIn", IntegerText(s.LastWpIn));
+
+    if (options != nullptr)
+        RegCloseKey(options);
+    if (program != nullptr)
+        RegCloseKey(program);
+}

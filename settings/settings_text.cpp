@@ -1,0 +1,65 @@
+#include "settings/settings_text.h"
+
+#include <cwchar>
+#include <cwctype>
+
+bool FlagFromText(const wchar_t* text)
+{
+    return text[0] != L'0';
+}
+
+int IntegerFromText(const wchar_t* text)
+{
+    return static_cast<int>(wcstol(text, nullptr, 10));
+}
+
+float RealFromText(const wchar_t* text)
+{
+    return static_cast<float>(wcstod(text, nullptr));
+}
+
+std::wstring FlagText(bool on)
+{
+    return on ? L"1" : L"0";
+}
+
+std::wstring IntegerText(int value)
+{
+    wchar_t text[16];
+    swprintf(text, 16, L"%d", value);
+    return text;
+}
+
+std::wstring RealText(float value)
+{
+    wchar_t text[64];
+    swprintf(text, 64, L"%f", static_cast<double>(value));
+    return text;
+}
+
+void ChangeCamPosFromText(const wchar_t* text, bool& changeCamPos, float& changeCamInterval)
+{
+    if (text[0] == L'n') {
+        changeCamPos = false;
+        return;
+    }
+    changeCamPos = true;
+    changeCamInterval = static_cast<float>(IntegerFromText(text));
+}
+
+std::wstring ChangeCamPosText(bool changeCamPos, float changeCamInterval)
+{
+    if (!changeCamPos)
+        return L"n";
+    return RealText(changeCamInterval).substr(0, 1);
+}
+
+std::wstring AutoChangeWText(int minutes)
+{
+    return IntegerText(minutes).substr(0, 2);
+}
+
+std::wstring GraphicsQualityText(unsigned char quality)
+{
+    return IntegerText(quality).substr(0, 1);
+}

@@ -1,0 +1,85 @@
+# Sourced by the run, test and benchmark scripts: a private Wine prefix on
+# an X display, with a persistent wineserver. Everything started here is
+# recorded by process id and ended by wine_env_stop, also on failure.
+#
+#   wine_env_start DIR [--fresh]   prefix in DIR/wineprefix
+#   wine_env_stop
+#   $WINE64, $WINESERVER           the 64-bit loader and server
+
+WINE64=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+export WINEDEBUG=${WINEDEBUG:--all}
+# Neither Mono nor Gecko is wanted, and asking for them stalls prefix creation.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+_wine_env_pids=()
+
+wine_env_stop() {
+    if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+        "$WINESERVER" -k >/dev/null 2>&1 || true
+    fi
+    local pid
+    for pid in "${_wine_env_pids[@]}"; do
+        kill "$pid" >/dev/null 2>&1 || true
+    done
+    for pid in "${_wine_env_pids[@]}"; do
+        wait "$pid" >/dev/null 2>&1 || true
+    done
+    _wine_env_pids=()
+}
+
+_wine_env_start_xvfb() {
+    local n
+    for n in $(seq 90 120); do
+        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+            Xvfb ":$n" -screen 0 "${SKYVANE_SCREEN:-1280x720x24}" -nolisten tcp >/dev/null 2>&1 &
+            _wine_env_pids+=("$!")
+            export DISPLAY=":$n"
+            local i
+            for i in $(seq 1 50); do
+                [ -e "/tmp/.X11-unix/X$n" ] && return 0
+                sleep 0.1
+            done
+            echo "Xvfb on :$n did not come up" >&2
+            return 1
+        fi
+    done
+    echo "no free X display number" >&2
+    return 1
+}
+
+_wine_reg() {
+    "$WINE64" reg add "$@" /f >/dev/null 2>&1
+}
+
+wine_env_start() {
+    local dir=$1 fresh=${2:-}
+    mkdir -p "$dir"
+    export WINEPREFIX
+    WINEPREFIX=$(cd "$dir" && pwd)/wineprefix
+    if [ "$fresh" = "--fresh" ]; then
+        rm -rf "$WINEPREFIX"
+    fi
+    if [ -z "${DISPLAY:-}" ] || [ "${SKYVANE_HEADLESS:-}" = 1 ]; then
+        _wine_env_start_xvfb || return 1
+    fi
+    mkdir -p "$WINEPREFIX"
+    "$WINESERVER" -p
+    "$WINE64" wineboot -i >/dev/null 2>&1
+    if [ ! -f "$WINEPREFIX/.skyvane-prefix" ]; then
+        # Wine's Direct3D spins its command-stream thread unless told not to.
+        _wine_reg 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0
+        # Every program runs inside one virtual desktop with a taskbar, so
+        # tray icons have somewhere to go.
+        _wine_reg 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default
+        _wine_reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d "${SKYVANE_DESKTOP:-1280x720}"
+        touch "$WINEPREFIX/.skyvane-prefix"
+    fi
+}
+
+# Z:\... path of a Unix path, as Wine sees it.
+wine_path() {
+    local p
+    p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+    echo "Z:${p//\//\\}"
+}
