@@ -1,0 +1,167 @@
+// A second start of the real program only wakes the first one.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/process_harness.h"
+#include "tests/support/registry_fixture.h"
+#include "tests/support/screen_pixels.h"
+
+namespace {
+
+// Plays the running instance: holds the mutex and owns a window of the
+// program's class and title, counting the wake-up messages it gets.
+class StandInInstance {
+public:
+    StandInInstance()
+    {
+        mutex_ = CreateMutexW(nullptr, FALSE, L"SkyvaneMEx");
+        thread_ = std::thread([this] { Run(); });
+        while (!ready_)
+            Sleep(10);
+    }
+    ~StandInInstance()
+    {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        thread_.join();
+        CloseHandle(mutex_);
+    }
+    int WakeUps() const { return wakeUps_; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<StandInInstance*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message == WM_USER + 34 && self != nullptr) {
+            self->wakeUps_ += 1;
+            return 0;
+        }
+        if (message == WM_CLOSE) {
+            DestroyWindow(window);
+            PostQuitMessage(0);
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    void Run()
+    {
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"WC_Skyvane";
+        RegisterClassW(&windowClass);
+        window_ = CreateWindowExW(0, L"WC_Skyvane", L"Skyvane", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ready_ = true;
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0)
+            DispatchMessageW(&message);
+        UnregisterClassW(L"WC_Skyvane", GetModuleHandleW(nullptr));
+    }
+
+    HANDLE mutex_ = nullptr;
+    HWND window_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> ready_{false};
+    std::atomic<int> wakeUps_{0};
+};
+
+// Window creations of one process, seen from outside through WinEvents.
+class WindowCreationSpy {
+public:
+    WindowCreationSpy()
+    {
+        hook_ = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, Seen, 0, 0, WINEVENT_OUTOFCONTEXT);
+        spy_ = this;
+    }
+    ~WindowCreationSpy()
+    {
+        UnhookWinEvent(hook_);
+        spy_ = nullptr;
+    }
+    int CreationsBy(DWORD processId) const
+    {
+        int count = 0;
+        for (DWORD id : creators_)
+            count += id == processId ? 1 : 0;
+        return count;
+    }
+
+private:
+    static void CALLBACK Seen(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD)
+    {
+        if (spy_ == nullptr || object != OBJID_WINDOW || window == nullptr)
+            return;
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        spy_->creators_.push_back(owner);
+    }
+    static WindowCreationSpy* spy_;
+    HWINEVENTHOOK hook_ = nullptr;
+    std::vector<DWORD> creators_;
+};
+WindowCreationSpy* WindowCreationSpy::spy_ = nullptr;
+
+TEST(SingleInstance, SecondStartInAnyModeWakesTheRunningOneOnceAndEnds)
+{
+    ClearSkyvaneRegistry();
+    const std::wstring folder = MakeInstallFolder(L"second-start", {{L"cube.skvw", L"Cube.skvw"}});
+    StandInInstance running;
+    MessageBoxWatcher boxes;
+    WindowCreationSpy spy;
+
+    int expected = 0;
+    for (const wchar_t* arguments : {L"", L"-a", L"-z", L"/s", L"xa", L"-q"}) {
+        const std::string name(arguments, arguments + wcslen(arguments));
+        SkyvaneProcess second;
+        ASSERT_TRUE(second.Start(folder + L"\\Skyvane.exe", folder, arguments));
+        boxes.WatchProcess(second.Id());
+        // Far less than the 34 s an autostart waits before it begins.
+        const DWORD start = GetTickCount();
+        DWORD code = STILL_ACTIVE;
+        while ((code = second.WaitForExit(20)) == STILL_ACTIVE && GetTickCount() - start < 15000)
+            PumpMessagesFor(20);
+        PumpMessagesFor(100);
+        EXPECT_EQ(0u, code) << "'" << name << "' must end at once with code 0";
+        expected += 1;
+        EXPECT_EQ(expected, running.WakeUps()) << "'" << name << "' sends message 1058 exactly once";
+        EXPECT_EQ(0, spy.CreationsBy(second.Id())) << "'" << name << "' created a window";
+    }
+    EXPECT_TRUE(boxes.Seen().empty()) << "no message box from a second start";
+    EXPECT_FALSE(RegistryValueExists(ProgramKey, L"Path")) << "a second start never gets as far as the settings";
+}
+
+TEST(SingleInstance, RealRunningInstanceInShutdownModeResumesWhenStartedAgain)
+{
+    ClearSkyvaneRegistry();
+    const std::wstring folder = MakeInstallFolder(L"resume-on-second", {{L"cube.skvw", L"Cube.skvw"}});
+    SetRegistryText(ProgramKey, L"Path", folder);
+    const COLORREF marker = RGB(10, 60, 110);
+    ASSERT_TRUE(PaintScreen(marker));
+    MessageBoxWatcher boxes;
+    WindowCreationSpy spy;
+
+    SkyvaneProcess first;
+    ASSERT_TRUE(first.Start(folder + L"\\Skyvane.exe", L"C:\\", L"-z"));
+    ASSERT_NE(nullptr, first.WaitForHostWindow(20000));
+    PumpMessagesFor(500);
+    EXPECT_GT(spy.CreationsBy(first.Id()), 0) << "window creations of another process are seen";
+    EXPECT_EQ(marker, ScreenPixel(ScreenCorner())) << "nothing is drawn in shutdown mode";
+
+    SkyvaneProcess second;
+    ASSERT_TRUE(second.Start(folder + L"\\Skyvane.exe", folder, L""));
+    EXPECT_EQ(0u, second.WaitForExit(15000));
+
+    // Woken, the first instance switches the live wallpaper on: frames of
+    // the cube scene's background colour reach the screen.
+    EXPECT_TRUE(WaitForScreenPixel(ScreenCorner(), RGB(210, 210, 210), 15000))
+        << "got " << std::hex << ScreenPixel(ScreenCorner());
+    EXPECT_TRUE(first.Running());
+    EXPECT_EQ(0u, first.ExitThroughMenu(15000));
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The real program started in each mode, seen from outside.
+#include <gtest/gtest.h>
+
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/process_harness.h"
+#include "tests/support/registry_fixture.h"
+#include "tests/support/screen_pixels.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+std::wstring SystemWallpaper()
+{
+    wchar_t path[MAX_PATH] = {};
+    SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, path, 0);
+    return path;
+}
+
+class StartupModes : public ::testing::Test {
+protected:
+    void SetUp() override { ClearSkyvaneRegistry(); }
+    void TearDown() override { ClearSkyvaneRegistry(); }
+};
+
+TEST_F(StartupModes, AutostartWithoutInstallPathEndsSilently)
+{
+    const std::wstring folder = MakeInstallFolder(L"no-path", {{L"cube.skvw", L"Cube.skvw"}});
+    for (const wchar_t* arguments : {L"-a", L"-z"}) {
+        MessageBoxWatcher boxes;
+        SkyvaneProcess program;
+        ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, arguments));
+        boxes.WatchProcess(program.Id());
+        EXPECT_EQ(0u, program.WaitForExit(15000)) << Narrow(arguments);
+        EXPECT_TRUE(boxes.Seen().empty()) << Narrow(arguments) << " showed a box";
+        EXPECT_FALSE(RegistryValueExists(ProgramKey, L"Path")) << Narrow(arguments);
+    }
+}
+
+TEST_F(StartupModes, DeviceFailureShowsTheErrorAndLeavesTheDesktopAlone)
+{
+    const std::wstring folder = MakeInstallFolder(L"no-device", {{L"cube.skvw", L"Cube.skvw"}});
+    // Two-sample multisampling is not available here, so no device can be made.
+    SetRegistryText(OptionsKey, L"GraphicsQuality", L"2");
+    const COLORREF colour = GetSysColor(COLOR_DESKTOP);
+    const std::wstring wallpaper = SystemWallpaper();
+
+    MessageBoxWatcher boxes;
+    SkyvaneProcess program;
+    ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, L""));
+    boxes.WatchProcess(program.Id());
+    EXPECT_EQ(0u, program.WaitForExit(30000));
+
+    const std::vector<SeenMessageBox> seen = boxes.Seen();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ("Notification", Narrow(seen[0].Caption));
+    EXPECT_EQ("Failed to create device in Hardware mode,\nwill try to run application in Software mode.",
+              Narrow(seen[0].Text));
+    EXPECT_EQ("Notification", Narrow(seen[1].Caption));
+    EXPECT_EQ(0u, seen[1].Text.find(L"Can't init Direct3D:\r\nerror code: ")) << Narrow(seen[1].Text);
+
+    EXPECT_EQ(colour, GetSysColor(COLOR_DESKTOP));
+    EXPECT_EQ(Narrow(wallpaper), Narrow(SystemWallpaper()));
+    EXPECT_EQ("-16744320", Narrow(RegistryText(OptionsKey, L"FontColor"))) << "settings are saved on the way out";
+}
+
+TEST_F(StartupModes, NoWallpaperShowsTheNoticeAndEnds)
+{
+    const std::wstring folder = MakeInstallFolder(L"no-wallpapers", {});
+    MessageBoxWatcher boxes;
+    SkyvaneProcess program;
+    ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, L""));
+    boxes.WatchProcess(program.Id());
+    EXPECT_EQ(0u, program.WaitForExit(15000));
+    const std::vector<SeenMessageBox> seen = boxes.Seen();
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("Notification", Narrow(seen[0].Caption));
+    EXPECT_EQ("Sorry, You have not wallpapers.", Narrow(seen[0].Text));
+    EXPECT_EQ(Narrow(folder), Narrow(RegistryText(ProgramKey, L"Path")));
+    EXPECT_FALSE(RegistryValueExists(OptionsKey, L"ShutSlowDown")) << "no option is read or written";
+}
+
+TEST_F(StartupModes, ShutdownStartWaitsInTheTrayUntilExit)
+{
+    const std::wstring folder = MakeInstallFolder(L"shutdown-start", {{L"cube.skvw", L"Cube.skvw"}});
+    SetRegistryText(ProgramKey, L"Path", folder);
+    const COLORREF marker = RGB(10, 60, 110);
+    ASSERT_TRUE(PaintScreen(marker));
+    MessageBoxWatcher boxes;
+    SkyvaneProcess program;
+    ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", L"C:\\", L"-z"));
+    boxes.WatchProcess(program.Id());
+    ASSERT_NE(nullptr, program.WaitForHostWindow(20000));
+    Sleep(1500);
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(marker, ScreenPixel(ScreenCorner())) << "nothing is drawn in shutdown mode";
+    EXPECT_EQ(Narrow(folder + L"\\Wallpapers\\Cube.skvw"), Narrow(RegistryText(ProgramKey, L"PathToLastWp")))
+        << "the wallpapers were found through the stored install folder";
+    EXPECT_EQ(0u, program.ExitThroughMenu(15000));
+    EXPECT_EQ("70", Narrow(RegistryText(OptionsKey, L"FontSize")));
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST_F(StartupModes, NormalStartRendersAndEndsOnCloseOrExit)
+{
+    const std::wstring folder = MakeInstallFolder(L"normal-start", {{L"cube.skvw", L"Cube.skvw"}});
+    for (UINT way : {static_cast<UINT>(WM_CLOSE), static_cast<UINT>(WM_COMMAND)}) {
+        ClearSkyvaneRegistry();
+        ASSERT_TRUE(PaintScreen(RGB(10, 60, 110)));
+        MessageBoxWatcher boxes;
+        SkyvaneProcess program;
+        ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, L""));
+        boxes.WatchProcess(program.Id());
+        HWND host = program.WaitForHostWindow(20000);
+        ASSERT_NE(nullptr, host);
+        EXPECT_FALSE(IsWindowVisible(host)) << "the host window stays hidden";
+        EXPECT_TRUE(WaitForScreenPixel(ScreenCorner(), RGB(210, 210, 210), 15000))
+            << "the scene's background reaches the screen";
+        PostMessageW(host, way, way == WM_COMMAND ? 1005 : 0, 0);
+        EXPECT_EQ(0u, program.WaitForExit(15000));
+        EXPECT_EQ("-16744320", Narrow(RegistryText(OptionsKey, L"FontColor")));
+        EXPECT_TRUE(boxes.Seen().empty());
+    }
+}
+
+TEST(Driftglass, StartsAndEndsCleanlyInEveryMode)
+{
+    for (const wchar_t* arguments : {L"", L"/s", L"/p 0", L"/c"}) {
+        SkyvaneProcess saver;
+        ASSERT_TRUE(saver.Start(DriftglassScrPath(), L"C:\\", arguments));
+        EXPECT_EQ(0u, saver.WaitForExit(10000)) << Narrow(arguments);
+    }
+}
+
+}  // namespace

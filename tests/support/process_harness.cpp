@@ -1,0 +1,136 @@
+#include "tests/support/process_harness.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_paths.h"
+
+SkyvaneProcess::~SkyvaneProcess()
+{
+    Kill();
+}
+
+bool SkyvaneProcess::Start(const std::wstring& exe, const std::wstring& folder, const std::wstring& arguments)
+{
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                        &info))
+        return false;
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    processId_ = info.dwProcessId;
+    return true;
+}
+
+bool SkyvaneProcess::Running() const
+{
+    return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+DWORD SkyvaneProcess::WaitForExit(DWORD timeoutMs)
+{
+    if (process_ == nullptr)
+        return STILL_ACTIVE;
+    if (WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0)
+        return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process_, &code);
+    return code;
+}
+
+HWND SkyvaneProcess::WaitForHostWindow(DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    do {
+        HWND window = nullptr;
+        while ((window = FindWindowExW(nullptr, window, L"WC_Skyvane", L"Skyvane")) != nullptr) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == processId_)
+                return window;
+        }
+        if (!Running())
+            return nullptr;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+DWORD SkyvaneProcess::ExitThroughMenu(DWORD timeoutMs)
+{
+    HWND host = WaitForHostWindow(1000);
+    if (host != nullptr)
+        PostMessageW(host, WM_COMMAND, 1005, 0);
+    return WaitForExit(timeoutMs);
+}
+
+void SkyvaneProcess::Kill()
+{
+    if (process_ == nullptr)
+        return;
+    if (Running()) {
+        TerminateProcess(process_, 1);
+        WaitForSingleObject(process_, 5000);
+    }
+    CloseHandle(process_);
+    process_ = nullptr;
+}
+
+struct WindowSearch {
+    DWORD ProcessId;
+    std::vector<HWND> Found;
+};
+
+static BOOL CALLBACK CollectWindow(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->ProcessId)
+        search->Found.push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> WindowsOfProcess(DWORD processId)
+{
+    WindowSearch search = {processId, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+std::wstring MakeInstallFolder(const wchar_t* name, const std::vector<WallpaperFile>& wallpapers)
+{
+    const std::wstring folder = MakeScratchFolder(name);
+    CopyFileOrFail(SkyvaneExePath(), folder + L"\\Skyvane.exe");
+    CopyFileOrFail(DriftglassScrPath(), folder + L"\\Driftglass.scr");
+    const std::wstring wallpaperRoot = folder + L"\\Wallpapers";
+    CreateDirectoryW(wallpaperRoot.c_str(), nullptr);
+    for (const WallpaperFile& file : wallpapers) {
+        const std::wstring target = wallpaperRoot + L"\\" + file.RelativePath;
+        const size_t slash = target.find_last_of(L'\\');
+        for (size_t i = 0; i < slash; ++i) {
+            if (target[i] == L'\\' && i > 2)
+                CreateDirectoryW(target.substr(0, i).c_str(), nullptr);
+        }
+        CreateDirectoryW(target.substr(0, slash).c_str(), nullptr);
+        CopyFileOrFail(FixturePath(file.Fixture.c_str()), target);
+    }
+    return folder;
+}
+
+void PumpMessagesFor(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    MSG message;
+    while (GetTickCount() - start < ms) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}

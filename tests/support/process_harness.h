@@ -1,0 +1,44 @@
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+// The real Skyvane.exe run as its own process from an install folder.
+class SkyvaneProcess {
+public:
+    SkyvaneProcess() = default;
+    ~SkyvaneProcess();
+    SkyvaneProcess(const SkyvaneProcess&) = delete;
+    SkyvaneProcess& operator=(const SkyvaneProcess&) = delete;
+
+    // Starts `exe` in `folder` (its working folder) with `arguments`.
+    bool Start(const std::wstring& exe, const std::wstring& folder, const std::wstring& arguments);
+    DWORD Id() const { return processId_; }
+    HANDLE Handle() const { return process_; }
+    bool Running() const;
+    // The exit code, or STILL_ACTIVE when it has not ended in time.
+    DWORD WaitForExit(DWORD timeoutMs);
+    // Its host window ("WC_Skyvane", "Skyvane"), once created; null on timeout.
+    HWND WaitForHostWindow(DWORD timeoutMs);
+    // Ends it the way the user's "Exit" does, and waits.
+    DWORD ExitThroughMenu(DWORD timeoutMs);
+    void Kill();
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+};
+
+// Top-level windows that belong to a process.
+std::vector<HWND> WindowsOfProcess(DWORD processId);
+
+// An install folder: the programs and a Wallpapers folder holding copies of
+// the given fixture files, each at its relative path ("Nature\\Cube.skvw").
+struct WallpaperFile {
+    std::wstring Fixture;
+    std::wstring RelativePath;
+};
+std::wstring MakeInstallFolder(const wchar_t* name, const std::vector<WallpaperFile>& wallpapers);
+
+// Pumps this thread's messages for a while.
+void PumpMessagesFor(DWORD ms);

@@ -1,0 +1,12 @@
+#pragma once
+#include <windows.h>
+
+// Pixels of what the screen shows right now.
+// Near the top-left corner, away from where a scene's model is drawn.
+POINT ScreenCorner();
+COLORREF ScreenPixel(POINT at);
+bool WaitForScreenPixel(POINT at, COLORREF colour, DWORD timeoutMs);
+
+// Paints the whole screen in a colour of the test's choosing, so that a frame
+// the program presents afterwards shows as a change. True when it shows.
+bool PaintScreen(COLORREF colour);

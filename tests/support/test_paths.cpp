@@ -1,0 +1,80 @@
+#include "tests/support/test_paths.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+// Wine shows the Unix file system as drive Z:.
+static std::wstring FromUnixPath(const char* unixPath)
+{
+    std::wstring path = L"Z:";
+    for (const char* c = unixPath; *c != '\0'; ++c)
+        path += (*c == '/') ? L'\\' : static_cast<wchar_t>(*c);
+    return path;
+}
+
+std::wstring SkyvaneExePath()
+{
+    return FromUnixPath(SKYVANE_EXE_UNIX);
+}
+
+std::wstring DriftglassScrPath()
+{
+    return FromUnixPath(DRIFTGLASS_SCR_UNIX);
+}
+
+std::wstring FixturePath(const wchar_t* relative)
+{
+    return FromUnixPath(SKYVANE_FIXTURES_UNIX) + L"\\" + relative;
+}
+
+static void RemoveTree(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring path = folder + L"\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(path);
+            else
+                DeleteFileW(path.c_str());
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+std::wstring MakeScratchFolder(const wchar_t* name)
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring root = std::wstring(temp) + L"skyvane-tests";
+    CreateDirectoryW(root.c_str(), nullptr);
+    const std::wstring folder = root + L"\\" + name;
+    // A folder that is still the working folder cannot be removed.
+    SetCurrentDirectoryW(root.c_str());
+    RemoveTree(folder);
+    EXPECT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << "cannot create " << std::string(folder.begin(), folder.end());
+    return folder;
+}
+
+void CopyFileOrFail(const std::wstring& from, const std::wstring& to)
+{
+    ASSERT_TRUE(CopyFileW(from.c_str(), to.c_str(), FALSE))
+        << "copy failed: " << std::string(from.begin(), from.end()) << " error " << GetLastError();
+}
+
+void WriteTextFile(const std::wstring& path, const std::string& content)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    CloseHandle(file);
+}

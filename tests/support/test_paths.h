@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+// Windows paths of the programs under test and the fixture folder.
+std::wstring SkyvaneExePath();
+std::wstring DriftglassScrPath();
+std::wstring FixturePath(const wchar_t* relative);
+
+// A fresh, empty folder under the temporary folder.
+std::wstring MakeScratchFolder(const wchar_t* name);
+
+void CopyFileOrFail(const std::wstring& from, const std::wstring& to);
+void WriteTextFile(const std::wstring& path, const std::string& content);

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "settings/settings_text.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+TEST(SettingsText, FlagIsOnUnlessTheTextStartsWithZero)
+{
+    const struct {
+        const wchar_t* Text;
+        bool On;
+    } cases[] = {{L"1", true}, {L"", true}, {L"yes", true}, {L"no", true}, {L"0", false}, {L"00", false},
+                 {L"0x1", false}, {L" 0", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.On, FlagFromText(c.Text)) << "\"" << Narrow(c.Text) << "\"";
+}
+
+TEST(SettingsText, IntegersReadLikeTheCLibrary)
+{
+    const struct {
+        const wchar_t* Text;
+        int Value;
+    } cases[] = {{L"0", 0}, {L"42", 42}, {L"abc", 0}, {L" -5x", -5}, {L"+7", 7}, {L"3.9", 3}, {L"", 0},
+                 {L"-16744320", -16744320}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Value, IntegerFromText(c.Text)) << "\"" << Narrow(c.Text) << "\"";
+}
+
+TEST(SettingsText, RealsReadWithAPointAsDecimalSeparator)
+{
+    const struct {
+        const wchar_t* Text;
+        float Value;
+    } cases[] = {{L"8", 8.0f}, {L"1,5", 1.0f}, {L"0.34", 0.34f}, {L"-2.5e1", -25.0f}, {L"x", 0.0f}, {L"", 0.0f},
+                 {L"8.000000", 8.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(c.Value, RealFromText(c.Text)) << "\"" << Narrow(c.Text) << "\"";
+}
+
+TEST(SettingsText, ValuesAreWrittenInTheirFixedForms)
+{
+    EXPECT_EQ(L"1", FlagText(true));
+    EXPECT_EQ(L"0", FlagText(false));
+    EXPECT_EQ(L"-16744320", IntegerText(static_cast<int>(0xFF008080u)));
+    EXPECT_EQ(L"0.340000", RealText(0.34f));
+    EXPECT_EQ(L"8.000000", RealText(8.0f));
+    EXPECT_EQ(L"-1.570796", RealText(-1.5707964f));
+    EXPECT_EQ(L"60", AutoChangeWText(60));
+    EXPECT_EQ(L"12", AutoChangeWText(123)) << "at most two characters";
+    EXPECT_EQ(L"-1", AutoChangeWText(-15));
+    EXPECT_EQ(L"3", GraphicsQualityText(3));
+}
+
+TEST(SettingsText, ChangeCamPosReadsAFlagAndWholeMinutes)
+{
+    const struct {
+        const wchar_t* Text;
+        bool On;
+        float Interval;  // starting from 9.0
+    } cases[] = {
+        {L"n", false, 9.0f}, {L"no", false, 9.0f}, {L"2", true, 2.0f}, {L"2.5", true, 2.0f},
+        {L"0", true, 0.0f},  {L"N", true, 0.0f},   {L"", true, 0.0f},
+    };
+    for (const auto& c : cases) {
+        bool on = !c.On;
+        float interval = 9.0f;
+        ChangeCamPosFromText(c.Text, on, interval);
+        EXPECT_EQ(c.On, on) << "\"" << Narrow(c.Text) << "\"";
+        EXPECT_FLOAT_EQ(c.Interval, interval) << "\"" << Narrow(c.Text) << "\"";
+    }
+}
+
+TEST(SettingsText, ChangeCamPosIsWrittenAsNOrOneDigit)
+{
+    EXPECT_EQ(L"n", ChangeCamPosText(false, 2.0f));
+    EXPECT_EQ(L"2", ChangeCamPosText(true, 2.0f));
+    EXPECT_EQ(L"0", ChangeCamPosText(true, 0.134f));
+    EXPECT_EQ(L"1", ChangeCamPosText(true, 1.0f));
+    EXPECT_EQ(L"3", ChangeCamPosText(true, 3.0f));
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The tray menu's wallpaper tree built from real folders.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/skyvane_state.h"
+#include "desktop/host_window_proc.h"
+#include "desktop/tray_menu.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+struct MenuEntry {
+    std::wstring Text;
+    UINT Id;
+    HMENU Submenu;
+    ULONG_PTR Data;
+    UINT State;
+};
+
+std::vector<MenuEntry> Entries(HMENU menu)
+{
+    std::vector<MenuEntry> entries;
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        MENUITEMINFOW item = {};
+        item.cbSize = sizeof(item);
+        item.fMask = MIIM_STRING | MIIM_ID | MIIM_SUBMENU | MIIM_DATA | MIIM_STATE;
+        item.dwTypeData = text;
+        item.cch = 256;
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item);
+        entries.push_back({text, item.wID, item.hSubMenu, item.dwItemData, item.fState});
+    }
+    return entries;
+}
+
+const MenuEntry* Find(const std::vector<MenuEntry>& entries, const wchar_t* text)
+{
+    for (const MenuEntry& entry : entries)
+        if (entry.Text == text)
+            return &entry;
+    return nullptr;
+}
+
+class WallpaperWalk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSkyvaneState();
+        install_ = MakeScratchFolder(L"walk");
+        wallpapers_ = install_ + L"\\Wallpapers";
+        CreateDirectoryW(wallpapers_.c_str(), nullptr);
+        SetCurrentDirectoryW(install_.c_str());
+    }
+    void Touch(const std::wstring& relative) { WriteTextFile(wallpapers_ + L"\\" + relative, "x"); }
+    void Folder(const std::wstring& relative) { CreateDirectoryW((wallpapers_ + L"\\" + relative).c_str(), nullptr); }
+
+    std::wstring install_;
+    std::wstring wallpapers_;
+};
+
+TEST_F(WallpaperWalk, MenuMirrorsTheFolderTree)
+{
+    Folder(L"Nature");
+    Touch(L"Nature\\Forest.skvw");
+    Touch(L"City.skvw");
+    Touch(L"Harbour.skvw.bak");
+    Touch(L"FOREST.SKVW");
+    Touch(L"readme.txt");
+    Folder(L"Empty");
+
+    BuildTrayMenu();
+    ASSERT_NE(nullptr, g_app.tray.WallpapersMenu);
+    const std::vector<MenuEntry> top = Entries(g_app.tray.WallpapersMenu);
+
+    const MenuEntry* nature = Find(top, L"Nature");
+    ASSERT_NE(nullptr, nature);
+    ASSERT_NE(nullptr, nature->Submenu);
+    const std::vector<MenuEntry> inNature = Entries(nature->Submenu);
+    ASSERT_EQ(1u, inNature.size());
+    EXPECT_EQ(L"Forest", inNature[0].Text);
+    EXPECT_EQ(Narrow(wallpapers_ + L"\\Nature\\Forest.skvw"),
+              Narrow(reinterpret_cast<const wchar_t*>(inNature[0].Data)));
+
+    ASSERT_NE(nullptr, Find(top, L"City"));
+    EXPECT_NE(nullptr, Find(top, L"Harbour.skv")) << "a name containing .skvw is listed, less five characters";
+    EXPECT_EQ(nullptr, Find(top, L"FOREST")) << "the test is case-sensitive";
+    const MenuEntry* empty = Find(top, L"Empty");
+    ASSERT_NE(nullptr, empty);
+    EXPECT_EQ(0, GetMenuItemCount(empty->Submenu)) << "a folder without wallpapers is an empty submenu";
+
+    const MenuEntry& openFolder = top.back();
+    EXPECT_EQ(static_cast<UINT>(IDM_OPEN_FOLDER), openFolder.Id);
+    EXPECT_TRUE(openFolder.State & MFS_DEFAULT);
+    EXPECT_EQ(Narrow(wallpapers_ + L"\\"), Narrow(reinterpret_cast<const wchar_t*>(openFolder.Data)));
+
+    EXPECT_EQ(3, g_app.tray.WallpaperCount);
+    const MenuEntry* items[] = {&inNature[0], Find(top, L"City"), Find(top, L"Harbour.skv")};
+    std::set<UINT> ids;
+    for (const MenuEntry* item : items) {
+        ids.insert(item->Id);
+        if (item->Id == IDM_WALLPAPER_FIRST) {
+            EXPECT_EQ(Narrow(reinterpret_cast<const wchar_t*>(item->Data)), Narrow(g_app.CurrentWallpaperPath))
+                << "the first wallpaper found is current";
+        }
+    }
+    EXPECT_EQ((std::set<UINT>{1011, 1012, 1013}), ids);
+}
+
+TEST_F(WallpaperWalk, IdsStopAtTheLastWallpaperCommand)
+{
+    for (int i = 0; i < 1100; ++i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"W%04d.skvw", i);
+        Touch(name);
+    }
+    BuildTrayMenu();
+    EXPECT_EQ(1023, g_app.tray.WallpaperCount);
+    const std::vector<MenuEntry> top = Entries(g_app.tray.WallpapersMenu);
+    EXPECT_EQ(1024u, top.size()) << "1023 wallpapers and Open folder";
+    UINT highest = 0;
+    for (const MenuEntry& entry : top)
+        if (entry.Id != IDM_OPEN_FOLDER && entry.Id > highest)
+            highest = entry.Id;
+    EXPECT_EQ(static_cast<UINT>(IDM_WALLPAPER_LAST), highest);
+}
+
+TEST_F(WallpaperWalk, MissingFolderGivesOnlyOpenFolder)
+{
+    RemoveDirectoryW(wallpapers_.c_str());
+    BuildTrayMenu();
+    EXPECT_EQ(0, g_app.tray.WallpaperCount);
+    EXPECT_EQ(1, GetMenuItemCount(g_app.tray.WallpapersMenu));
+    EXPECT_EQ(L'\0', g_app.CurrentWallpaperPath[0]);
+}
+
+TEST(WallpaperEntry, OnlyArchivedFilesWithSkvwInTheNameAreWallpapers)
+{
+    const struct {
+        const wchar_t* Name;
+        DWORD Attributes;
+        bool Folder, Wallpaper;
+    } cases[] = {
+        {L"Forest.skvw", FILE_ATTRIBUTE_ARCHIVE, false, true},
+        {L"Forest.skvw", FILE_ATTRIBUTE_NORMAL, false, false},
+        {L"Forest.skvw.bak", FILE_ATTRIBUTE_ARCHIVE, false, true},
+        {L"Forest.SKVW", FILE_ATTRIBUTE_ARCHIVE, false, false},
+        {L"Nature", FILE_ATTRIBUTE_DIRECTORY, true, false},
+        {L"Odd.skvw", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE, true, true},
+        {L".", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE, false, false},
+        {L"..", FILE_ATTRIBUTE_DIRECTORY, false, false},
+    };
+    for (const auto& c : cases) {
+        WIN32_FIND_DATAW entry = {};
+        entry.dwFileAttributes = c.Attributes;
+        lstrcpynW(entry.cFileName, c.Name, MAX_PATH);
+        EXPECT_EQ(c.Folder, IsWallpaperFolderEntry(entry)) << Narrow(c.Name);
+        EXPECT_EQ(c.Wallpaper, IsWallpaperFileEntry(entry)) << Narrow(c.Name);
+    }
+}
+
+}  // namespace
