@@ -9,3 +9,7 @@ void BuildBuiltInStops()
 void CreateCaptionFont()
 {
 }
+
+void AdvanceTour()
+{
+}

@@ -4,3 +4,6 @@
 void BuildBuiltInStops();
 
 void CreateCaptionFont();
+
+// Moves the camera along the tour once per frame (from UpdateCamera).
+void AdvanceTour();

@@ -1,0 +1,5 @@
+#include "desktop/mouse_pass.h"
+
+void DesktopMousePass()
+{
+}

@@ -1,0 +1,1 @@
+#include "packages/scene_descriptor.h"

@@ -1,0 +1,1 @@
+// Scene descriptor files read with the real ini reader.
