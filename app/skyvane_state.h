@@ -14,6 +14,7 @@ struct SkyvaneState {
     FrameLoopState frame;
     AppSettings settings;
     GraphicsState graphics;
+    WallpaperFade fade;
     OrbitCamera camera;
     CameraTour tour;
     SceneDescriptor descriptor;

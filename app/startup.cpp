@@ -118,6 +118,10 @@ int SkyvaneMain(HINSTANCE instance, const wchar_t* arguments)
     if (shell.Mode != RunMode::ScreenSaver && shell.Mode != RunMode::AutostartShutdown)
         SetComposition(false);
 
+    // The user's own desktop colour, given back whenever the layer goes,
+    // also after a start that began switched off.
+    g_app.desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
+    g_app.desktop.SeenDesktopColour = g_app.desktop.SavedDesktopColour;
     shell.ProgManWindow = FindWindowW(L"ProgMan", nullptr);
     shell.RootDesktopWindow = GetDesktopWindow();
     shell.HostWindow = CreateHostWindow(instance);

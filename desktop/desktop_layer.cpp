@@ -1,15 +1,74 @@
 #include "desktop/desktop_layer.h"
 
-#include "app/cover_check.h"
 #include "app/skyvane_state.h"
+#include "desktop/snapshot.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
 #include "packages/scene_loading.h"
 #include "packages/scene_switching.h"
+#include "render/scene_drawing.h"
+#include "render/wallpaper_fade.h"
 #include "resources/resource_ids.h"
+
+namespace {
+
+// The desktop colour while the layer is in use, and ProgMan's colour key:
+// the shell paints the background in it and the layered window leaves it
+// out, so the scene behind shows through.
+const COLORREF LayerKeyColour = RGB(0x22, 0x22, 0x22);
+const BYTE LayerOpacity = 220;
 
 typedef HRESULT(WINAPI* DwmIsCompositionEnabledProc)(BOOL*);
 typedef HRESULT(WINAPI* DwmEnableCompositionProc)(UINT);
+
+void SetDesktopColour(COLORREF colour)
+{
+    const INT element = COLOR_DESKTOP;
+    SetSysColors(1, &element, &colour);
+}
+
+void ApplyLayerStyle()
+{
+    HWND progMan = g_app.shell.ProgManWindow;
+    if (progMan == nullptr)
+        return;
+    SetWindowLongW(progMan, GWL_EXSTYLE, GetWindowLongW(progMan, GWL_EXSTYLE) | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(progMan, LayerKeyColour, LayerOpacity, LWA_COLORKEY | LWA_ALPHA);
+}
+
+void ReadOldWallpaperPath()
+{
+    SystemParametersInfoW(SPI_GETDESKWALLPAPER, 256, g_app.desktop.OldWallpaperPath, 0);
+}
+
+void RemoveWallpaperPicture()
+{
+    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(L""), SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+}
+
+void RedrawDesktop()
+{
+    RedrawWindow(g_app.shell.RootDesktopWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+FILETIME LastWriteTimeOf(const wchar_t* path)
+{
+    FILETIME time = {0, 0};
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(path, &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        time = found.ftLastWriteTime;
+        FindClose(search);
+    }
+    return time;
+}
+
+bool SameTime(const FILETIME& a, const FILETIME& b)
+{
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
+}  // namespace
 
 void SetComposition(bool enable)
 {
@@ -32,8 +91,18 @@ void SetComposition(bool enable)
 
 void EnterDesktopLayer()
 {
-    g_app.desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
-    g_app.desktop.DesktopLayerEntered = true;
+    DesktopState& desktop = g_app.desktop;
+    desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
+    desktop.SeenDesktopColour = desktop.SavedDesktopColour;
+    SetDesktopColour(LayerKeyColour);
+    ApplyLayerStyle();
+    ReadOldWallpaperPath();
+    if (!g_app.fade.FadeActive)
+        DrawWallpaperFade();
+    desktop.DesktopLayerEntered = true;
+    RemoveWallpaperPicture();
+    WriteDesktopRegistry();
+    RedrawDesktop();
 }
 
 void LeaveDesktopLayerStyle()
@@ -46,9 +115,7 @@ void LeaveDesktopLayerStyle()
 
 void RestoreDesktopColour()
 {
-    const INT element = COLOR_DESKTOP;
-    const COLORREF colour = g_app.desktop.SavedDesktopColour;
-    SetSysColors(1, &element, &colour);
+    SetDesktopColour(g_app.desktop.SavedDesktopColour);
 }
 
 void EnterShutdownMode()
@@ -56,9 +123,11 @@ void EnterShutdownMode()
     DesktopState& desktop = g_app.desktop;
     desktop.SwitchInProgress = true;
     desktop.ShutdownMode = true;
-    ShowShutdownInTrayMenu(true);
+    ShowScreenshotItemEnabled(false);
+    ShowShutdownChecked(true);
     SetTrayIcon(IDI_SHUTDOWN);
     RestoreDesktopColour();
+    SaveSnapshotWallpaper();
     LeaveDesktopLayerStyle();
     ReleaseGraphics(true);
     SetComposition(true);
@@ -69,18 +138,48 @@ void ResumeFromShutdown()
 {
     DesktopState& desktop = g_app.desktop;
     desktop.SwitchInProgress = true;
-    ShowShutdownInTrayMenu(false);
+    ShowScreenshotItemEnabled(true);
     SetComposition(false);
     if (g_app.shell.RefindProgMan) {
         g_app.shell.RefindProgMan = false;
         g_app.shell.ProgManWindow = FindWindowW(L"ProgMan", nullptr);
         g_app.shell.RootDesktopWindow = GetDesktopWindow();
     }
+    ShowShutdownChecked(false);
     SetTrayIcon(IDI_RUNNING);
+    RemoveWallpaperPicture();
+    WriteDesktopRegistry();
+    ApplyLayerStyle();
+    SetDesktopColour(LayerKeyColour);
     desktop.ShutdownMode = false;
+    // The layer is up again; exit must now give the desktop back.
+    desktop.DesktopLayerEntered = true;
     ResumeGraphicsAfterShutdown();
 }
 
 void WallpaperGuard()
 {
+    DesktopState& desktop = g_app.desktop;
+    ReadOldWallpaperPath();
+    desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
+    const FILETIME time = LastWriteTimeOf(desktop.OldWallpaperPath);
+    if (SameTime(time, desktop.SeenWallpaperTime) && desktop.SavedDesktopColour == desktop.SeenDesktopColour) {
+        desktop.OwnWallpaperChange = false;
+        return;
+    }
+    if (desktop.OwnWallpaperChange) {
+        desktop.OwnWallpaperChange = false;
+        desktop.SeenWallpaperTime = time;
+        desktop.SeenDesktopColour = desktop.SavedDesktopColour;
+        return;
+    }
+    // Somebody else changed the wallpaper or the desktop colour: show their
+    // picture falling away and take the desktop back.
+    if (!g_app.fade.FadeActive)
+        DrawWallpaperFade();
+    RenderFrame();
+    desktop.OwnWallpaperChange = true;
+    RemoveWallpaperPicture();
+    SetDesktopColour(LayerKeyColour);
+    WriteDesktopRegistry();
 }

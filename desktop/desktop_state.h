@@ -9,6 +9,9 @@ struct DesktopState {
     bool DesktopLayerEntered = false;
     bool OwnWallpaperChange = false;
     DWORD SavedDesktopColour = 0;
+    DWORD SeenDesktopColour = 0;
+    FILETIME SeenWallpaperTime = {0, 0};
+    wchar_t OldWallpaperPath[256] = {};
 };
 
 struct TrayState {

@@ -1,9 +1,119 @@
 #include "desktop/snapshot.h"
 
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <cwchar>
+
+#include "app/skyvane_state.h"
+
+namespace {
+
+const int MaxScreenshots = 1024;
+
+// Documents\Skyvane\, created when missing.
+void ProductFolder(wchar_t folder[128])
+{
+    wchar_t documents[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
+    swprintf(folder, 128, L"%ls\\Skyvane\\", documents);
+    if (!PathFileExistsW(folder))
+        CreateDirectoryW(folder, nullptr);
+}
+
+bool SaveBackBuffer(const wchar_t* path, D3DXIMAGE_FILEFORMAT format)
+{
+    IDirect3DDevice9* device = g_app.graphics.Device;
+    if (device == nullptr)
+        return false;
+    IDirect3DSurface9* surface = nullptr;
+    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface)))
+        return false;
+    const bool saved = SUCCEEDED(D3DXSaveSurfaceToFileW(path, format, surface, nullptr, nullptr));
+    surface->Release();
+    return saved;
+}
+
+bool FileExists(const wchar_t* path)
+{
+    return PathFileExistsW(path) != FALSE;
+}
+
+void ShowScreenshotBalloon(const wchar_t* fileName, const wchar_t* folder)
+{
+    NOTIFYICONDATAW& icon = g_app.tray.TrayIconData;
+    swprintf(icon.szInfoTitle, 64, L"Saved as: %ls", fileName);
+    lstrcpynW(icon.szInfo, folder, 256);
+    icon.uFlags |= NIF_INFO;
+    Shell_NotifyIconW(NIM_MODIFY, &icon);
+    icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    Shell_NotifyIconW(NIM_MODIFY, &icon);
+}
+
+}  // namespace
+
+int NextScreenshotNumber(const wchar_t* folder, bool (*exists)(const wchar_t* path))
+{
+    for (int n = 1; n <= MaxScreenshots; ++n) {
+        wchar_t path[128];
+        swprintf(path, 128, L"%lsScreen_%i.jpg", folder, n);
+        if (!exists(path))
+            return n;
+    }
+    return 0;
+}
+
 void SaveSnapshotWallpaper()
 {
+    wchar_t folder[128];
+    ProductFolder(folder);
+    wchar_t snapshot[256];
+    swprintf(snapshot, 256, L"%lsWallpaper.bmp", folder);
+    SaveBackBuffer(snapshot, D3DXIFF_BMP);
+    // Even without a frame to save, the snapshot of an earlier run is
+    // better than no wallpaper at all.
+    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, snapshot, SPIF_UPDATEINIFILE);
 }
 
 void TakeScreenshot()
 {
+    wchar_t folder[128];
+    ProductFolder(folder);
+    wchar_t screenshots[128];
+    swprintf(screenshots, 128, L"%lsScreenshots\\", folder);
+    if (!PathFileExistsW(screenshots))
+        CreateDirectoryW(screenshots, nullptr);
+    const int number = NextScreenshotNumber(screenshots, FileExists);
+    if (number == 0)
+        return;
+    wchar_t path[128];
+    swprintf(path, 128, L"%lsScreen_%i.jpg", screenshots, number);
+    // A balloon that names a file never written would tell the user a lie.
+    if (!SaveBackBuffer(path, D3DXIFF_JPG))
+        return;
+    wchar_t fileName[17];
+    swprintf(fileName, 17, L"Screen_%i.jpg", number);
+    ShowScreenshotBalloon(fileName, screenshots);
+}
+
+void WriteDesktopRegistry()
+{
+    HKEY desktop = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop\\", 0, KEY_WRITE, &desktop) == ERROR_SUCCESS) {
+        const wchar_t notTiled[] = L"0";
+        const wchar_t stretched[] = L"2";
+        RegSetValueExW(desktop, L"TileWallpaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(notTiled), sizeof(notTiled));
+        RegSetValueExW(desktop, L"WallpaperStyle", 0, REG_SZ, reinterpret_cast<const BYTE*>(stretched),
+                       sizeof(stretched));
+        RegCloseKey(desktop);
+    }
+    if (g_app.shell.OsGeneration != 2)
+        return;
+    HKEY slideshow = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Personalization\\Desktop Slideshow", 0, KEY_WRITE,
+                      &slideshow) != ERROR_SUCCESS)
+        return;
+    const DWORD oneDay = 86400000;
+    RegSetValueExW(slideshow, L"Interval", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&oneDay), sizeof(oneDay));
+    RegCloseKey(slideshow);
 }

@@ -127,31 +127,28 @@ void BuildTrayMenu()
     tray.WallpaperCount = static_cast<int>(counter) - (IDM_WALLPAPER_FIRST - 1);
 }
 
-static void SetMenuItemState(HMENU menu, UINT id, UINT state)
-{
-    MENUITEMINFOW item = {};
-    item.cbSize = sizeof(item);
-    item.fMask = MIIM_STATE;
-    GetMenuItemInfoW(menu, id, FALSE, &item);
-    item.fState = state;
-    SetMenuItemInfoW(menu, id, FALSE, &item);
-}
-
-// ModifyMenuW needs the text again; keep whatever the item shows now, which
-// may be a translation.
-static void SetScreenshotItemEnabled(HMENU menu, bool enabled)
-{
-    wchar_t text[128] = {};
-    GetMenuStringW(menu, IDM_SCREENSHOT, text, 128, MF_BYCOMMAND);
-    ModifyMenuW(menu, IDM_SCREENSHOT, MF_BYCOMMAND | MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), IDM_SCREENSHOT,
-                text);
-}
-
-void ShowShutdownInTrayMenu(bool shutdown)
+void ShowShutdownChecked(bool checked)
 {
     HMENU menu = g_app.tray.TrayMenu;
     if (menu == nullptr)
         return;
-    SetScreenshotItemEnabled(menu, !shutdown);
-    SetMenuItemState(menu, IDM_SHUTDOWN, shutdown ? MFS_CHECKED : 0);
+    MENUITEMINFOW item = {};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_STATE;
+    GetMenuItemInfoW(menu, IDM_SHUTDOWN, FALSE, &item);
+    item.fState = checked ? MFS_CHECKED : 0;
+    SetMenuItemInfoW(menu, IDM_SHUTDOWN, FALSE, &item);
+}
+
+// ModifyMenuW needs the text again; keep whatever the item shows now, which
+// may be a translation.
+void ShowScreenshotItemEnabled(bool enabled)
+{
+    HMENU menu = g_app.tray.TrayMenu;
+    if (menu == nullptr)
+        return;
+    wchar_t text[128] = {};
+    GetMenuStringW(menu, IDM_SCREENSHOT, text, 128, MF_BYCOMMAND);
+    ModifyMenuW(menu, IDM_SCREENSHOT, MF_BYCOMMAND | MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), IDM_SCREENSHOT,
+                text);
 }

@@ -12,5 +12,7 @@ void BuildTrayMenu();
 // One level of the wallpaper tree; `counter` is the last id handed out.
 HMENU BuildWallpaperMenu(const wchar_t* folder, UINT& counter);
 
-// Greys "Make screenshot" and checks "Shutdown", or the reverse.
-void ShowShutdownInTrayMenu(bool shutdown);
+// "Make screenshot" enabled or greyed, its text (maybe translated) kept.
+void ShowScreenshotItemEnabled(bool enabled);
+// The check mark of "Shutdown".
+void ShowShutdownChecked(bool checked);

@@ -1,1 +1,98 @@
 #include "packages/scene_descriptor.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include "app/skyvane_state.h"
+#include "settings/settings_text.h"
+
+static const size_t TextLimit = 127;
+
+static std::wstring FromAnsi(const char* text)
+{
+    // Converted whole and cut afterwards: into a 128-character buffer a
+    // longer name would fail to convert instead of being cut.
+    const int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (size <= 1)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
+    wide.resize(static_cast<size_t>(size - 1));
+    return wide;
+}
+
+std::wstring PackageFilePath(const wchar_t* meshPath, const char* fileName)
+{
+    if (fileName == nullptr)
+        return std::wstring();
+    // The folder is taken from the whole mesh path: cutting the mesh path
+    // first could move its last backslash up into a parent folder.
+    const std::wstring mesh = meshPath;
+    const size_t slash = mesh.rfind(L'\\');
+    // A bare name with no folder would send the ini reader to the Windows
+    // folder; ".\" keeps it in the working folder.
+    const std::wstring folder = (slash == std::wstring::npos) ? L"." : mesh.substr(0, slash);
+    return (folder + L"\\" + FromAnsi(fileName)).substr(0, TextLimit);
+}
+
+std::wstring MakeCaptionText(const wchar_t* text)
+{
+    std::wstring caption = std::wstring(text).substr(0, TextLimit);
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == L'#' && caption[i + 1] == L'n') {
+            caption[i] = L'\n';
+            caption[i + 1] = L' ';
+        }
+    }
+    return caption;
+}
+
+static std::wstring IniText(const std::wstring& file, const wchar_t* section, const std::wstring& key,
+                            const wchar_t* defaultText)
+{
+    wchar_t text[TextLimit + 1] = {};
+    GetPrivateProfileStringW(section, key.c_str(), defaultText, text, TextLimit + 1, file.c_str());
+    return text;
+}
+
+static void ReadCameraStops(const std::wstring& file, SceneDescriptor& descriptor)
+{
+    for (int n = 0;; ++n) {
+        const std::wstring number = IntegerText(n);
+        const std::wstring x = IniText(file, L"CAMERA", L"POS" + number + L"X", L"");
+        const std::wstring y = IniText(file, L"CAMERA", L"POS" + number + L"Y", L"");
+        const std::wstring z = IniText(file, L"CAMERA", L"POS" + number + L"Z", L"");
+        if (x.empty() || y.empty() || z.empty())
+            return;
+        CameraStop& stop = descriptor.CameraStops[n];
+        stop.X = RealFromText(x.c_str());
+        stop.Y = RealFromText(y.c_str());
+        stop.Z = RealFromText(z.c_str());
+        descriptor.LastStopIndex = static_cast<int>(descriptor.CameraStops.size()) - 1;
+        const std::wstring caption = IniText(file, L"CAPTION", L"CAP" + number, L"");
+        if (!caption.empty())
+            descriptor.Captions[n] = MakeCaptionText(caption.c_str());
+    }
+}
+
+bool ReadSceneDescriptor(const wchar_t* meshPath)
+{
+    SceneDescriptor& descriptor = g_app.descriptor;
+    descriptor = SceneDescriptor();
+    const std::wstring file = PackageFilePath(meshPath, "wp_data.ini");
+    if (!PathFileExistsW(file.c_str()))
+        return false;
+
+    ReadCameraStops(file, descriptor);
+    if (g_app.tour.TourStopIndex > static_cast<DWORD>(descriptor.LastStopIndex))
+        g_app.tour.TourStopIndex = 0;
+
+    descriptor.BackgroundRed = IntegerFromText(IniText(file, L"FONCOLOR", L"R", L"210").c_str());
+    descriptor.BackgroundGreen = IntegerFromText(IniText(file, L"FONCOLOR", L"G", L"210").c_str());
+    descriptor.BackgroundBlue = IntegerFromText(IniText(file, L"FONCOLOR", L"B", L"210").c_str());
+    descriptor.AngleHigher = RealFromText(IniText(file, L"ANGLE", L"HIGHER", L"1.33").c_str());
+    descriptor.AngleLower = RealFromText(IniText(file, L"ANGLE", L"LOWER", L"0.1").c_str());
+    descriptor.RadiusMax = RealFromText(IniText(file, L"RADIUS", L"MAX", L"100.0").c_str());
+    descriptor.RadiusMin = RealFromText(IniText(file, L"RADIUS", L"MIN", L"0.1").c_str());
+    return true;
+}

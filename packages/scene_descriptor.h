@@ -1,1 +1,18 @@
+// The package folder's "wp_data.ini": camera stops, captions, background
+// colour and camera limits of the current wallpaper.
 #pragma once
+#include <string>
+
+// Replaces g_app.descriptor with what the descriptor beside `meshPath` holds,
+// or with the defaults when there is none. False when there is none.
+bool ReadSceneDescriptor(const wchar_t* meshPath);
+
+// The folder of `meshPath`, a backslash and `fileName` (ANSI code page, as
+// .x materials store texture names), cut to 127 characters. Empty for a
+// null name; a mesh path without a folder gives a name in the working
+// folder (".\name"), so the result is otherwise never empty.
+std::wstring PackageFilePath(const wchar_t* meshPath, const char* fileName);
+
+// The caption as shown: cut to 127 characters, every "#n" turned into a
+// line feed and a space.
+std::wstring MakeCaptionText(const wchar_t* text);

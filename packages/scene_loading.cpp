@@ -2,31 +2,116 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "app/skyvane_state.h"
 #include "input/mouse.h"
+#include "packages/scene_descriptor.h"
+#include "render/wallpaper_fade.h"
 
-template <typename T> static void ReleaseAndClear(T*& object)
+namespace {
+
+template <typename T> void ReleaseAndClear(T*& object)
 {
     if (object != nullptr)
         object->Release();
     object = nullptr;
 }
 
+// Texture names as the materials store them, byte for byte: materials that
+// name the same file share one texture, which holds one reference for all.
+typedef std::map<std::string, IDirect3DBaseTexture9*> TextureCache;
+
+IDirect3DBaseTexture9* LoadTexture(IDirect3DDevice9* device, const wchar_t* meshPath, const char* name)
+{
+    const std::wstring path = PackageFilePath(meshPath, name);
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(D3DXCreateTextureFromFileW(device, path.c_str(), &texture)))
+        return nullptr;
+    IDirect3DBaseTexture9* base = nullptr;
+    if (FAILED(texture->QueryInterface(IID_IDirect3DBaseTexture9, reinterpret_cast<void**>(&base))))
+        base = nullptr;
+    texture->Release();
+    return base;
+}
+
+}  // namespace
+
 HRESULT LoadScene(const wchar_t* meshPath)
 {
-    if (g_app.graphics.Device == nullptr || !PathFileExistsW(meshPath))
+    if (!PathFileExistsW(meshPath)) {
+        MessageBoxW(nullptr, L"Can't find wallpaper file", L"Notification", MB_ICONERROR);
         return E_FAIL;
+    }
+    IDirect3DDevice9* device = g_app.graphics.Device;
+    LoadedScene& scene = g_app.scene;
+    ID3DXBuffer* materialBuffer = nullptr;
+    DWORD materialCount = 0;
+    ID3DXMesh* mesh = nullptr;
+    if (device == nullptr || FAILED(D3DXLoadMeshFromXW(meshPath, D3DXMESH_SYSTEMMEM, device, nullptr, &materialBuffer,
+                                                       nullptr, &materialCount, &mesh)))
+        return E_FAIL;
+
+    const D3DXMATERIAL* materials =
+        materialBuffer != nullptr ? static_cast<const D3DXMATERIAL*>(materialBuffer->GetBufferPointer()) : nullptr;
+    if (materials == nullptr)
+        materialCount = 0;
+    scene.Mesh = mesh;
+    scene.SubsetCount = materialCount;
+    scene.Materials = new D3DMATERIAL9[materialCount]();
+    scene.Textures = new IDirect3DBaseTexture9*[materialCount]();
+    TextureCache cache;
+    for (DWORD i = 0; i < materialCount; ++i) {
+        scene.Materials[i] = materials[i].MatD3D;
+        scene.Materials[i].Ambient = scene.Materials[i].Diffuse;
+        const char* name = materials[i].pTextureFilename;
+        if (name == nullptr)
+            continue;
+        const auto cached = cache.find(name);
+        if (cached != cache.end()) {
+            scene.Textures[i] = cached->second;
+            continue;
+        }
+        scene.Textures[i] = LoadTexture(device, meshPath, name);
+        if (scene.Textures[i] != nullptr)
+            cache[name] = scene.Textures[i];
+    }
+    ReleaseAndClear(materialBuffer);
     lstrcpynW(g_app.CurrentWallpaperPath, meshPath, 128);
+    ReadSceneDescriptor(meshPath);
     return S_OK;
 }
 
 void ReleaseGraphics(bool withMouse)
 {
-    GraphicsState& graphics = g_app.graphics;
-    ReleaseAndClear(graphics.FpsFont);
-    ReleaseAndClear(graphics.CaptionFont);
-    ReleaseAndClear(graphics.Device);
-    ReleaseAndClear(graphics.Direct3D);
     if (withMouse)
         ReleaseMouse();
+    if (g_app.fade.FadeActive)
+        ReleaseWallpaperFade();
+    // Fonts go whenever they exist: the options dialog may have turned their
+    // setting off since they were made.
+    ReleaseAndClear(g_app.graphics.FpsFont);
+    ReleaseAndClear(g_app.graphics.CaptionFont);
+
+    LoadedScene& scene = g_app.scene;
+    delete[] scene.Materials;
+    scene.Materials = nullptr;
+    std::vector<IDirect3DBaseTexture9*> released;
+    for (DWORD i = 0; scene.Textures != nullptr && i < scene.SubsetCount; ++i) {
+        IDirect3DBaseTexture9* texture = scene.Textures[i];
+        if (texture == nullptr || std::find(released.begin(), released.end(), texture) != released.end())
+            continue;
+        texture->Release();
+        released.push_back(texture);
+    }
+    delete[] scene.Textures;
+    scene.Textures = nullptr;
+    scene.SubsetCount = 0;
+
+    ReleaseAndClear(scene.Mesh);
+    ReleaseAndClear(g_app.graphics.Device);
+    ReleaseAndClear(g_app.graphics.Direct3D);
 }

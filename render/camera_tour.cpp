@@ -13,3 +13,15 @@ void CreateCaptionFont()
 void AdvanceTour()
 {
 }
+
+void DrawFpsOverlay()
+{
+}
+
+void DrawCaption()
+{
+}
+
+void CancelTourMove()
+{
+}

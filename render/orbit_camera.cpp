@@ -1,8 +1,30 @@
 #include "render/orbit_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/skyvane_state.h"
+#include "render/camera_tour.h"
+
+static const float Pi = 3.1415927f;
+static const float QuarterPi = 0.7853982f;
+static const float TwoPi = 6.2831855f;
+
+static const float FieldOfView = QuarterPi;
+static const float NearPlane = 1.0f;
+static const float FarPlane = 1000.0f;
+
+static const LONGLONG BorderWidth = 3;
+static const float BorderSpeedGain = 0.00017f;
+static const float BorderSpeedDecay = 0.000047f;
+static const float SideSpeedCap = 0.04f;
+static const double VerticalSpeedCap = 0.03;
+static const double BorderSpeedPeriod = 134.0;
+
+static const double CursorOffsetRange = 0.1;
+static const double CursorOffsetCentre = 0.05;
+static const double EyesSpringBack = 1.34;
+static const double EyesRest = 0.001;
 
 D3DXVECTOR3 OrbitPosition(float radius, float azimuth, float elevation)
 {
@@ -26,4 +48,178 @@ void SetOrbitCamera(float radius, float azimuth, float elevation)
     camera.Azimuth = azimuth;
     camera.Elevation = elevation;
     camera.Position = OrbitPosition(radius, azimuth, elevation);
+}
+
+static bool HasDisplaySize(const CameraFrameInput& frame)
+{
+    return frame.DisplayWidth != 0 && frame.DisplayHeight != 0;
+}
+
+// The turn one edge gives this frame. The cap is tested before the gain, so
+// one step may pass it; the speed is not clamped at 0 after the decay.
+static double BorderTurn(bool atEdge, float& speed, double cap, float t)
+{
+    if (atEdge && speed < cap)
+        speed += t * BorderSpeedGain;
+    if (!(speed > 0.0f))
+        return 0.0;
+    const double turn = t * speed / BorderSpeedPeriod;
+    speed -= t * BorderSpeedDecay;
+    return turn;
+}
+
+static void RotateAtBorders(OrbitCamera& camera, const CameraFrameInput& frame)
+{
+    const float t = static_cast<float>(frame.FrameTime);
+    // Signed: a monitor left of or above the primary one has negative coordinates.
+    const LONGLONG x = frame.CursorPos.x;
+    const LONGLONG y = frame.CursorPos.y;
+    const LONGLONG right = static_cast<LONGLONG>(frame.DisplayWidth) - BorderWidth;
+    const LONGLONG bottom = static_cast<LONGLONG>(frame.DisplayHeight) - BorderWidth;
+    double turn = BorderTurn(x < BorderWidth, camera.BorderSpeedLeft, SideSpeedCap, t);
+    camera.Azimuth = static_cast<float>(camera.Azimuth + turn);
+    turn = BorderTurn(x > right, camera.BorderSpeedRight, SideSpeedCap, t);
+    camera.Azimuth = static_cast<float>(camera.Azimuth - turn);
+    turn = BorderTurn(y < BorderWidth, camera.BorderSpeedUp, VerticalSpeedCap, t);
+    camera.Elevation = static_cast<float>(camera.Elevation + turn);
+    turn = BorderTurn(y > bottom, camera.BorderSpeedDown, VerticalSpeedCap, t);
+    camera.Elevation = static_cast<float>(camera.Elevation - turn);
+}
+
+static void KeepWithinLimits(OrbitCamera& camera, const SceneDescriptor& limits)
+{
+    // Snapped, not wrapped by the remainder.
+    if (camera.Azimuth > TwoPi)
+        camera.Azimuth = 0.0f;
+    else if (camera.Azimuth < 0.0f)
+        camera.Azimuth = TwoPi;
+    // Upper limit first, so the lower one wins when a wallpaper's limits cross.
+    camera.Elevation = std::max(std::min(camera.Elevation, limits.AngleHigher), limits.AngleLower);
+    camera.Radius = std::max(std::min(camera.Radius, limits.RadiusMax), limits.RadiusMin);
+}
+
+OrbitCamera StepOrbitCamera(const OrbitCamera& camera, const CameraFrameInput& frame, const AppSettings& settings,
+                            const SceneDescriptor& limits)
+{
+    OrbitCamera next = camera;
+    if (settings.CursorRotate && !frame.TourMoving && HasDisplaySize(frame)) {
+        next.CursorOffsetA =
+            static_cast<float>(frame.CursorPos.x / (frame.DisplayWidth / CursorOffsetRange) - CursorOffsetCentre);
+        next.CursorOffsetB =
+            static_cast<float>(frame.CursorPos.y / (frame.DisplayHeight / CursorOffsetRange) - CursorOffsetCentre);
+    }
+    if (frame.TourMoving)
+        return next;
+    if (settings.BorderRotate) {
+        if (!next.EyesRotateActive)
+            RotateAtBorders(next, frame);
+    } else if (!settings.CursorRotate && !next.EyesRotateActive && !settings.WhelZoom) {
+        return next;
+    }
+    KeepWithinLimits(next, limits);
+    next.Position =
+        OrbitPosition(next.Radius, next.Azimuth - next.CursorOffsetA, next.Elevation - next.CursorOffsetB);
+    return next;
+}
+
+D3DXVECTOR3 SceneLightDirection(const D3DXVECTOR3& position)
+{
+    // A Direct3D light's direction is the way its rays travel: from the
+    // camera toward the target, so the faces the camera sees are the lit ones.
+    const D3DXVECTOR3 rays = -position;
+    D3DXVECTOR3 direction;
+    D3DXVec3Normalize(&direction, &rays);
+    return direction;
+}
+
+static float AtRest(float angle)
+{
+    return std::fabs(angle) < EyesRest ? 0.0f : angle;
+}
+
+void ApplyEyesLook(OrbitCamera& camera, const CameraFrameInput& frame, D3DXMATRIX& view)
+{
+    if (camera.MiddleHeld) {
+        if (HasDisplaySize(frame)) {
+            const float targetYaw = frame.CursorPos.x / ((frame.DisplayWidth / Pi) * 2) - QuarterPi;
+            const float targetPitch = frame.CursorPos.y / ((frame.DisplayHeight / Pi) * 2) - QuarterPi;
+            camera.EyesYaw += (targetYaw - camera.EyesYaw) / 10;
+            camera.EyesPitch += (targetPitch - camera.EyesPitch) / 10;
+        }
+    } else {
+        camera.EyesYaw = static_cast<float>(camera.EyesYaw / EyesSpringBack);
+        camera.EyesPitch = static_cast<float>(camera.EyesPitch / EyesSpringBack);
+    }
+    camera.EyesYaw = AtRest(camera.EyesYaw);
+    camera.EyesPitch = AtRest(camera.EyesPitch);
+    if (camera.EyesYaw == 0.0f && camera.EyesPitch == 0.0f)
+        camera.EyesRotateActive = false;
+
+    // In view space, after the look-at: the eyes turn, the camera stays.
+    D3DXMATRIX yaw, pitch;
+    D3DXMatrixRotationY(&yaw, camera.EyesYaw);
+    D3DXMatrixRotationX(&pitch, camera.EyesPitch);
+    view = view * (yaw * pitch);
+}
+
+CameraTransforms BuildCameraTransforms(OrbitCamera& camera, const CameraFrameInput& frame, float aspectRatio)
+{
+    static const D3DXVECTOR3 target(0.0f, 0.0f, 0.0f);
+    static const D3DXVECTOR3 up(0.0f, 0.1f, 0.0f);
+    CameraTransforms transforms;
+    D3DXMatrixLookAtLH(&transforms.View, &camera.Position, &target, &up);
+    if (camera.EyesRotateActive)
+        ApplyEyesLook(camera, frame, transforms.View);
+    D3DXMatrixPerspectiveFovLH(&transforms.Projection, FieldOfView, aspectRatio, NearPlane, FarPlane);
+    D3DXMatrixIdentity(&transforms.World);
+    return transforms;
+}
+
+void SyncOrbitFromPosition(OrbitCamera& camera)
+{
+    const OrbitAngles angles = OrbitAnglesOf(camera.Position);
+    camera.Radius = angles.Radius;
+    camera.Elevation = angles.Elevation;
+    // The angle's sign, not z's: at z = -0 atan2 gives -pi, which belongs in range too.
+    camera.Azimuth = angles.Azimuth < 0.0f ? angles.Azimuth + TwoPi : angles.Azimuth;
+}
+
+void SyncOrbitFromPosition()
+{
+    SyncOrbitFromPosition(g_app.camera);
+}
+
+static CameraFrameInput CurrentCameraFrame()
+{
+    const GraphicsState& graphics = g_app.graphics;
+    return {g_app.frame.CursorPos, g_app.frame.FrameTime, graphics.DisplayWidth, graphics.DisplayHeight,
+            g_app.tour.TourMoving};
+}
+
+static void SetSceneLight(IDirect3DDevice9* device)
+{
+    if (device != nullptr)
+        device->SetLight(0, &g_app.graphics.SceneLight);
+}
+
+static void SetCameraTransforms(IDirect3DDevice9* device, const CameraTransforms& transforms)
+{
+    if (device == nullptr)
+        return;
+    device->SetTransform(D3DTS_VIEW, &transforms.View);
+    device->SetTransform(D3DTS_PROJECTION, &transforms.Projection);
+    device->SetTransform(D3DTS_WORLD, &transforms.World);
+}
+
+void UpdateCamera()
+{
+    OrbitCamera& camera = g_app.camera;
+    GraphicsState& graphics = g_app.graphics;
+    graphics.SceneLight.Direction = SceneLightDirection(camera.Position);
+    SetSceneLight(graphics.Device);
+
+    const CameraFrameInput frame = CurrentCameraFrame();
+    camera = StepOrbitCamera(camera, frame, g_app.settings, g_app.descriptor);
+    AdvanceTour();
+    SetCameraTransforms(graphics.Device, BuildCameraTransforms(camera, frame, graphics.AspectRatio));
 }

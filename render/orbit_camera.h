@@ -1,10 +1,30 @@
 #pragma once
+#include <windows.h>
 #include <d3dx9.h>
+
+#include "packages/package_state.h"
+#include "render/render_state.h"
+#include "settings/app_settings.h"
 
 struct OrbitAngles {
     float Radius;
     float Azimuth;
     float Elevation;
+};
+
+// What one frame of the camera reads besides its own state.
+struct CameraFrameInput {
+    POINT CursorPos;
+    DWORD FrameTime;
+    UINT DisplayWidth;
+    UINT DisplayHeight;
+    bool TourMoving;
+};
+
+struct CameraTransforms {
+    D3DXMATRIX View;
+    D3DXMATRIX Projection;
+    D3DXMATRIX World;
 };
 
 // The eye point for a radius and two angles around the origin.
@@ -15,3 +35,28 @@ OrbitAngles OrbitAnglesOf(const D3DXVECTOR3& position);
 
 // Places the camera by radius, azimuth and elevation.
 void SetOrbitCamera(float radius, float azimuth, float elevation);
+
+// One frame of the free orbit: cursor offsets, border rotation, the
+// wallpaper's limits and the position they give. While the tour moves the
+// camera only the tour changes it.
+OrbitCamera StepOrbitCamera(const OrbitCamera& camera, const CameraFrameInput& frame, const AppSettings& settings,
+                            const SceneDescriptor& limits);
+
+// Direction of the scene light for a camera at `position`.
+D3DXVECTOR3 SceneLightDirection(const D3DXVECTOR3& position);
+
+// Moves the eye angles one frame (toward the cursor while the wheel button is
+// held, back to rest otherwise) and turns `view` by them.
+void ApplyEyesLook(OrbitCamera& camera, const CameraFrameInput& frame, D3DXMATRIX& view);
+
+// View, projection and world of the frame; runs ApplyEyesLook when eye
+// control is active.
+CameraTransforms BuildCameraTransforms(OrbitCamera& camera, const CameraFrameInput& frame, float aspectRatio);
+
+// Radius and angles from the position, the azimuth in 0..2pi.
+void SyncOrbitFromPosition(OrbitCamera& camera);
+void SyncOrbitFromPosition();
+
+// Once per frame, inside the scene: moves the camera, advances the tour and
+// sets light and transforms on the device.
+void UpdateCamera();

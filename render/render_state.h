@@ -14,6 +14,18 @@ struct GraphicsState {
     ID3DXFont* FpsFont = nullptr;
     ID3DXFont* CaptionFont = nullptr;
     D3DLIGHT9 SceneLight = {};
+    bool InScene = false;
+};
+
+// The old wallpaper picture on a quad that shrinks and turns away while the
+// live scene takes over the desktop.
+struct WallpaperFade {
+    bool FadeActive = false;
+    float FadeScale = 0.9f;
+    D3DCOLOR FadeColour = 0xFFFFFFFF;
+    IDirect3DTexture9* FadeTexture = nullptr;
+    IDirect3DVertexBuffer9* FadeVertexBuffer = nullptr;
+    IDirect3DIndexBuffer9* FadeIndexBuffer = nullptr;
 };
 
 struct OrbitCamera {
@@ -45,6 +57,7 @@ struct CameraTour {
     DWORD TourStopIndex = 0;
     DWORD TourReferenceTime = 0;
     DWORD CaptionShownAt = 0;
+    bool CaptionVisible = false;
     DWORD MoveDuration = 30000;
     DWORD CaptionDuration = 23000;
     std::map<int, CameraStop> BuiltInStops;

@@ -1,0 +1,105 @@
+#include "tests/support/scene_files.h"
+
+#include <cstdio>
+
+#include "tests/support/test_paths.h"
+
+std::string CubeMeshText(const std::vector<TestMaterial>& materials, float halfSize)
+{
+    const float h = halfSize;
+    // Each face wound clockwise as seen from outside, the front side for
+    // counter-clockwise culling.
+    const float faces[6][4][3] = {
+        {{-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}},
+        {{h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}},
+        {{-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}},
+        {{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}},
+        {{-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}},
+        {{-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}},
+    };
+    const float normals[6][3] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    char line[256];
+    std::string x = "xof 0303txt 0032\n\nMesh TestCube {\n 24;\n";
+    for (int f = 0; f < 6; ++f)
+        for (int v = 0; v < 4; ++v) {
+            snprintf(line, sizeof(line), "  %.3f;%.3f;%.3f;%s\n", faces[f][v][0], faces[f][v][1], faces[f][v][2],
+                     (f == 5 && v == 3) ? ";" : ",");
+            x += line;
+        }
+    x += " 12;\n";
+    for (int f = 0; f < 6; ++f) {
+        const int b = f * 4;
+        snprintf(line, sizeof(line), "  3;%d,%d,%d;,\n  3;%d,%d,%d;%s\n", b, b + 1, b + 2, b, b + 2, b + 3,
+                 f == 5 ? ";" : ",");
+        x += line;
+    }
+    x += " MeshNormals {\n  24;\n";
+    for (int f = 0; f < 6; ++f)
+        for (int v = 0; v < 4; ++v) {
+            snprintf(line, sizeof(line), "   %.1f;%.1f;%.1f;%s\n", normals[f][0], normals[f][1], normals[f][2],
+                     (f == 5 && v == 3) ? ";" : ",");
+            x += line;
+        }
+    x += "  12;\n";
+    for (int f = 0; f < 6; ++f) {
+        const int b = f * 4;
+        snprintf(line, sizeof(line), "   3;%d,%d,%d;,\n   3;%d,%d,%d;%s\n", b, b + 1, b + 2, b, b + 2, b + 3,
+                 f == 5 ? ";" : ",");
+        x += line;
+    }
+    x += " }\n MeshTextureCoords {\n  24;\n";
+    for (int i = 0; i < 24; ++i) {
+        const float u = (i % 4 == 2 || i % 4 == 3) ? 1.0f : 0.0f;
+        const float v = (i % 4 == 0 || i % 4 == 3) ? 1.0f : 0.0f;
+        snprintf(line, sizeof(line), "   %.1f;%.1f;%s\n", u, v, i == 23 ? ";" : ",");
+        x += line;
+    }
+    x += " }\n";
+    if (!materials.empty()) {
+        snprintf(line, sizeof(line), " MeshMaterialList {\n  %zu;\n  12;\n", materials.size());
+        x += line;
+        for (int t = 0; t < 12; ++t) {
+            snprintf(line, sizeof(line), "  %zu%s\n", t % materials.size(), t == 11 ? ";" : ",");
+            x += line;
+        }
+        for (const TestMaterial& m : materials) {
+            snprintf(line, sizeof(line), "  Material {\n   %.3f;%.3f;%.3f;1.0;;\n   10.0;\n   0.0;0.0;0.0;;\n"
+                                         "   0.0;0.0;0.0;;\n",
+                     m.Red, m.Green, m.Blue);
+            x += line;
+            if (!m.Texture.empty())
+                x += "   TextureFilename { \"" + m.Texture + "\"; }\n";
+            x += "  }\n";
+        }
+        x += " }\n";
+    }
+    x += "}\n";
+    return x;
+}
+
+void WriteSolidBmp(const std::wstring& path, int width, int height, BYTE red, BYTE green, BYTE blue)
+{
+    const int rowBytes = (width * 3 + 3) & ~3;
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biSizeImage = static_cast<DWORD>(rowBytes * height);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + info.biSizeImage;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+    std::string row(static_cast<size_t>(rowBytes), '\0');
+    for (int x = 0; x < width; ++x) {
+        row[static_cast<size_t>(x * 3)] = static_cast<char>(blue);
+        row[static_cast<size_t>(x * 3 + 1)] = static_cast<char>(green);
+        row[static_cast<size_t>(x * 3 + 2)] = static_cast<char>(red);
+    }
+    for (int y = 0; y < height; ++y)
+        bytes += row;
+    WriteTextFile(path, bytes);
+}

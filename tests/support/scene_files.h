@@ -1,0 +1,18 @@
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+// A material of a generated test mesh: diffuse colour and an optional
+// texture file name as the .x file stores it.
+struct TestMaterial {
+    float Red, Green, Blue;
+    std::string Texture;  // empty: no TextureFilename
+};
+
+// A cube of side 2 around the origin as DirectX .x text; its 12 triangles
+// are dealt out to the materials in turn. No materials: no material list.
+std::string CubeMeshText(const std::vector<TestMaterial>& materials, float halfSize = 1.0f);
+
+// A 24-bit BMP of one colour.
+void WriteSolidBmp(const std::wstring& path, int width, int height, BYTE red, BYTE green, BYTE blue);

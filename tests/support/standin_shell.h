@@ -1,0 +1,102 @@
+#pragma once
+#include <windows.h>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/process_harness.h"
+
+// What standin_shell.exe answers when its "Progman" window is sent the
+// registered message StandInShellQueryName with one of these as wParam.
+static const wchar_t StandInShellQueryName[] = L"StandInShellQuery";
+enum StandInShellQuery : WPARAM {
+    StandInItemCount = 1,
+    StandInItemState = 2,   // lParam: item; all LVIS_* bits of it
+    StandInItemCentre = 3,  // lParam: item; MAKELRESULT(x, y) in screen coordinates
+    StandInItemAt = 4,      // lParam: MAKELPARAM(x, y) in screen coordinates; the item there or -1
+};
+
+// One line of the stand-in's log: "<Window> <Event> name=value ...".
+// Window is "ListView" or "DefView" for what their window procedures were
+// handed, "Queue" for the list view's mouse messages as they leave the
+// thread's queue (the list view's own drag-detection loop takes some button
+// releases from the queue without dispatching them), "Shell" for "ready" and
+// "exit". Mouse coordinates are client coordinates of the list view, except
+// for WM_CONTEXTMENU whose x, y are screen coordinates as received.
+// sent=1 marks a message sent from another thread or process.
+struct StandInLogLine {
+    std::string Window;
+    std::string Event;
+    std::map<std::string, long long> Fields;
+    std::string Text;
+
+    bool Has(const char* name) const { return Fields.count(name) != 0; }
+    // The field's value, or `missing` when the line has no such field.
+    long long Field(const char* name, long long missing = -99999) const;
+};
+
+StandInLogLine ParseStandInLogLine(const std::string& text);
+
+struct LayeredState {
+    bool Layered;  // WS_EX_LAYERED in GWL_EXSTYLE
+    bool Read;     // GetLayeredWindowAttributes succeeded
+    COLORREF Key;
+    BYTE Alpha;
+    DWORD Flags;
+};
+
+// The shell's desktop windows, which Wine does not have: a full-screen
+// top-level tool window "Progman" holding "SHELLDLL_DefView", which holds a
+// real "SysListView32" icon view with four items in a column at the top left
+// ("Documents", "Pictures", "Music", "Recycle Bin"), run as its own process.
+class StandInShell {
+public:
+    StandInShell() = default;
+    ~StandInShell();
+    StandInShell(const StandInShell&) = delete;
+    StandInShell& operator=(const StandInShell&) = delete;
+
+    // Starts it with the given items selected and waits until its windows
+    // are up; records a test failure and returns false when that fails.
+    bool Start(const std::vector<int>& preselected = {});
+    // Closes it with WM_CLOSE, as the system would; true when it ended by
+    // itself in time (it is killed otherwise).
+    bool Stop();
+
+    DWORD ProcessId() const { return process_.Id(); }
+    HANDLE Process() const { return process_.Handle(); }
+    HWND ProgMan() const { return progMan_; }
+    HWND DefView() const { return defView_; }
+    HWND ListView() const { return listView_; }
+
+    LayeredState LayeredAttributes() const;
+
+    // Answers of the stand-in itself; -1 (or {-1, -1}) when it does not answer.
+    int ItemCount() const;
+    UINT ItemState(int item) const;
+    POINT ItemCentre(int item) const;
+    int ItemAt(POINT screen) const;
+    // A screen point over the list view where there is no item.
+    POINT EmptyBackground() const;
+    // A screen point in the list view's client coordinates.
+    POINT ToListView(POINT screen) const;
+
+    std::vector<StandInLogLine> Log() const;
+    // The first line after the first `after` lines with this window and
+    // event, waiting up to `timeoutMs` for it.
+    std::optional<StandInLogLine> WaitForLog(const char* window, const char* event, DWORD timeoutMs,
+                                             size_t after = 0) const;
+
+private:
+    LRESULT Query(StandInShellQuery query, LPARAM lParam) const;
+    bool FindWindows(DWORD timeoutMs);
+
+    SkyvaneProcess process_;
+    HWND progMan_ = nullptr;
+    HWND defView_ = nullptr;
+    HWND listView_ = nullptr;
+    std::wstring logPath_;
+};
+
+std::wstring StandInShellExePath();

@@ -1,0 +1,1 @@
+// The camera tour, captions and the frame-rate overlay: timing rules.

@@ -1,0 +1,1 @@
+// Captions and the frame-rate overlay drawn on a real device.

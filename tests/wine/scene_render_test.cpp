@@ -1,0 +1,318 @@
+// Scene loading, drawing and the wallpaper fade on a real device, checked
+// through the objects made and the pixels of rendered frames.
+#include <gtest/gtest.h>
+
+#include "app/skyvane_state.h"
+#include "packages/scene_loading.h"
+#include "render/graphics_device.h"
+#include "render/orbit_camera.h"
+#include "render/scene_drawing.h"
+#include "render/wallpaper_fade.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/scene_files.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+// The frame last composed, read back from the back buffer.
+class Frame {
+public:
+    explicit Frame(IDirect3DDevice9* device)
+    {
+        IDirect3DSurface9* back = nullptr;
+        if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
+            return;
+        D3DSURFACE_DESC desc;
+        back->GetDesc(&desc);
+        IDirect3DSurface9* copy = nullptr;
+        if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                                          &copy, nullptr)) &&
+            SUCCEEDED(device->GetRenderTargetData(back, copy))) {
+            D3DLOCKED_RECT locked;
+            if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+                width_ = desc.Width;
+                height_ = desc.Height;
+                pixels_.resize(static_cast<size_t>(width_) * height_);
+                for (UINT y = 0; y < height_; ++y)
+                    memcpy(&pixels_[static_cast<size_t>(y) * width_],
+                           static_cast<const BYTE*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch, width_ * 4);
+                copy->UnlockRect();
+            }
+        }
+        if (copy != nullptr)
+            copy->Release();
+        back->Release();
+    }
+    bool Valid() const { return !pixels_.empty(); }
+    DWORD At(UINT x, UINT y) const { return pixels_[static_cast<size_t>(y) * width_ + x] & 0xFFFFFF; }
+    DWORD Centre() const { return At(width_ / 2, height_ / 2); }
+    DWORD Corner() const { return At(5, 5); }
+    // Share of a coarse grid of pixels for which `match` holds.
+    template <typename Match> double Share(Match match) const
+    {
+        int hits = 0, all = 0;
+        for (UINT y = height_ / 20; y < height_; y += height_ / 10)
+            for (UINT x = width_ / 20; x < width_; x += width_ / 10) {
+                ++all;
+                hits += match(At(x, y)) ? 1 : 0;
+            }
+        return static_cast<double>(hits) / all;
+    }
+
+private:
+    UINT width_ = 0, height_ = 0;
+    std::vector<DWORD> pixels_;
+};
+
+BYTE Red(DWORD c) { return static_cast<BYTE>(c >> 16); }
+BYTE Green(DWORD c) { return static_cast<BYTE>(c >> 8); }
+BYTE Blue(DWORD c) { return static_cast<BYTE>(c); }
+
+class SceneOnDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSkyvaneState();
+        g_app.shell.RootDesktopWindow = GetDesktopWindow();
+        g_app.settings.GraphicsQuality = 1;
+        g_app.settings.BorderRotate = false;
+        SetOrbitCamera(8.0f, 0.0f, 0.34f);
+        ASSERT_EQ(S_OK, CreateGraphicsDevice(g_app.shell.RootDesktopWindow));
+        folder_ = MakeScratchFolder(L"scene");
+    }
+    void TearDown() override { ReleaseGraphics(false); }
+
+    std::wstring Package(const wchar_t* name, const std::vector<TestMaterial>& materials, const char* descriptor = nullptr)
+    {
+        const std::wstring path = folder_ + L"\\" + name;
+        WriteTextFile(path, CubeMeshText(materials));
+        if (descriptor != nullptr)
+            WriteTextFile(folder_ + L"\\wp_data.ini", descriptor);
+        return path;
+    }
+    Frame Compose()
+    {
+        g_app.frame.FrameTime = 20;
+        ComposeFrame();
+        return Frame(g_app.graphics.Device);
+    }
+
+    std::wstring folder_;
+};
+
+ULONG References(IUnknown* object)
+{
+    object->AddRef();
+    return object->Release();
+}
+
+TEST_F(SceneOnDevice, MaterialsNamingOneTextureShareOneObjectHeldOnce)
+{
+    WriteSolidBmp(folder_ + L"\\shared.bmp", 8, 8, 200, 40, 40);
+    const std::wstring mesh =
+        Package(L"Shared.skvw", {{1, 1, 1, "shared.bmp"}, {1, 1, 1, "shared.bmp"}, {1, 1, 1, "shared.bmp"}});
+    ASSERT_EQ(S_OK, LoadScene(mesh.c_str()));
+    const LoadedScene& scene = g_app.scene;
+    ASSERT_EQ(3u, scene.SubsetCount);
+    ASSERT_NE(nullptr, scene.Textures[0]);
+    EXPECT_EQ(scene.Textures[0], scene.Textures[1]);
+    EXPECT_EQ(scene.Textures[0], scene.Textures[2]);
+    EXPECT_EQ(1u, References(scene.Textures[0])) << "one reference for all three materials";
+    EXPECT_EQ(Narrow(mesh), Narrow(g_app.CurrentWallpaperPath));
+    ReleaseGraphics(false);
+    EXPECT_EQ(nullptr, g_app.scene.Textures);
+    EXPECT_EQ(0u, g_app.scene.SubsetCount);
+    EXPECT_EQ(nullptr, g_app.scene.Mesh);
+    EXPECT_EQ(nullptr, g_app.graphics.Device);
+    ReleaseGraphics(false);  // twice in a row is harmless
+    EXPECT_EQ(nullptr, g_app.graphics.Direct3D);
+}
+
+TEST_F(SceneOnDevice, TextureNamesAreComparedExactly)
+{
+    WriteSolidBmp(folder_ + L"\\Wood.bmp", 8, 8, 120, 80, 40);
+    const std::wstring mesh = Package(L"Wood.skvw", {{1, 1, 1, "Wood.bmp"}, {1, 1, 1, "wood.bmp"}});
+    ASSERT_EQ(S_OK, LoadScene(mesh.c_str()));
+    ASSERT_NE(nullptr, g_app.scene.Textures[0]);
+    ASSERT_NE(nullptr, g_app.scene.Textures[1]) << "the file system finds the file in either case";
+    EXPECT_NE(g_app.scene.Textures[0], g_app.scene.Textures[1]);
+}
+
+TEST_F(SceneOnDevice, MissingTextureLeavesItsSubsetUntexturedAndTheSceneLoaded)
+{
+    MessageBoxWatcher boxes(GetCurrentProcessId());
+    const std::wstring mesh = Package(L"Bare.skvw", {{0.9f, 0.1f, 0.1f, "nothere.bmp"}, {0.1f, 0.9f, 0.1f, ""}});
+    ASSERT_EQ(S_OK, LoadScene(mesh.c_str()));
+    EXPECT_EQ(nullptr, g_app.scene.Textures[0]);
+    EXPECT_EQ(nullptr, g_app.scene.Textures[1]);
+    const D3DMATERIAL9& material = g_app.scene.Materials[0];
+    EXPECT_FLOAT_EQ(material.Diffuse.r, material.Ambient.r) << "ambient is replaced by diffuse";
+    EXPECT_FLOAT_EQ(material.Diffuse.g, material.Ambient.g);
+    Sleep(300);
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST_F(SceneOnDevice, MissingMeshShowsTheNoticeAndChangesNothing)
+{
+    const std::wstring first = Package(L"First.skvw", {{0.5f, 0.5f, 0.5f, ""}}, "[FONCOLOR]\nR=12\n");
+    ASSERT_EQ(S_OK, LoadScene(first.c_str()));
+    ReleaseGraphics(false);
+    ASSERT_EQ(S_OK, CreateGraphicsDevice(g_app.shell.RootDesktopWindow));
+
+    MessageBoxWatcher boxes(GetCurrentProcessId());
+    const std::wstring gone = folder_ + L"\\Gone.skvw";
+    EXPECT_EQ(E_FAIL, LoadScene(gone.c_str()));
+    ASSERT_EQ(1u, boxes.Seen().size());
+    EXPECT_EQ("Notification", Narrow(boxes.Seen()[0].Caption));
+    EXPECT_EQ("Can't find wallpaper file", Narrow(boxes.Seen()[0].Text));
+    EXPECT_EQ(Narrow(first), Narrow(g_app.CurrentWallpaperPath));
+    EXPECT_EQ(12, g_app.descriptor.BackgroundRed) << "the descriptor stays the previous wallpaper's";
+    EXPECT_EQ(nullptr, g_app.scene.Mesh);
+}
+
+TEST_F(SceneOnDevice, CorruptMeshFailsSilentlyAndThePreviousWallpaperStaysCurrent)
+{
+    const std::wstring first = Package(L"First.skvw", {{0.5f, 0.5f, 0.5f, ""}});
+    ASSERT_EQ(S_OK, LoadScene(first.c_str()));
+    ReleaseGraphics(false);
+    ASSERT_EQ(S_OK, CreateGraphicsDevice(g_app.shell.RootDesktopWindow));
+
+    MessageBoxWatcher boxes(GetCurrentProcessId());
+    const std::wstring corrupt = folder_ + L"\\Corrupt.skvw";
+    WriteTextFile(corrupt, "xof 0303txt 0032\nMesh Broken {\n 3;\n 1.0;2.0;");
+    EXPECT_EQ(E_FAIL, LoadScene(corrupt.c_str()));
+    EXPECT_EQ(Narrow(first), Narrow(g_app.CurrentWallpaperPath));
+    EXPECT_EQ(nullptr, g_app.scene.Mesh);
+    EXPECT_EQ(0u, g_app.scene.SubsetCount);
+    Sleep(300);
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST_F(SceneOnDevice, FrameShowsTheBackgroundAroundTheLitMesh)
+{
+    const std::wstring mesh =
+        Package(L"Red.skvw", {{0.9f, 0.1f, 0.1f, ""}}, "[FONCOLOR]\nR=466\nG=30\nB=60\n");
+    ASSERT_EQ(S_OK, LoadScene(mesh.c_str()));
+    const Frame frame = Compose();
+    ASSERT_TRUE(frame.Valid());
+    EXPECT_EQ(0xD21E3Cu, frame.Corner()) << "only the low 8 bits of each component count";
+    const DWORD centre = frame.Centre();
+    EXPECT_GT(Red(centre), 120) << std::hex << centre;
+    EXPECT_LT(Green(centre), 60) << std::hex << centre;
+    EXPECT_NE(frame.Corner(), centre);
+}
+
+TEST_F(SceneOnDevice, TextureColourReachesTheFrame)
+{
+    WriteSolidBmp(folder_ + L"\\green.bmp", 16, 16, 20, 220, 20);
+    const std::wstring mesh = Package(L"Green.skvw", {{1, 1, 1, "green.bmp"}}, "[FONCOLOR]\nR=0\nG=0\nB=0\n");
+    ASSERT_EQ(S_OK, LoadScene(mesh.c_str()));
+    const DWORD centre = Compose().Centre();
+    EXPECT_GT(Green(centre), 120) << std::hex << centre;
+    EXPECT_LT(Red(centre), 60) << std::hex << centre;
+}
+
+// Wine's D3DX gives every mesh at least one material, so a scene without
+// subsets is the empty one a failed load leaves behind.
+TEST_F(SceneOnDevice, SceneWithoutSubsetsShowsOnlyTheBackground)
+{
+    const std::wstring corrupt = folder_ + L"\\Corrupt.skvw";
+    WriteTextFile(corrupt, "not a mesh");
+    g_app.descriptor.BackgroundRed = 10;
+    g_app.descriptor.BackgroundGreen = 20;
+    g_app.descriptor.BackgroundBlue = 30;
+    ASSERT_EQ(E_FAIL, LoadScene(corrupt.c_str()));
+    EXPECT_EQ(0u, g_app.scene.SubsetCount);
+    const Frame frame = Compose();
+    EXPECT_EQ(0x0A141Eu, frame.Centre());
+    EXPECT_EQ(0x0A141Eu, frame.Corner());
+}
+
+TEST(FadeRules, ColourWithoutAPictureKeepsFiveBitsAChannel)
+{
+    EXPECT_EQ(0xF7190C05u, FadeColourFor(RGB(200, 100, 40)));
+    EXPECT_EQ(0xF7000000u, FadeColourFor(RGB(7, 7, 7)));
+    EXPECT_EQ(0xF71F1F1Fu, FadeColourFor(RGB(255, 255, 255)));
+}
+
+TEST_F(SceneOnDevice, FadeWithoutPictureRunsItsCourseAtOneSecondFrames)
+{
+    g_app.desktop.SavedDesktopColour = RGB(200, 100, 40);
+    g_app.desktop.OldWallpaperPath[0] = L'\0';
+    g_app.frame.FrameTime = 1000;
+    DrawWallpaperFade();  // started between frames
+    ASSERT_TRUE(g_app.fade.FadeActive);
+    EXPECT_EQ(0xF7190C05u, g_app.fade.FadeColour);
+    EXPECT_EQ(nullptr, g_app.fade.FadeTexture);
+    EXPECT_NE(nullptr, g_app.fade.FadeVertexBuffer);
+    EXPECT_NEAR(3.2f, g_app.fade.FadeScale, 1e-5);
+
+    g_app.frame.FrameTime = 1000;
+    g_app.graphics.Device->BeginScene();
+    g_app.graphics.InScene = true;
+    DrawWallpaperFade();
+    g_app.graphics.InScene = false;
+    g_app.graphics.Device->EndScene();
+    EXPECT_NEAR(5.5f, g_app.fade.FadeScale, 1e-5);
+    EXPECT_FALSE(g_app.fade.FadeActive) << "above 5.0 the fade ends";
+    EXPECT_EQ(nullptr, g_app.fade.FadeVertexBuffer);
+    EXPECT_EQ(nullptr, g_app.fade.FadeIndexBuffer);
+}
+
+TEST_F(SceneOnDevice, FadePictureCoversMostOfTheFirstFrame)
+{
+    const std::wstring mesh = Package(L"Grey.skvw", {{0.5f, 0.5f, 0.5f, ""}}, "[FONCOLOR]\nR=0\nG=0\nB=90\n");
+    ASSERT_EQ(S_OK, LoadScene(mesh.c_str()));
+    const std::wstring picture = folder_ + L"\\old wallpaper.bmp";
+    WriteSolidBmp(picture, 64, 36, 250, 200, 0);
+    lstrcpynW(g_app.desktop.OldWallpaperPath, picture.c_str(), 256);
+    g_app.frame.FrameTime = 20;
+    DrawWallpaperFade();
+    ASSERT_NE(nullptr, g_app.fade.FadeTexture);
+    EXPECT_EQ(0xFFFFFFFFu, g_app.fade.FadeColour);
+
+    const auto yellow = [](DWORD c) { return Red(c) > 180 && Green(c) > 140 && Blue(c) < 80; };
+    EXPECT_GT(Compose().Share(yellow), 0.5) << "the old picture fills most of the view";
+    for (int i = 0; i < 200 && g_app.fade.FadeActive; ++i)
+        Compose();
+    EXPECT_FALSE(g_app.fade.FadeActive);
+    EXPECT_LT(Compose().Share(yellow), 0.01) << "and is gone when the fade ends";
+}
+
+TEST(DeviceCreation, UnavailableMultisamplingShowsTheNoticeThenFails)
+{
+    ResetSkyvaneState();
+    g_app.shell.RootDesktopWindow = GetDesktopWindow();
+    g_app.settings.GraphicsQuality = 2;
+    MessageBoxWatcher boxes(GetCurrentProcessId());
+    EXPECT_EQ(E_FAIL, CreateGraphicsDevice(g_app.shell.RootDesktopWindow));
+    ASSERT_EQ(1u, boxes.Seen().size());
+    EXPECT_EQ("Failed to create device in Hardware mode,\nwill try to run application in Software mode.",
+              Narrow(boxes.Seen()[0].Text));
+    EXPECT_EQ(nullptr, g_app.graphics.Device);
+    ReleaseGraphics(false);
+    EXPECT_EQ(nullptr, g_app.graphics.Direct3D);
+}
+
+TEST(DeviceCreation, FpsFontFollowsTheSetting)
+{
+    ResetSkyvaneState();
+    g_app.shell.RootDesktopWindow = GetDesktopWindow();
+    g_app.settings.GraphicsQuality = 3;
+    g_app.settings.ShowFPS = true;
+    ASSERT_EQ(S_OK, CreateGraphicsDevice(g_app.shell.RootDesktopWindow)) << "four samples are available";
+    EXPECT_NE(nullptr, g_app.graphics.FpsFont);
+    EXPECT_TRUE(g_app.settings.ShowFPS);
+    EXPECT_EQ(static_cast<UINT>(GetSystemMetrics(SM_CXSCREEN)), g_app.graphics.DisplayWidth);
+    EXPECT_FLOAT_EQ(static_cast<float>(g_app.graphics.DisplayWidth) / g_app.graphics.DisplayHeight,
+                    g_app.graphics.AspectRatio);
+    ReleaseGraphics(false);
+    EXPECT_EQ(nullptr, g_app.graphics.FpsFont);
+}
+
+}  // namespace
