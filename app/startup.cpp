@@ -75,7 +75,7 @@ static void StartLiveWallpaper()
         CleanExit();
         ExitProcess(0);
     }
-    if (InitMouse() != S_OK)
+    if (!InitMouse())
         ShowStartupError(L"Can't init input");
     EnterDesktopLayer();
 }

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "desktop/mouse_pass.h"
+
 struct DesktopState {
     bool ShutdownMode = false;
     bool SwitchInProgress = false;
@@ -12,6 +14,7 @@ struct DesktopState {
     DWORD SeenDesktopColour = 0;
     FILETIME SeenWallpaperTime = {0, 0};
     wchar_t OldWallpaperPath[256] = {};
+    LeftButtonState LeftButton;
 };
 
 struct TrayState {
