@@ -161,16 +161,20 @@ void WallpaperGuard()
 {
     DesktopState& desktop = g_app.desktop;
     ReadOldWallpaperPath();
-    desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
+    const COLORREF colour = GetSysColor(COLOR_DESKTOP);
+    // The key colour is ours, never the user's: keeping it as the colour to
+    // give back would lose the user's own for good.
+    if (colour != LayerKeyColour)
+        desktop.SavedDesktopColour = colour;
     const FILETIME time = LastWriteTimeOf(desktop.OldWallpaperPath);
-    if (SameTime(time, desktop.SeenWallpaperTime) && desktop.SavedDesktopColour == desktop.SeenDesktopColour) {
+    if (SameTime(time, desktop.SeenWallpaperTime) && colour == desktop.SeenDesktopColour) {
         desktop.OwnWallpaperChange = false;
         return;
     }
     if (desktop.OwnWallpaperChange) {
         desktop.OwnWallpaperChange = false;
         desktop.SeenWallpaperTime = time;
-        desktop.SeenDesktopColour = desktop.SavedDesktopColour;
+        desktop.SeenDesktopColour = colour;
         return;
     }
     // Somebody else changed the wallpaper or the desktop colour: show their

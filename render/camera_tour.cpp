@@ -1,27 +1,245 @@
 #include "render/camera_tour.h"
 
+#include <cwchar>
+
 #include "app/skyvane_state.h"
+#include "desktop/host_window_proc.h"
+#include "render/orbit_camera.h"
+#include "render/scene_drawing.h"
+
+static const DWORD BuiltInStopCount = 8;
+static const double MillisecondsPerMinute = 60000.0;
+static const DWORD FirstStartFinishFrames = 2;
+static const DWORD FpsCountPeriod = 1000;
+static const RECT FpsOverlayRect = {100, 42, 230, 280};
+static const D3DCOLOR FpsTextColour = 0xFFC0C0C0;
+
+void BuildBuiltInStops(CameraTour& tour)
+{
+    static const CameraStop stops[BuiltInStopCount] = {
+        {0.0f, 1.0f, 17.0f},   {-12.0f, 1.0f, 12.0f}, {-17.0f, 1.0f, 0.0f}, {-12.0f, 1.0f, -12.0f},
+        {0.0f, 1.0f, -17.0f}, {12.0f, 1.0f, -12.0f},  {17.0f, 1.0f, 0.0f},  {12.0f, 1.0f, 12.0f},
+    };
+    tour.BuiltInStops.clear();
+    for (DWORD i = 0; i < BuiltInStopCount; ++i)
+        tour.BuiltInStops[static_cast<int>(i)] = stops[i];
+}
 
 void BuildBuiltInStops()
 {
+    BuildBuiltInStops(g_app.tour);
+}
+
+RECT CaptionRectFor(UINT displayWidth, UINT displayHeight)
+{
+    RECT rect;
+    rect.left = static_cast<LONG>(displayWidth * 0.1777);
+    rect.top = static_cast<LONG>(displayHeight * 0.773);
+    rect.right = static_cast<LONG>(displayWidth) - rect.left;
+    rect.bottom = static_cast<LONG>(displayHeight * 0.944);
+    return rect;
 }
 
 void CreateCaptionFont()
 {
+    GraphicsState& graphics = g_app.graphics;
+    AppSettings& settings = g_app.settings;
+    g_app.tour.CaptionRect = CaptionRectFor(graphics.DisplayWidth, graphics.DisplayHeight);
+    if (!settings.UseCaptions)
+        return;
+    if (D3DXCreateFontW(graphics.Device, settings.FontSize, 0, FW_BOLD, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, settings.FontCaptions,
+                        &graphics.CaptionFont) != S_OK) {
+        graphics.CaptionFont = nullptr;
+        settings.UseCaptions = false;
+    }
+}
+
+// Each product and sum is rounded to 32 bits on its own, as the stored
+// positions always are.
+static float Along(float from, float to, float progress)
+{
+    const float span = to - from;
+    const float step = progress * span;
+    return from + step;
+}
+
+static D3DXVECTOR3 StopPosition(const std::map<int, CameraStop>& stops, DWORD index, const D3DXVECTOR3& otherwise)
+{
+    const auto stop = stops.find(static_cast<int>(index));
+    if (stop == stops.end())
+        return otherwise;
+    return D3DXVECTOR3(stop->second.X, stop->second.Y, stop->second.Z);
+}
+
+static void StopBorderRotation(OrbitCamera& camera)
+{
+    if (camera.BorderSpeedLeft + camera.BorderSpeedRight + camera.BorderSpeedUp + camera.BorderSpeedDown > 0.0f) {
+        camera.BorderSpeedLeft = 0.0f;
+        camera.BorderSpeedRight = 0.0f;
+        camera.BorderSpeedUp = 0.0f;
+        camera.BorderSpeedDown = 0.0f;
+    }
+}
+
+static void ShowStopCaption(CameraTour& tour, const SceneDescriptor& scene, DWORD frameClock)
+{
+    // By index also on the built-in stops: a one-stop wallpaper's caption
+    // belongs to built-in stop 0.
+    const auto caption = scene.Captions.find(static_cast<int>(tour.TourStopIndex));
+    if (caption == scene.Captions.end())
+        return;
+    lstrcpynW(tour.CaptionText, caption->second.c_str(), 128);
+    tour.CaptionVisible = true;
+    tour.CaptionShownAt = frameClock;
+}
+
+static TourRequest Arrive(CameraTour& tour, OrbitCamera& camera, const SceneDescriptor& scene,
+                          const AppSettings& settings, DWORD frameClock)
+{
+    TourRequest request;
+    tour.TourMoving = false;
+    SyncOrbitFromPosition(camera);
+    StopBorderRotation(camera);
+    if (!tour.CaptionVisible && settings.UseCaptions)
+        ShowStopCaption(tour, scene, frameClock);
+    tour.StepRequest = false;
+    if (settings.FirstStartTour && tour.TourStopIndex == 0) {
+        request.PostFirstStartDone = true;
+        request.ExtraFrames = FirstStartFinishFrames;
+    }
+    return request;
+}
+
+static bool NextMoveDue(const CameraTour& tour, const AppSettings& settings, DWORD frameClock)
+{
+    if (!(settings.ChangeCamPos || tour.StepRequest) || tour.TourMoving)
+        return false;
+    const float sinceLastStart = static_cast<float>(frameClock - tour.TourReferenceTime);
+    return sinceLastStart > settings.ChangeCamInterval * 60000.0f;
+}
+
+static void StartMove(CameraTour& tour, const OrbitCamera& camera, const SceneDescriptor& scene, DWORD frameClock)
+{
+    tour.TourReferenceTime = frameClock - 1;
+    tour.MoveFrom = camera.Position;
+    tour.TourMoving = true;
+    const bool builtIn = scene.LastStopIndex == 0;
+    const DWORD lastIndex = builtIn ? BuiltInStopCount - 1 : static_cast<DWORD>(scene.LastStopIndex);
+    tour.TourStopIndex += 1;
+    if (tour.TourStopIndex > lastIndex)
+        tour.TourStopIndex = 0;
+    tour.MoveTo = StopPosition(builtIn ? tour.BuiltInStops : scene.CameraStops, tour.TourStopIndex, camera.Position);
+}
+
+TourRequest AdvanceTour(CameraTour& tour, OrbitCamera& camera, const SceneDescriptor& scene,
+                        const AppSettings& settings, DWORD frameClock)
+{
+    TourRequest request;
+    if (tour.TourMoving) {
+        const DWORD elapsed = frameClock - tour.TourReferenceTime;
+        // Not clamped: the last frame of a move lands just past the stop.
+        tour.MoveProgress = static_cast<float>(elapsed) / static_cast<float>(tour.MoveDuration);
+        camera.Position.x = Along(tour.MoveFrom.x, tour.MoveTo.x, tour.MoveProgress);
+        camera.Position.y = Along(tour.MoveFrom.y, tour.MoveTo.y, tour.MoveProgress);
+        camera.Position.z = Along(tour.MoveFrom.z, tour.MoveTo.z, tour.MoveProgress);
+        if (elapsed > tour.MoveDuration)
+            request = Arrive(tour, camera, scene, settings, frameClock);
+    }
+    // In the same call, so with an interval of 0 the next move starts in
+    // the frame of the arrival.
+    if (NextMoveDue(tour, settings, frameClock))
+        StartMove(tour, camera, scene, frameClock);
+    return request;
 }
 
 void AdvanceTour()
 {
+    const TourRequest request =
+        AdvanceTour(g_app.tour, g_app.camera, g_app.descriptor, g_app.settings, g_app.frame.FrameClock);
+    if (request.PostFirstStartDone)
+        PostMessageW(g_app.shell.HostWindow, WM_COMMAND, IDM_FIRST_START_DONE, 0);
+    // Rendering them here would nest a frame inside the current one, which
+    // is still between BeginScene and EndScene.
+    g_app.tour.ExtraFramesDue += request.ExtraFrames;
 }
 
-void DrawFpsOverlay()
+void RenderRequestedTourFrames()
 {
+    DWORD frames = g_app.tour.ExtraFramesDue;
+    g_app.tour.ExtraFramesDue = 0;
+    for (; frames > 0; --frames)
+        RenderFrame();
 }
 
-void DrawCaption()
+void CancelTourMove(CameraTour& tour, OrbitCamera& camera, const AppSettings& settings, DWORD frameClock)
 {
+    if (tour.TourMoving) {
+        tour.TourMoving = false;
+        SyncOrbitFromPosition(camera);
+        StopBorderRotation(camera);
+        // A second more than one interval ago, so the next move is due at
+        // once. Truncated through a signed value: early after boot the
+        // result is below zero and wraps like every other clock difference.
+        const double due = frameClock - settings.ChangeCamInterval * MillisecondsPerMinute - 1000.0;
+        tour.TourReferenceTime = static_cast<DWORD>(static_cast<long long>(due));
+    }
+    tour.CaptionVisible = false;
+    tour.StepRequest = false;
 }
 
 void CancelTourMove()
 {
+    CancelTourMove(g_app.tour, g_app.camera, g_app.settings, g_app.frame.FrameClock);
+}
+
+void CountFpsFrame(CameraTour& tour, DWORD frameTime)
+{
+    tour.FpsFrameCount += 1;
+    tour.FpsMillisecondSum += frameTime;
+    if (tour.FpsMillisecondSum > FpsCountPeriod) {
+        tour.ShownFrameRate = tour.FpsFrameCount;
+        tour.FpsFrameCount = 0;
+        tour.FpsMillisecondSum = 0;
+    }
+}
+
+void FormatFpsText(CameraTour& tour, const OrbitCamera& camera)
+{
+    // Room for six reals at their widest in "%f"; the overlay keeps 127 characters.
+    wchar_t text[512];
+    swprintf(text, 512, L"FPS= %d\r\nx= %f\r\ny= %f\r\nz= %f\r\nCam.pos.\u2116: %d\r\nr= %f\r\na= %f\r\nb= %f",
+             static_cast<int>(tour.ShownFrameRate), static_cast<double>(camera.Position.x),
+             static_cast<double>(camera.Position.y), static_cast<double>(camera.Position.z),
+             static_cast<int>(tour.TourStopIndex), static_cast<double>(camera.Radius),
+             static_cast<double>(camera.Azimuth), static_cast<double>(camera.Elevation));
+    lstrcpynW(tour.FpsText, text, 128);
+}
+
+void ExpireCaption(CameraTour& tour, DWORD frameClock)
+{
+    if (frameClock - tour.CaptionShownAt > tour.CaptionDuration)
+        tour.CaptionVisible = false;
+}
+
+void DrawFpsOverlay()
+{
+    CameraTour& tour = g_app.tour;
+    CountFpsFrame(tour, g_app.frame.FrameTime);
+    FormatFpsText(tour, g_app.camera);
+    if (g_app.graphics.FpsFont == nullptr)
+        return;
+    RECT area = FpsOverlayRect;
+    g_app.graphics.FpsFont->DrawTextW(nullptr, tour.FpsText, -1, &area, 0, FpsTextColour);
+}
+
+void DrawCaption()
+{
+    CameraTour& tour = g_app.tour;
+    if (g_app.graphics.CaptionFont != nullptr) {
+        RECT area = tour.CaptionRect;
+        g_app.graphics.CaptionFont->DrawTextW(nullptr, tour.CaptionText, -1, &area,  DT_WORDBREAK|DT_CENTER| DT_WORDBREAK,
+                                              g_app.settings.FontColor);
+    }
+    ExpireCaption(tour, g_app.frame.FrameClock);
 }

@@ -56,11 +56,21 @@ struct CameraTour {
     bool StepRequest = false;
     DWORD TourStopIndex = 0;
     DWORD TourReferenceTime = 0;
+    D3DXVECTOR3 MoveFrom = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    D3DXVECTOR3 MoveTo = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    float MoveProgress = 0.0f;
     DWORD CaptionShownAt = 0;
     bool CaptionVisible = false;
     DWORD MoveDuration = 30000;
     DWORD CaptionDuration = 23000;
+    // Complete frames to render after the current one, before any message
+    // is handled (the end of the first-start round).
+    DWORD ExtraFramesDue = 0;
     std::map<int, CameraStop> BuiltInStops;
+    RECT CaptionRect = {0, 0, 0, 0};
     wchar_t FpsText[128] = {};
     wchar_t CaptionText[128] = {};
+    DWORD FpsFrameCount = 0;
+    DWORD FpsMillisecondSum = 0;
+    DWORD ShownFrameRate = 0;
 };

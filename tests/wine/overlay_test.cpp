@@ -1,1 +1,214 @@
 // Captions and the frame-rate overlay drawn on a real device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "app/skyvane_state.h"
+#include "desktop/host_window_proc.h"
+#include "packages/scene_loading.h"
+#include "render/camera_tour.h"
+#include "render/graphics_device.h"
+#include "render/scene_drawing.h"
+#include "tests/support/frame_pixels.h"
+
+namespace {
+
+const int CaptionSize = 40;
+const D3DCOLOR CaptionColour = 0xFF20E040;
+const RECT OverlayRect = {100, 42, 230, 280};
+
+// Green as the caption colour gives it, at any coverage of an antialiased glyph.
+bool IsCaptionColour(DWORD c)
+{
+    return Green(c) >= 0x60 && Red(c) * 4 <= Green(c) && Blue(c) * 2 <= Green(c);
+}
+
+bool IsGrey(DWORD c)
+{
+    return Red(c) == Green(c) && Green(c) == Blue(c) && Red(c) >= 0x30;
+}
+
+// Where the pixels that `match` lie in a frame.
+struct Extent {
+    LONG Left = LONG_MAX, Top = LONG_MAX, Right = LONG_MIN, Bottom = LONG_MIN;
+    int Count = 0;
+    BYTE Brightest = 0;
+};
+
+template <typename Match> Extent ExtentOf(const Frame& frame, Match match)
+{
+    Extent extent;
+    for (UINT y = 0; y < frame.Height(); ++y)
+        for (UINT x = 0; x < frame.Width(); ++x) {
+            const DWORD c = frame.At(x, y);
+            if (!match(c))
+                continue;
+            ++extent.Count;
+            extent.Left = std::min(extent.Left, static_cast<LONG>(x));
+            extent.Right = std::max(extent.Right, static_cast<LONG>(x));
+            extent.Top = std::min(extent.Top, static_cast<LONG>(y));
+            extent.Bottom = std::max(extent.Bottom, static_cast<LONG>(y));
+            extent.Brightest = std::max(extent.Brightest, std::max(Red(c), std::max(Green(c), Blue(c))));
+        }
+    return extent;
+}
+
+void ExpectInside(const RECT& rect, const Extent& extent, const char* what)
+{
+    EXPECT_GE(extent.Left, rect.left) << what;
+    EXPECT_LT(extent.Right, rect.right) << what;
+    EXPECT_GE(extent.Top, rect.top) << what;
+    EXPECT_LT(extent.Bottom, rect.bottom) << what;
+}
+
+class OverlayOnDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSkyvaneState();
+        g_app.shell.RootDesktopWindow = GetDesktopWindow();
+        g_app.settings.GraphicsQuality = 1;
+        lstrcpynW(g_app.settings.FontCaptions, L"Arial", 32);
+        g_app.settings.FontSize = CaptionSize;
+        g_app.settings.FontColor = CaptionColour;
+        g_app.descriptor.BackgroundRed = 0;
+        g_app.descriptor.BackgroundGreen = 0;
+        g_app.descriptor.BackgroundBlue = 0;
+    }
+    void TearDown() override { ReleaseGraphics(false); }
+
+    void CreateDevice(bool captions, bool fps)
+    {
+        g_app.settings.UseCaptions = captions;
+        g_app.settings.ShowFPS = fps;
+        ASSERT_EQ(S_OK, CreateGraphicsDevice(g_app.shell.RootDesktopWindow));
+        ASSERT_EQ(captions, g_app.graphics.CaptionFont != nullptr);
+        ASSERT_EQ(captions, g_app.settings.UseCaptions);
+    }
+    void ShowCaption(const wchar_t* text)
+    {
+        lstrcpynW(g_app.tour.CaptionText, text, 128);
+        g_app.tour.CaptionVisible = true;
+        g_app.tour.CaptionShownAt = g_app.frame.FrameClock;
+    }
+    Frame Compose()
+    {
+        g_app.frame.FrameTime = 20;
+        ComposeFrame();
+        return Frame(g_app.graphics.Device);
+    }
+    LONG RectCentre() const { return (g_app.tour.CaptionRect.left + g_app.tour.CaptionRect.right) / 2; }
+};
+
+TEST_F(OverlayOnDevice, CaptionIsDrawnCentredInItsRectangleInTheFontColour)
+{
+    ASSERT_NO_FATAL_FAILURE(CreateDevice(true, false));
+    const RECT expected = CaptionRectFor(g_app.graphics.DisplayWidth, g_app.graphics.DisplayHeight);
+    ASSERT_TRUE(EqualRect(&expected, &g_app.tour.CaptionRect)) << "set when the font is made";
+    ShowCaption(L"Old harbour");
+    const Frame frame = Compose();
+    ASSERT_TRUE(frame.Valid());
+
+    const Extent caption = ExtentOf(frame, IsCaptionColour);
+    ASSERT_GT(caption.Count, 100);
+    const RECT& rect = g_app.tour.CaptionRect;
+    ExpectInside(rect, caption, "caption pixels");
+    EXPECT_NEAR(RectCentre(), (caption.Left + caption.Right) / 2, 6) << "centred horizontally";
+    EXPECT_GT(caption.Left - rect.left, 150) << "a short caption leaves the sides free";
+    EXPECT_LT(caption.Top - rect.top, CaptionSize) << "top-aligned";
+    EXPECT_LT(caption.Bottom - caption.Top, CaptionSize) << "one line";
+    EXPECT_EQ(0xE0, caption.Brightest) << "in FontColor where a glyph covers a pixel fully";
+    EXPECT_TRUE(g_app.tour.CaptionVisible);
+}
+
+TEST_F(OverlayOnDevice, LongCaptionWrapsAtWordsWithinTheRectangle)
+{
+    ASSERT_NO_FATAL_FAILURE(CreateDevice(true, false));
+    ShowCaption(L"The old harbour at dusk, with the fishing boats coming home across the bay before the storm");
+    const Extent caption = ExtentOf(Compose(), IsCaptionColour);
+    ASSERT_GT(caption.Count, 100);
+    const RECT& rect = g_app.tour.CaptionRect;
+    ExpectInside(rect, caption, "wrapped caption pixels");
+    EXPECT_GT(caption.Bottom - caption.Top, CaptionSize * 3 / 2) << "more than one line";
+    EXPECT_GT(caption.Right - caption.Left, (rect.right - rect.left) / 2) << "lines filled up to the width";
+    EXPECT_NEAR(RectCentre(), (caption.Left + caption.Right) / 2, 20);
+}
+
+TEST_F(OverlayOnDevice, CaptionGoesAwayOnceItsTimeIsUp)
+{
+    ASSERT_NO_FATAL_FAILURE(CreateDevice(true, false));
+    ShowCaption(L"Old harbour");
+    g_app.frame.FrameClock = g_app.tour.CaptionShownAt + g_app.tour.CaptionDuration;
+    EXPECT_GT(ExtentOf(Compose(), IsCaptionColour).Count, 100);
+    EXPECT_TRUE(g_app.tour.CaptionVisible);
+
+    g_app.frame.FrameClock += 1;
+    EXPECT_GT(ExtentOf(Compose(), IsCaptionColour).Count, 100) << "the last frame still shows it";
+    EXPECT_FALSE(g_app.tour.CaptionVisible);
+    EXPECT_EQ(0, ExtentOf(Compose(), IsCaptionColour).Count);
+}
+
+TEST_F(OverlayOnDevice, CaptionFontThatCannotBeMadeTurnsCaptionsOff)
+{
+    g_app.settings.UseCaptions = true;
+    g_app.graphics.DisplayWidth = 1920;
+    g_app.graphics.DisplayHeight = 1080;
+    CreateCaptionFont();  // no device to make it on
+    EXPECT_FALSE(g_app.settings.UseCaptions);
+    EXPECT_EQ(nullptr, g_app.graphics.CaptionFont);
+    const RECT expected = {341, 834, 1579, 1019};
+    EXPECT_TRUE(EqualRect(&expected, &g_app.tour.CaptionRect)) << "the rectangle is set all the same";
+}
+
+TEST_F(OverlayOnDevice, FpsOverlayPrintsLightGreyInItsRectangle)
+{
+    ASSERT_NO_FATAL_FAILURE(CreateDevice(false, true));
+    const Frame frame = Compose();
+    ASSERT_TRUE(frame.Valid());
+    const Extent text = ExtentOf(frame, IsGrey);
+    ASSERT_GT(text.Count, 100);
+    ExpectInside(OverlayRect, text, "overlay pixels");
+    EXPECT_LT(text.Left - OverlayRect.left, 5) << "left-aligned";
+    EXPECT_LT(text.Top - OverlayRect.top, 12) << "top-aligned";
+    EXPECT_EQ(0xC0, text.Brightest);
+    EXPECT_GT(text.Right, OverlayRect.right - 10) << "the long lines run up to the right edge and are cut there";
+    EXPECT_GT(text.Bottom - text.Top, 150) << "all eight lines";
+    const auto coloured = [](DWORD c) { return Red(c) != Green(c) || Green(c) != Blue(c); };
+    EXPECT_EQ(0, ExtentOf(frame, coloured).Count) << "nothing but grey on the black background";
+}
+
+TEST_F(OverlayOnDevice, EndOfFirstStartRoundPostsTheCommandAndRendersTwoMoreFrames)
+{
+    ASSERT_NO_FATAL_FAILURE(CreateDevice(false, true));
+    HWND host = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, host);
+    g_app.shell.HostWindow = host;
+    g_app.settings.FirstStartTour = true;
+    CameraTour& tour = g_app.tour;
+    tour.MoveDuration = 8000;
+    tour.TourMoving = true;
+    tour.TourStopIndex = 0;
+    tour.MoveTo = D3DXVECTOR3(0.0f, 1.0f, 17.0f);
+    tour.TourReferenceTime = g_app.frame.FrameClock - 8001;
+
+    // As the frame loop runs a frame.
+    g_app.frame.FrameTime = 20;
+    RenderFrame();
+    EXPECT_EQ(2u, tour.ExtraFramesDue);
+    EXPECT_EQ(1u, tour.FpsFrameCount);
+    RenderRequestedTourFrames();
+    EXPECT_EQ(0u, tour.ExtraFramesDue);
+    EXPECT_EQ(3u, tour.FpsFrameCount) << "two more frames, each drawing its overlay";
+    EXPECT_GT(ExtentOf(Frame(g_app.graphics.Device), IsGrey).Count, 100) << "and each a whole frame";
+
+    MSG message;
+    ASSERT_TRUE(PeekMessageW(&message, host, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(static_cast<WPARAM>(IDM_FIRST_START_DONE), message.wParam);
+    EXPECT_EQ(0, message.lParam);
+    EXPECT_FALSE(PeekMessageW(&message, host, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "posted once";
+    DestroyWindow(host);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "render/orbit_camera.h"
 #include "render/scene_drawing.h"
 #include "render/wallpaper_fade.h"
+#include "tests/support/frame_pixels.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/scene_files.h"
 #include "tests/support/test_paths.h"
@@ -18,60 +19,6 @@ std::string Narrow(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
 }
-
-// The frame last composed, read back from the back buffer.
-class Frame {
-public:
-    explicit Frame(IDirect3DDevice9* device)
-    {
-        IDirect3DSurface9* back = nullptr;
-        if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
-            return;
-        D3DSURFACE_DESC desc;
-        back->GetDesc(&desc);
-        IDirect3DSurface9* copy = nullptr;
-        if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
-                                                          &copy, nullptr)) &&
-            SUCCEEDED(device->GetRenderTargetData(back, copy))) {
-            D3DLOCKED_RECT locked;
-            if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-                width_ = desc.Width;
-                height_ = desc.Height;
-                pixels_.resize(static_cast<size_t>(width_) * height_);
-                for (UINT y = 0; y < height_; ++y)
-                    memcpy(&pixels_[static_cast<size_t>(y) * width_],
-                           static_cast<const BYTE*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch, width_ * 4);
-                copy->UnlockRect();
-            }
-        }
-        if (copy != nullptr)
-            copy->Release();
-        back->Release();
-    }
-    bool Valid() const { return !pixels_.empty(); }
-    DWORD At(UINT x, UINT y) const { return pixels_[static_cast<size_t>(y) * width_ + x] & 0xFFFFFF; }
-    DWORD Centre() const { return At(width_ / 2, height_ / 2); }
-    DWORD Corner() const { return At(5, 5); }
-    // Share of a coarse grid of pixels for which `match` holds.
-    template <typename Match> double Share(Match match) const
-    {
-        int hits = 0, all = 0;
-        for (UINT y = height_ / 20; y < height_; y += height_ / 10)
-            for (UINT x = width_ / 20; x < width_; x += width_ / 10) {
-                ++all;
-                hits += match(At(x, y)) ? 1 : 0;
-            }
-        return static_cast<double>(hits) / all;
-    }
-
-private:
-    UINT width_ = 0, height_ = 0;
-    std::vector<DWORD> pixels_;
-};
-
-BYTE Red(DWORD c) { return static_cast<BYTE>(c >> 16); }
-BYTE Green(DWORD c) { return static_cast<BYTE>(c >> 8); }
-BYTE Blue(DWORD c) { return static_cast<BYTE>(c); }
 
 class SceneOnDevice : public ::testing::Test {
 protected:

@@ -30,6 +30,33 @@ void Click(POINT screen, DWORD down, DWORD up)
     mouse_event(up, 0, 0, 0, 0);
 }
 
+bool WaitForScreenPixelOtherThan(POINT at, COLORREF colour, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    do {
+        if (ScreenPixel(at) != colour)
+            return true;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
+// The desktop colour of the whole session, put back at the end of the test.
+struct DesktopColourChange {
+    const INT Element = COLOR_DESKTOP;
+    const COLORREF Saved = GetSysColor(COLOR_DESKTOP);
+    bool Set(COLORREF colour) { return SetSysColors(1, &Element, &colour) != FALSE; }
+    ~DesktopColourChange() { SetSysColors(1, &Element, &Saved); }
+};
+
+void SetLayer(HWND window, bool layered)
+{
+    const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    SetWindowLongPtrW(window, GWL_EXSTYLE, layered ? exStyle | WS_EX_LAYERED : exStyle & ~WS_EX_LAYERED);
+    if (layered)
+        SetLayeredWindowAttributes(window, ColourKey, Opacity, LWA_COLORKEY | LWA_ALPHA);
+}
+
 bool DisplayCovered()
 {
     ResetSkyvaneState();
@@ -92,15 +119,33 @@ TEST(StandInShell, PaintsTheDesktopColourAndFollowsItsChange)
     StandInShell shell;
     ASSERT_TRUE(shell.Start());
     const POINT empty = shell.EmptyBackground();
-    const INT element = COLOR_DESKTOP;
-    const COLORREF saved = GetSysColor(COLOR_DESKTOP);
-    ASSERT_NE(ColourKey, saved);
-    EXPECT_TRUE(WaitForScreenPixel(empty, saved, 3000)) << "shows " << std::hex << ScreenPixel(empty)
-                                                        << ", desktop colour " << saved;
-    ASSERT_TRUE(SetSysColors(1, &element, &ColourKey));
-    EXPECT_TRUE(WaitForScreenPixel(empty, ColourKey, 3000)) << "shows " << std::hex << ScreenPixel(empty) << LogText(shell);
-    SetSysColors(1, &element, &saved);
-    EXPECT_TRUE(WaitForScreenPixel(empty, saved, 3000)) << "shows " << std::hex << ScreenPixel(empty);
+    DesktopColourChange desktop;
+    ASSERT_NE(ColourKey, desktop.Saved);
+    EXPECT_TRUE(WaitForScreenPixel(empty, desktop.Saved, 3000)) << "shows " << std::hex << ScreenPixel(empty)
+                                                                << ", desktop colour " << desktop.Saved;
+    ASSERT_TRUE(desktop.Set(ColourKey));
+    EXPECT_TRUE(WaitForScreenPixel(empty, ColourKey, 3000)) << "shows " << std::hex << ScreenPixel(empty) << "\n"
+                                                            << LogText(shell);
+}
+
+TEST(StandInShell, ColourKeySetFromAnotherProcessLetsWhatIsBehindShow)
+{
+    StandInShell shell;
+    ASSERT_TRUE(shell.Start());
+    const POINT empty = shell.EmptyBackground();
+    const POINT icon = shell.ItemCentre(0);
+    DesktopColourChange desktop;
+    ASSERT_TRUE(desktop.Set(ColourKey));
+    ASSERT_TRUE(WaitForScreenPixel(empty, ColourKey, 3000)) << "shows " << std::hex << ScreenPixel(empty);
+    const COLORREF iconColour = ScreenPixel(icon);
+
+    SetLayer(shell.ProgMan(), true);
+    EXPECT_TRUE(WaitForScreenPixelOtherThan(empty, ColourKey, 3000)) << "the background stays opaque";
+    EXPECT_EQ(iconColour, ScreenPixel(icon)) << "the icons stay";
+
+    SetLayer(shell.ProgMan(), false);
+    EXPECT_TRUE(WaitForScreenPixel(empty, ColourKey, 3000)) << "shows " << std::hex << ScreenPixel(empty)
+                                                            << " after the layer is gone";
 }
 
 TEST(StandInShell, TakesLayeredAttributesFromAnotherProcess)
@@ -112,8 +157,7 @@ TEST(StandInShell, TakesLayeredAttributesFromAnotherProcess)
     EXPECT_FALSE(before.Layered);
     EXPECT_FALSE(before.Read);
 
-    const LONG_PTR exStyle = GetWindowLongPtrW(progMan, GWL_EXSTYLE);
-    SetWindowLongPtrW(progMan, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    SetWindowLongPtrW(progMan, GWL_EXSTYLE, GetWindowLongPtrW(progMan, GWL_EXSTYLE) | WS_EX_LAYERED);
     ASSERT_TRUE(SetLayeredWindowAttributes(progMan, ColourKey, Opacity, LWA_COLORKEY | LWA_ALPHA))
         << "error " << GetLastError();
     const LayeredState layered = shell.LayeredAttributes();
@@ -122,11 +166,16 @@ TEST(StandInShell, TakesLayeredAttributesFromAnotherProcess)
     EXPECT_EQ(ColourKey, layered.Key);
     EXPECT_EQ(Opacity, layered.Alpha);
     EXPECT_EQ(static_cast<DWORD>(LWA_COLORKEY | LWA_ALPHA), layered.Flags);
+    const auto logged = shell.WaitForLog("ProgMan", "layered", 3000);
+    ASSERT_TRUE(logged) << LogText(shell);
+    EXPECT_EQ(static_cast<long long>(ColourKey), logged->Field("key")) << logged->Text;
+    EXPECT_EQ(Opacity, logged->Field("alpha")) << logged->Text;
 
     SetWindowLongPtrW(progMan, GWL_EXSTYLE, GetWindowLongPtrW(progMan, GWL_EXSTYLE) & ~WS_EX_LAYERED);
     const LayeredState after = shell.LayeredAttributes();
     EXPECT_FALSE(after.Layered);
     EXPECT_FALSE(after.Read) << "the attributes go with the style";
+    EXPECT_TRUE(shell.WaitForLog("ProgMan", "unlayered", 3000)) << LogText(shell);
     EXPECT_TRUE(shell.Stop()) << "ends cleanly on WM_CLOSE";
 }
 
@@ -154,26 +203,33 @@ TEST(StandInShell, SynthesisedLeftClickReachesTheListView)
 
 TEST(StandInShell, SynthesisedRightClickOnTheBackgroundAsksForTheContextMenu)
 {
-    StandInShell shell;
-    ASSERT_TRUE(shell.Start({0}));
-    const POINT empty = shell.EmptyBackground();
-    const POINT client = shell.ToListView(empty);
-    const size_t before = shell.Log().size();
-    Click(empty, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    DesktopColourChange desktop;
+    ASSERT_TRUE(desktop.Set(ColourKey));
+    // The background is where the colour key cuts the window away.
+    for (bool layered : {false, true}) {
+        StandInShell shell;
+        ASSERT_TRUE(shell.Start({0}));
+        if (layered)
+            SetLayer(shell.ProgMan(), true);
+        const POINT empty = shell.EmptyBackground();
+        const POINT client = shell.ToListView(empty);
+        const size_t before = shell.Log().size();
+        Click(empty, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
 
-    const auto down = shell.WaitForLog("ListView", "WM_RBUTTONDOWN", 3000, before);
-    ASSERT_TRUE(down) << LogText(shell);
-    EXPECT_EQ(client.x, down->Field("x")) << down->Text;
-    EXPECT_EQ(client.y, down->Field("y")) << down->Text;
-    EXPECT_EQ(MK_RBUTTON, down->Field("wParam")) << down->Text;
-    // The list view's drag detection takes the release from the queue
-    // itself and asks for the menu instead of handing the release on.
-    EXPECT_TRUE(shell.WaitForLog("Queue", "WM_RBUTTONUP", 3000, before)) << LogText(shell);
-    const auto menu = shell.WaitForLog("DefView", "WM_CONTEXTMENU", 3000, before);
-    ASSERT_TRUE(menu) << LogText(shell);
-    EXPECT_EQ(empty.x, menu->Field("x")) << menu->Text;
-    EXPECT_EQ(empty.y, menu->Field("y")) << menu->Text;
-    EXPECT_EQ(0u, shell.ItemState(0) & LVIS_SELECTED) << "a press on the background clears the selection";
+        const auto down = shell.WaitForLog("ListView", "WM_RBUTTONDOWN", 3000, before);
+        ASSERT_TRUE(down) << "layered " << layered << "\n" << LogText(shell);
+        EXPECT_EQ(client.x, down->Field("x")) << down->Text;
+        EXPECT_EQ(client.y, down->Field("y")) << down->Text;
+        EXPECT_EQ(MK_RBUTTON, down->Field("wParam")) << down->Text;
+        // The list view's drag detection takes the release from the queue
+        // itself and asks for the menu instead of handing the release on.
+        EXPECT_TRUE(shell.WaitForLog("Queue", "WM_RBUTTONUP", 3000, before)) << LogText(shell);
+        const auto menu = shell.WaitForLog("DefView", "WM_CONTEXTMENU", 3000, before);
+        ASSERT_TRUE(menu) << "layered " << layered << "\n" << LogText(shell);
+        EXPECT_EQ(empty.x, menu->Field("x")) << menu->Text;
+        EXPECT_EQ(empty.y, menu->Field("y")) << menu->Text;
+        EXPECT_EQ(0u, shell.ItemState(0) & LVIS_SELECTED) << "a press on the background clears the selection";
+    }
 }
 
 TEST(StandInShell, RightButtonUpSentToTheListViewAsksForTheContextMenu)
@@ -255,31 +311,3 @@ TEST(StandInShell, LogsItsEnd)
 }
 
 }  // namespace
-TEST(StandInProbe, Timing)
-{
-    DWORD t0 = GetTickCount();
-    StandInShell shell;
-    ASSERT_TRUE(shell.Start());
-    DWORD t1 = GetTickCount();
-    PostMessageW(shell.ProgMan(), WM_CLOSE, 0, 0);
-    PumpMessagesFor(300);
-    shell.WaitForLog("Shell", "exit", 5000);
-    DWORD t2 = GetTickCount();
-    WaitForSingleObject(shell.Process(), 5000);
-    DWORD t3 = GetTickCount();
-    printf("%s posted %lu\n", LogText(shell).c_str(), t1);
-    printf("start %lu exit-line %lu process-end %lu\n", t1 - t0, t2 - t1, t3 - t2);
-}
-TEST(StandInProbe, HideTiming)
-{
-    WNDCLASSW wc = {}; wc.lpfnWndProc = DefWindowProcW; wc.hInstance = GetModuleHandleW(nullptr); wc.lpszClassName = L"ProbeHide";
-    RegisterClassW(&wc);
-    for (DWORD ex : {0ul, (DWORD)WS_EX_TOOLWINDOW}) for (int full : {0, 1}) {
-        HWND w = CreateWindowExW(ex, L"ProbeHide", L"p", WS_POPUP | WS_VISIBLE, 0, 0, full ? 1280 : 300, full ? 720 : 200, nullptr, nullptr, wc.hInstance, nullptr);
-        PumpMessagesFor(200);
-        DWORD t = GetTickCount();
-        ShowWindow(w, SW_HIDE);
-        printf("ex %lx full %d hide %lu\n", ex, full, GetTickCount() - t);
-        DestroyWindow(w);
-    }
-}
