@@ -6,6 +6,7 @@
 #include "app/skyvane_state.h"
 #include "desktop/desktop_layer.h"
 #include "packages/scene_switching.h"
+#include "render/camera_tour.h"
 #include "render/scene_drawing.h"
 
 DWORD FrameSleepFor(DWORD elapsed)
@@ -68,6 +69,7 @@ void RunFrame()
         AutoChangeStep();
     GetCursorPos(&frame.CursorPos);
     RenderFrame();
+    RenderRequestedTourFrames();
     if (g_app.settings.MeshMode)
         MeshModeCycle();
     if (!g_app.shell.ScreenSaverMode)

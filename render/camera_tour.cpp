@@ -8,7 +8,7 @@
 #include "render/scene_drawing.h"
 
 static const DWORD BuiltInStopCount = 8;
-static const double MillisecondsPerMinute = 60000.0;
+static const float MillisecondsPerMinute = 60000.0f;
 static const DWORD FirstStartFinishFrames = 2;
 static const DWORD FpsCountPeriod = 1000;
 static const RECT FpsOverlayRect = {100, 42, 230, 280};
@@ -116,7 +116,7 @@ static bool NextMoveDue(const CameraTour& tour, const AppSettings& settings, DWO
     if (!(settings.ChangeCamPos || tour.StepRequest) || tour.TourMoving)
         return false;
     const float sinceLastStart = static_cast<float>(frameClock - tour.TourReferenceTime);
-    return sinceLastStart > settings.ChangeCamInterval * 60000.0f;
+    return sinceLastStart > settings.ChangeCamInterval * MillisecondsPerMinute;
 }
 
 static void StartMove(CameraTour& tour, const OrbitCamera& camera, const SceneDescriptor& scene, DWORD frameClock)
@@ -166,6 +166,7 @@ void AdvanceTour()
 
 void RenderRequestedTourFrames()
 {
+    // Taken before rendering: the frames run the tour again.
     DWORD frames = g_app.tour.ExtraFramesDue;
     g_app.tour.ExtraFramesDue = 0;
     for (; frames > 0; --frames)
@@ -181,7 +182,8 @@ void CancelTourMove(CameraTour& tour, OrbitCamera& camera, const AppSettings& se
         // A second more than one interval ago, so the next move is due at
         // once. Truncated through a signed value: early after boot the
         // result is below zero and wraps like every other clock difference.
-        const double due = frameClock - settings.ChangeCamInterval * MillisecondsPerMinute - 1000.0;
+        const double interval = static_cast<double>(settings.ChangeCamInterval) * MillisecondsPerMinute;
+        const double due = frameClock - interval - 1000.0;
         tour.TourReferenceTime = static_cast<DWORD>(static_cast<long long>(due));
     }
     tour.CaptionVisible = false;
@@ -238,7 +240,7 @@ void DrawCaption()
     CameraTour& tour = g_app.tour;
     if (g_app.graphics.CaptionFont != nullptr) {
         RECT area = tour.CaptionRect;
-        g_app.graphics.CaptionFont->DrawTextW(nullptr, tour.CaptionText, -1, &area,  DT_WORDBREAK|DT_CENTER| DT_WORDBREAK,
+        g_app.graphics.CaptionFont->DrawTextW(nullptr, tour.CaptionText, -1, &area, DT_CENTER | DT_WORDBREAK,
                                               g_app.settings.FontColor);
     }
     ExpireCaption(tour, g_app.frame.FrameClock);

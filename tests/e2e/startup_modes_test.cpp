@@ -14,13 +14,6 @@ std::string Narrow(const std::wstring& text)
     return std::string(text.begin(), text.end());
 }
 
-std::wstring SystemWallpaper()
-{
-    wchar_t path[MAX_PATH] = {};
-    SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, path, 0);
-    return path;
-}
-
 class StartupModes : public ::testing::Test {
 protected:
     void SetUp() override { ClearSkyvaneRegistry(); }
@@ -46,8 +39,7 @@ TEST_F(StartupModes, DeviceFailureShowsTheErrorAndLeavesTheDesktopAlone)
     const std::wstring folder = MakeInstallFolder(L"no-device", {{L"cube.skvw", L"Cube.skvw"}});
     // Two-sample multisampling is not available here, so no device can be made.
     SetRegistryText(OptionsKey, L"GraphicsQuality", L"2");
-    const COLORREF colour = GetSysColor(COLOR_DESKTOP);
-    const std::wstring wallpaper = SystemWallpaper();
+    const DesktopNow before = CurrentDesktop();
 
     MessageBoxWatcher boxes;
     SkyvaneProcess program;
@@ -63,8 +55,9 @@ TEST_F(StartupModes, DeviceFailureShowsTheErrorAndLeavesTheDesktopAlone)
     EXPECT_EQ("Notification", Narrow(seen[1].Caption));
     EXPECT_EQ(0u, seen[1].Text.find(L"Can't init Direct3D:\r\nerror code: ")) << Narrow(seen[1].Text);
 
-    EXPECT_EQ(colour, GetSysColor(COLOR_DESKTOP));
-    EXPECT_EQ(Narrow(wallpaper), Narrow(SystemWallpaper()));
+    const DesktopNow after = CurrentDesktop();
+    EXPECT_EQ(before.Colour, after.Colour);
+    EXPECT_EQ(Narrow(before.Wallpaper), Narrow(after.Wallpaper));
     EXPECT_EQ("-16744320", Narrow(RegistryText(OptionsKey, L"FontColor"))) << "settings are saved on the way out";
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/process_harness.h"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/test_paths.h"
@@ -133,4 +135,30 @@ void PumpMessagesFor(DWORD ms)
         }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
+}
+
+DesktopNow CurrentDesktop()
+{
+    DesktopNow now = {CLR_INVALID, L"<unknown>"};
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring file = std::wstring(temp) + L"skyvane-desktop-now.txt";
+    DeleteFileW(file.c_str());
+    SkyvaneProcess probe;
+    if (!probe.Start(DesktopStateProbePath(), L"C:\\", file) || probe.WaitForExit(10000) != 0)
+        return now;
+    FILE* in = _wfopen(file.c_str(), L"r, ccs=UTF-8");
+    if (in == nullptr)
+        return now;
+    wchar_t line[MAX_PATH + 2] = {};
+    if (fgetws(line, MAX_PATH, in) != nullptr)
+        now.Colour = static_cast<COLORREF>(wcstoul(line, nullptr, 10));
+    line[0] = L'\0';
+    if (fgetws(line, MAX_PATH, in) != nullptr) {
+        now.Wallpaper = line;
+        while (!now.Wallpaper.empty() && (now.Wallpaper.back() == L'\n' || now.Wallpaper.back() == L'\r'))
+            now.Wallpaper.pop_back();
+    }
+    fclose(in);
+    return now;
 }

@@ -42,3 +42,12 @@ std::wstring MakeInstallFolder(const wchar_t* name, const std::vector<WallpaperF
 
 // Pumps this thread's messages for a while.
 void PumpMessagesFor(DWORD ms);
+
+// The desktop colour and wallpaper as the system has them now. Under Wine
+// this process keeps the values it started with, so a fresh process is
+// asked.
+struct DesktopNow {
+    COLORREF Colour;
+    std::wstring Wallpaper;
+};
+DesktopNow CurrentDesktop();

@@ -215,3 +215,22 @@ std::optional<StandInLogLine> StandInShell::WaitForLog(const char* window, const
         Sleep(20);
     }
 }
+
+bool MoveCursorTo(POINT screen, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    DWORD arrived = start;
+    SetCursorPos(screen.x, screen.y);
+    while (GetTickCount() - start < timeoutMs) {
+        POINT now = {};
+        GetCursorPos(&now);
+        if (now.x != screen.x || now.y != screen.y) {
+            SetCursorPos(screen.x, screen.y);
+            arrived = GetTickCount();
+        } else if (GetTickCount() - arrived >= 100) {
+            return true;
+        }
+        Sleep(10);
+    }
+    return false;
+}

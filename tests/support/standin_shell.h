@@ -100,3 +100,10 @@ private:
 };
 
 std::wstring StandInShellExePath();
+
+// Puts the cursor on a screen point and waits until it stays there for a
+// tenth of a second. Under Wine SetCursorPos also moves the X pointer, and a
+// pointer event X sent a window before that move (a new window's mapping,
+// one going away) can still move the cursor back; a click synthesised right
+// after SetCursorPos then lands at the old point.
+bool MoveCursorTo(POINT screen, DWORD timeoutMs);

@@ -25,6 +25,16 @@ std::wstring DriftglassScrPath()
     return FromUnixPath(DRIFTGLASS_SCR_UNIX);
 }
 
+std::wstring ReloadProbePath()
+{
+    return FromUnixPath(RELOAD_PROBE_EXE_UNIX);
+}
+
+std::wstring DesktopStateProbePath()
+{
+    return FromUnixPath(DESKTOP_STATE_EXE_UNIX);
+}
+
 std::wstring FixturePath(const wchar_t* relative)
 {
     return FromUnixPath(SKYVANE_FIXTURES_UNIX) + L"\\" + relative;

@@ -4,6 +4,8 @@
 // Windows paths of the programs under test and the fixture folder.
 std::wstring SkyvaneExePath();
 std::wstring DriftglassScrPath();
+std::wstring ReloadProbePath();
+std::wstring DesktopStateProbePath();
 std::wstring FixturePath(const wchar_t* relative);
 
 // A fresh, empty folder under the temporary folder.

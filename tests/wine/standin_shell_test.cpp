@@ -6,7 +6,6 @@
 
 #include "app/cover_check.h"
 #include "app/skyvane_state.h"
-#include "tests/support/process_harness.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/standin_shell.h"
 
@@ -25,7 +24,7 @@ std::string LogText(const StandInShell& shell)
 
 void Click(POINT screen, DWORD down, DWORD up)
 {
-    SetCursorPos(screen.x, screen.y);
+    ASSERT_TRUE(MoveCursorTo(screen, 3000)) << "the cursor does not stay at " << screen.x << "," << screen.y;
     mouse_event(down, 0, 0, 0, 0);
     mouse_event(up, 0, 0, 0, 0);
 }

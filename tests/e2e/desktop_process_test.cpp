@@ -1,0 +1,209 @@
+// The real program over the stand-in shell, seen from outside.
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/process_harness.h"
+#include "tests/support/registry_fixture.h"
+#include "tests/support/standin_shell.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+std::wstring SnapshotPath()
+{
+    wchar_t documents[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
+    return std::wstring(documents) + L"\\Skyvane\\Wallpaper.bmp";
+}
+
+void SetDesktopColour(COLORREF colour)
+{
+    const INT element = COLOR_DESKTOP;
+    SetSysColors(1, &element, &colour);
+}
+
+template <typename Condition> bool WaitFor(Condition condition, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    do {
+        if (condition())
+            return true;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return condition();
+}
+
+const COLORREF UserColour = RGB(30, 90, 150);
+const COLORREF KeyColour = RGB(0x22, 0x22, 0x22);
+const wchar_t SlideshowKey[] = L"Control Panel\\Personalization\\Desktop Slideshow";
+
+class ProgramOverShell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearSkyvaneRegistry();
+        DeleteRegistryValue(L"Control Panel\\Desktop", L"TileWallpaper");
+        ASSERT_TRUE(shell_.Start());
+        SetDesktopColour(UserColour);
+        SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(L""), SPIF_UPDATEINIFILE);
+        DeleteFileW(SnapshotPath().c_str());
+        folder_ = MakeInstallFolder(L"over-shell", {{L"cube.skvw", L"Cube\\Cube.skvw"}});
+    }
+    void TearDown() override
+    {
+        program_.Kill();
+        shell_.Stop();
+        SetDesktopColour(UserColour);
+        ClearSkyvaneRegistry();
+    }
+    HWND StartProgram()
+    {
+        if (!program_.Start(folder_ + L"\\Skyvane.exe", folder_, L""))
+            return nullptr;
+        boxes_.WatchProcess(program_.Id());
+        HWND host = program_.WaitForHostWindow(20000);
+        // Taking the desktop ends with the layout values written.
+        if (host != nullptr)
+            WaitFor([&] { return RegistryValueExists(L"Control Panel\\Desktop", L"TileWallpaper"); }, 15000);
+        return host;
+    }
+
+    StandInShell shell_;
+    SkyvaneProcess program_;
+    MessageBoxWatcher boxes_{static_cast<DWORD>(-1)};
+    std::wstring folder_;
+};
+
+TEST_F(ProgramOverShell, NormalStartTakesTheDesktopAndExitGivesItBack)
+{
+    SetRegistryText(SlideshowKey, L"Interval", L"");  // the key exists on Windows
+    ASSERT_NE(nullptr, StartProgram());
+    const LayeredState layer = shell_.LayeredAttributes();
+    EXPECT_TRUE(layer.Layered);
+    EXPECT_EQ(KeyColour, layer.Key);
+    EXPECT_EQ(220, layer.Alpha);
+    EXPECT_EQ(static_cast<DWORD>(LWA_COLORKEY | LWA_ALPHA), layer.Flags);
+    EXPECT_EQ(KeyColour, CurrentDesktop().Colour);
+    EXPECT_EQ("", Narrow(CurrentDesktop().Wallpaper));
+    EXPECT_EQ("0", Narrow(RegistryText(L"Control Panel\\Desktop", L"TileWallpaper")));
+    EXPECT_EQ("2", Narrow(RegistryText(L"Control Panel\\Desktop", L"WallpaperStyle")));
+    DWORD interval = 0, size = sizeof(interval), type = 0;
+    EXPECT_EQ(ERROR_SUCCESS, RegGetValueW(HKEY_CURRENT_USER, SlideshowKey, L"Interval", RRF_RT_ANY, &type, &interval,
+                                          &size));
+    EXPECT_EQ(static_cast<DWORD>(REG_DWORD), type);
+    EXPECT_EQ(86400000u, interval);
+
+    EXPECT_EQ(0u, program_.ExitThroughMenu(15000));
+    EXPECT_EQ(UserColour, CurrentDesktop().Colour);
+    EXPECT_FALSE(shell_.LayeredAttributes().Layered);
+    const std::wstring wallpaper = CurrentDesktop().Wallpaper;
+    EXPECT_EQ(0, lstrcmpiW(SnapshotPath().c_str(), wallpaper.c_str())) << Narrow(wallpaper);
+    EXPECT_EQ("-16744320", Narrow(RegistryText(OptionsKey, L"FontColor")));
+    EXPECT_TRUE(boxes_.Seen().empty());
+}
+
+TEST_F(ProgramOverShell, PowerNoticeGivesTheDesktopBackAndEnds)
+{
+    HWND host = StartProgram();
+    ASSERT_NE(nullptr, host);
+    PostMessageW(host, WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE, 0);
+    EXPECT_EQ(0u, program_.WaitForExit(15000));
+    EXPECT_EQ(UserColour, CurrentDesktop().Colour);
+    EXPECT_FALSE(shell_.LayeredAttributes().Layered);
+}
+
+// Plays the screen saver's hidden window, counting the notices it gets.
+class ScreenSaverWindow {
+public:
+    ScreenSaverWindow()
+    {
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"WC_Driftglass";
+        RegisterClassW(&windowClass);
+        window_ = CreateWindowExW(0, L"WC_Driftglass", L"Driftglass", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+        notices_ = 0;
+    }
+    ~ScreenSaverWindow()
+    {
+        DestroyWindow(window_);
+        UnregisterClassW(L"WC_Driftglass", GetModuleHandleW(nullptr));
+    }
+    static int Notices() { return notices_; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_USER + 33) {
+            ++notices_;
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    static int notices_;
+    HWND window_;
+};
+int ScreenSaverWindow::notices_ = 0;
+
+TEST_F(ProgramOverShell, ScreenSaverModeEndsOnRealMovementOrAKey)
+{
+    HWND host = StartProgram();
+    ASSERT_NE(nullptr, host);
+    ScreenSaverWindow saver;
+    for (int round = 0; round < 3; ++round) {
+        SetCursorPos(400, 300);
+        // Sent, so it returns once the scene is up full screen.
+        SendMessageW(host, WM_USER + 33, 0, 0);
+        ASSERT_TRUE(IsWindowVisible(host)) << "round " << round;
+        EXPECT_TRUE(GetWindowLongW(host, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+        auto moveBy = [&](int dx, int dy) {
+            SetCursorPos(400 + dx, 300 + dy);
+            SendMessageW(host, WM_MOUSEMOVE, 0, 0);
+            PumpMessagesFor(100);
+        };
+        moveBy(3, -3);
+        EXPECT_TRUE(IsWindowVisible(host)) << "a 3-pixel jitter keeps it";
+        if (round == 0)
+            moveBy(4, 0);
+        else if (round == 1)
+            moveBy(0, -4);
+        else
+            SendMessageW(host, WM_KEYDOWN, VK_SPACE, 0);
+        PumpMessagesFor(100);
+        EXPECT_FALSE(IsWindowVisible(host)) << "round " << round << " ends it";
+        EXPECT_EQ(round + 1, ScreenSaverWindow::Notices()) << "the screen saver is told to quit";
+        EXPECT_TRUE(program_.Running());
+        EXPECT_TRUE(shell_.LayeredAttributes().Layered) << "back in the desktop layer";
+    }
+}
+
+TEST_F(ProgramOverShell, ReloadWithoutAnyDeviceGivesUpAfter18Attempts)
+{
+    const std::wstring probeFolder = folder_;
+    CopyFileOrFail(ReloadProbePath(), probeFolder + L"\\reload_probe.exe");
+    SkyvaneProcess probe;
+    ASSERT_TRUE(probe.Start(probeFolder + L"\\reload_probe.exe", probeFolder, L""));
+    boxes_.WatchProcess(probe.Id());
+    EXPECT_EQ(0u, probe.WaitForExit(120000));
+    const std::vector<SeenMessageBox> seen = boxes_.Seen();
+    size_t notices = 0;
+    for (const SeenMessageBox& box : seen)
+        notices += box.Text.find(L"Failed to create device in Hardware mode") == 0 ? 1 : 0;
+    EXPECT_EQ(18u, notices) << "one notice for each of the 18 attempts";
+    EXPECT_EQ(seen.size(), notices) << "and no other box";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(SnapshotPath().c_str())) << "no snapshot";
+    EXPECT_EQ(KeyColour, CurrentDesktop().Colour) << "the desktop colour is not touched";
+    EXPECT_FALSE(shell_.LayeredAttributes().Layered);
+}
+
+}  // namespace
