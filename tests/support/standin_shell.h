@@ -18,13 +18,18 @@ enum StandInShellQuery : WPARAM {
 };
 
 // One line of the stand-in's log: "<Window> <Event> name=value ...".
-// Window is "ListView" or "DefView" for what their window procedures were
-// handed, "Queue" for the list view's mouse messages as they leave the
-// thread's queue (the list view's own drag-detection loop takes some button
-// releases from the queue without dispatching them), "Shell" for "ready" and
-// "exit". Mouse coordinates are client coordinates of the list view, except
-// for WM_CONTEXTMENU whose x, y are screen coordinates as received.
-// sent=1 marks a message sent from another thread or process.
+//   ListView, DefView  what their window procedures were handed: mouse
+//                      messages (x, y in the list view's client coordinates,
+//                      wParam), WM_CONTEXTMENU (x, y on the screen, as
+//                      received), LVM_SETITEMSTATE (item, state, stateMask,
+//                      result); sent=1 marks one sent from another thread.
+//   Queue              the list view's mouse messages as they leave the
+//                      queue; its drag detection after a right press takes
+//                      the release from the queue without dispatching it.
+//   ProgMan            WM_SYSCOLORCHANGE, WM_SETTINGCHANGE (desktop: the
+//                      colour it paints now), "layered" (key, alpha, flags)
+//                      once the layered attributes show, "unlayered".
+//   Shell              "ready" (pid, desktop), "exit".
 struct StandInLogLine {
     std::string Window;
     std::string Event;

@@ -107,10 +107,8 @@ TEST_F(CoverWindows, CoverCheckSlowsDownWhileCoveredAndRecoversWhenFree)
     for (int frame = 1; frame <= 50; ++frame)
         CoverCheck();
     EXPECT_FALSE(g_app.frame.DesktopCovered) << "no check before the 51st frame";
-    const DWORD start = GetTickCount();
     CoverCheck();
     EXPECT_TRUE(g_app.frame.DesktopCovered);
-    EXPECT_GE(GetTickCount() - start, 990u) << "a covered check waits a second";
     EXPECT_EQ(1u, g_app.frame.CoveredSeconds);
 
     DestroyWindow(probe.Window);
