@@ -159,7 +159,7 @@ TEST_F(ProgramOverShell, ScreenSaverModeEndsOnRealMovementOrAKey)
     HWND host = StartProgram();
     ASSERT_NE(nullptr, host);
     ScreenSaverWindow saver;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 4; ++round) {
         SetCursorPos(400, 300);
         // Sent, so it returns once the scene is up full screen.
         SendMessageW(host, WM_USER + 33, 0, 0);
@@ -177,8 +177,10 @@ TEST_F(ProgramOverShell, ScreenSaverModeEndsOnRealMovementOrAKey)
             moveBy(4, 0);
         else if (round == 1)
             moveBy(0, -4);
-        else
+        else if (round == 2)
             SendMessageW(host, WM_KEYDOWN, VK_SPACE, 0);
+        else
+            SendMessageW(host, WM_LBUTTONDOWN, MK_LBUTTON, 0);
         PumpMessagesFor(100);
         EXPECT_FALSE(IsWindowVisible(host)) << "round " << round << " ends it";
         EXPECT_EQ(round + 1, ScreenSaverWindow::Notices()) << "the screen saver is told to quit";

@@ -4,6 +4,8 @@
 
 #include <shlobj.h>
 
+#include <cstdlib>
+
 #include "app/clean_exit.h"
 #include "app/frame_loop.h"
 #include "app/host_window.h"
@@ -70,6 +72,7 @@ const COLORREF UserColour = RGB(30, 90, 150);
 // icon and menu, device, scene and the desktop layer over the stand-in.
 class LiveWallpaper : public ::testing::Test {
 protected:
+    virtual int Wallpapers() const { return 5; }
     void SetUp() override
     {
         ClearSkyvaneRegistry();
@@ -82,7 +85,7 @@ protected:
         CreateDirectoryW((install_ + L"\\Wallpapers").c_str(), nullptr);
         const float colours[5][3] = {{0.9f, 0.1f, 0.1f}, {0.1f, 0.9f, 0.1f}, {0.1f, 0.1f, 0.9f},
                                      {0.9f, 0.9f, 0.1f}, {0.9f, 0.1f, 0.9f}};
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < Wallpapers(); ++i) {
             const std::wstring folder = install_ + L"\\Wallpapers\\P" + std::to_wstring(i);
             CreateDirectoryW(folder.c_str(), nullptr);
             WriteTextFile(folder + L"\\Scene.skvw", CubeMeshText({{colours[i][0], colours[i][1], colours[i][2], ""}}));
@@ -101,7 +104,7 @@ protected:
         g_app.desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
         AddTrayIcon();
         BuildTrayMenu();
-        ASSERT_EQ(5, g_app.tray.WallpaperCount);
+        ASSERT_EQ(Wallpapers(), g_app.tray.WallpaperCount);
         LoadSettings();
         ASSERT_EQ(S_OK, CreateGraphicsDevice(app.RootDesktopWindow));
         ASSERT_EQ(S_OK, LoadScene(g_app.CurrentWallpaperPath));
@@ -376,7 +379,7 @@ TEST_F(LiveWallpaper, ScreenshotsTakeTheNextFreeNumberAndSaySo)
         DeleteFileW((folder + L"Screen_" + std::to_wstring(n) + L".jpg").c_str());
     RemoveDirectoryW(folder.c_str());
     RemoveDirectoryW((DocumentsFolder() + L"\\Skyvane").c_str());
-    Frames(2);
+    Frames(120);  // past the start's fade
     Command(IDM_SCREENSHOT);
     EXPECT_TRUE(GetFileAttributesW((folder + L"Screen_1.jpg").c_str()) != INVALID_FILE_ATTRIBUTES)
         << "the first screenshot makes both folders";
@@ -393,6 +396,76 @@ TEST_F(LiveWallpaper, ScreenshotsTakeTheNextFreeNumberAndSaySo)
     ASSERT_EQ(S_OK, D3DXGetImageInfoFromFileW((folder + L"Screen_2.jpg").c_str(), &info));
     EXPECT_EQ(D3DXIFF_JPG, info.ImageFileFormat);
     EXPECT_EQ(static_cast<UINT>(GetSystemMetrics(SM_CXSCREEN)), info.Width);
+
+    // The picture is the scene: the wallpaper's background in the corner,
+    // its cube in the middle (JPEG allows a little drift).
+    IDirect3DSurface9* picture = nullptr;
+    ASSERT_EQ(S_OK, g_app.graphics.Device->CreateOffscreenPlainSurface(info.Width, info.Height, D3DFMT_X8R8G8B8,
+                                                                      D3DPOOL_SCRATCH, &picture, nullptr));
+    ASSERT_EQ(S_OK, D3DXLoadSurfaceFromFileW(picture, nullptr, nullptr, (folder + L"Screen_2.jpg").c_str(), nullptr,
+                                             D3DX_FILTER_NONE, 0, nullptr));
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(S_OK, picture->LockRect(&locked, nullptr, D3DLOCK_READONLY));
+    auto pixel = [&](UINT x, UINT y) {
+        return *reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch + x * 4);
+    };
+    const DWORD corner = pixel(8, 8);
+    const DWORD centre = pixel(info.Width / 2, info.Height / 2);
+    picture->UnlockRect();
+    picture->Release();
+    EXPECT_NEAR(40, static_cast<int>((corner >> 16) & 0xFF), 6) << std::hex << corner;
+    EXPECT_NEAR(60, static_cast<int>((corner >> 8) & 0xFF), 6) << std::hex << corner;
+    EXPECT_NEAR(80, static_cast<int>(corner & 0xFF), 6) << std::hex << corner;
+    const int difference = std::abs(static_cast<int>((centre >> 16) & 0xFF) - static_cast<int>((corner >> 16) & 0xFF)) +
+                           std::abs(static_cast<int>((centre >> 8) & 0xFF) - static_cast<int>((corner >> 8) & 0xFF)) +
+                           std::abs(static_cast<int>(centre & 0xFF) - static_cast<int>(corner & 0xFF));
+    EXPECT_GT(difference, 100) << std::hex << corner << " " << centre;
+}
+
+TEST_F(LiveWallpaper, PickDuringScreenSaverFromShutdownLoadsFullScreenAndReturnsToShutdown)
+{
+    Command(IDM_SHUTDOWN);
+    ASSERT_TRUE(g_app.desktop.ShutdownMode);
+    SendMessageW(g_app.shell.HostWindow, WM_USER + 33, 0, 0);
+    ASSERT_TRUE(g_app.shell.ScreenSaverMode);
+    EXPECT_TRUE(IsWindowVisible(g_app.shell.HostWindow));
+    EXPECT_NE(nullptr, g_app.graphics.Device) << "the scene is shown full screen";
+    Frames(2);
+
+    Command(IDM_WALLPAPER_FIRST + 3);
+    EXPECT_TRUE(g_app.desktop.ShutdownMode) << "loaded in place, not resumed";
+    EXPECT_TRUE(g_app.shell.ScreenSaverMode);
+    EXPECT_EQ(Narrow(WallpaperAt(4)), Narrow(g_app.CurrentWallpaperPath));
+    EXPECT_NE(nullptr, g_app.graphics.Device);
+    EXPECT_FALSE(shell_.LayeredAttributes().Layered);
+    Frames(2);
+
+    SendMessageW(g_app.shell.HostWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(g_app.shell.ScreenSaverMode);
+    EXPECT_TRUE(g_app.desktop.ShutdownMode) << "back to shutdown mode";
+    EXPECT_EQ(nullptr, g_app.graphics.Device);
+    EXPECT_FALSE(IsWindowVisible(g_app.shell.HostWindow));
+    EXPECT_FALSE(shell_.LayeredAttributes().Layered);
+}
+
+class OneWallpaper : public LiveWallpaper {
+protected:
+    int Wallpapers() const override { return 1; }
+};
+
+TEST_F(OneWallpaper, AutomaticChangeOnlyMovesItsTimeOn)
+{
+    IDirect3DDevice9* device = g_app.graphics.Device;
+    g_app.settings.AutoChangeW = 3;
+    for (int round = 0; round < 2; ++round) {
+        g_app.settings.LastWpIn = 1;
+        g_app.switching.LastAutoChange = 1000;
+        g_app.frame.FrameClock = 1000 + 180001;
+        AutoChangeStep();
+        EXPECT_EQ(1, g_app.settings.LastWpIn) << "wraps to itself";
+        EXPECT_EQ(device, g_app.graphics.Device) << "nothing is reloaded";
+        EXPECT_EQ(1000u + 180000u, g_app.switching.LastAutoChange);
+    }
 }
 
 TEST_F(LiveWallpaper, SecondDesktopSwitchDuringAReloadStartsNoOtherReload)

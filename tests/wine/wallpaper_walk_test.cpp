@@ -113,6 +113,53 @@ TEST_F(WallpaperWalk, MenuMirrorsTheFolderTree)
     EXPECT_EQ((std::set<UINT>{1011, 1012, 1013}), ids);
 }
 
+// The walk's own order, found independently: each folder's entries as the
+// file system lists them, a sub-folder's wallpapers before what follows it.
+void ExpectedOrder(const std::wstring& folder, std::vector<std::wstring>& order)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((folder + L"\\*.*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ExpectedOrder(folder + L"\\" + name, order);
+        else if (name.find(L".skvw") != std::wstring::npos)
+            order.push_back(folder + L"\\" + name);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+}
+
+TEST_F(WallpaperWalk, IdsAreHandedOutDepthFirst)
+{
+    Folder(L"A");
+    Folder(L"A\\Inner");
+    Folder(L"B");
+    for (const wchar_t* file : {L"Top1.skvw", L"A\\a1.skvw", L"A\\a2.skvw", L"A\\Inner\\i1.skvw", L"B\\b1.skvw",
+                                L"Top2.skvw", L"Top3.skvw"})
+        Touch(file);
+    BuildTrayMenu();
+    std::vector<std::wstring> order;
+    ExpectedOrder(wallpapers_, order);
+    ASSERT_EQ(7u, order.size());
+    ASSERT_EQ(7, g_app.tray.WallpaperCount);
+    for (size_t i = 0; i < order.size(); ++i) {
+        MENUITEMINFOW item = {};
+        item.cbSize = sizeof(item);
+        item.fMask = MIIM_DATA;
+        ASSERT_TRUE(GetMenuItemInfoW(g_app.tray.TrayMenu, static_cast<UINT>(IDM_WALLPAPER_FIRST + i), FALSE, &item));
+        EXPECT_EQ(Narrow(wallpapers_ + L"\\") + Narrow(order[i].substr(wallpapers_.size() + 1)),
+                  Narrow(reinterpret_cast<const wchar_t*>(item.dwItemData)))
+            << "id " << IDM_WALLPAPER_FIRST + i;
+    }
+    // The folder's popup item follows its whole subtree.
+    const std::vector<MenuEntry> inA = Entries(Find(Entries(g_app.tray.WallpapersMenu), L"A")->Submenu);
+    EXPECT_EQ(3u, inA.size()) << "a1, a2 and the Inner folder";
+}
+
 TEST_F(WallpaperWalk, IdsStopAtTheLastWallpaperCommand)
 {
     for (int i = 0; i < 1100; ++i) {
