@@ -12,12 +12,6 @@
 
 namespace {
 
-// The desktop colour while the layer is in use, and ProgMan's colour key:
-// the shell paints the background in it and the layered window leaves it
-// out, so the scene behind shows through.
-const COLORREF LayerKeyColour = RGB(0x22, 0x22, 0x22);
-const BYTE LayerOpacity = 220;
-
 typedef HRESULT(WINAPI* DwmIsCompositionEnabledProc)(BOOL*);
 typedef HRESULT(WINAPI* DwmEnableCompositionProc)(UINT);
 

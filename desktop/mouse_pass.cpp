@@ -3,12 +3,11 @@
 #include <commctrl.h>
 
 #include "app/skyvane_state.h"
+#include "desktop/desktop_layer.h"
 #include "input/mouse.h"
 
 namespace {
 
-const COLORREF LayerKeyColour = RGB(0x22, 0x22, 0x22);
-const BYTE LayerOpacity = 220;
 const BYTE VeilStartOpacity = 23;
 const BYTE VeilTopOpacity = 120;
 

@@ -8,18 +8,12 @@
 #include <vector>
 
 #include "app/skyvane_state.h"
+#include "render/release.h"
 #include "input/mouse.h"
 #include "packages/scene_descriptor.h"
 #include "render/wallpaper_fade.h"
 
 namespace {
-
-template <typename T> void ReleaseAndClear(T*& object)
-{
-    if (object != nullptr)
-        object->Release();
-    object = nullptr;
-}
 
 // Texture names as the materials store them, byte for byte: materials that
 // name the same file share one texture, which holds one reference for all.

@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include "app/skyvane_state.h"
+#include "render/release.h"
 
 namespace {
 
@@ -28,13 +29,6 @@ const D3DXVECTOR3 QuadCorners[4] = {
 const float QuadU[4] = {0.0f, 1.0f, 1.0f, 0.0f};
 const float QuadV[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 const WORD QuadIndices[6] = {0, 1, 3, 1, 2, 3};
-
-template <typename T> void ReleaseAndClear(T*& object)
-{
-    if (object != nullptr)
-        object->Release();
-    object = nullptr;
-}
 
 bool StartFade(IDirect3DDevice9* device)
 {

@@ -11,11 +11,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 std::wstring SnapshotPath()
 {
     wchar_t documents[MAX_PATH] = {};

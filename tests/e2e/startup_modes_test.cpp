@@ -9,11 +9,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 class StartupModes : public ::testing::Test {
 protected:
     void SetUp() override { ClearSkyvaneRegistry(); }

@@ -13,3 +13,6 @@ std::wstring MakeScratchFolder(const wchar_t* name);
 
 void CopyFileOrFail(const std::wstring& from, const std::wstring& to);
 void WriteTextFile(const std::wstring& path, const std::string& content);
+
+// Wide text as narrow text for assertion messages (the texts compared are ASCII).
+std::string Narrow(const std::wstring& text);

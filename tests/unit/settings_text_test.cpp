@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/test_paths.h"
+
 #include "settings/settings_text.h"
 
 namespace {
-
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
 
 TEST(SettingsText, FlagIsOnUnlessTheTextStartsWithZero)
 {

@@ -30,11 +30,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 std::wstring DocumentsFolder()
 {
     wchar_t documents[MAX_PATH] = {};

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text)
+std::string Printable(const std::wstring& text)
 {
     std::string narrow;
     for (wchar_t c : text) {
@@ -74,9 +74,9 @@ void ExpectDescriptor(const SceneDescriptor& expected, const SceneDescriptor& go
     }
     std::vector<std::string> expectedCaptions, gotCaptions;
     for (const auto& caption : expected.Captions)
-        expectedCaptions.push_back(std::to_string(caption.first) + "=" + Narrow(caption.second));
+        expectedCaptions.push_back(std::to_string(caption.first) + "=" + Printable(caption.second));
     for (const auto& caption : got.Captions)
-        gotCaptions.push_back(std::to_string(caption.first) + "=" + Narrow(caption.second));
+        gotCaptions.push_back(std::to_string(caption.first) + "=" + Printable(caption.second));
     EXPECT_EQ(expectedCaptions, gotCaptions) << name << ": captions";
     EXPECT_EQ(expected.LastStopIndex, got.LastStopIndex) << name << ": LastStopIndex";
     EXPECT_EQ(expected.BackgroundRed, got.BackgroundRed) << name << ": red";
@@ -281,7 +281,7 @@ TEST(PackageFilePath, JoinsTheMeshFolderAndTheNameWithinTheTextLimit)
         {"mesh path without a folder", L"Sea.skvw", "wp_data.ini", L".\\wp_data.ini"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Narrow(c.Expected), Narrow(PackageFilePath(c.MeshPath.c_str(), c.FileName))) << c.Name;
+        EXPECT_EQ(Printable(c.Expected), Printable(PackageFilePath(c.MeshPath.c_str(), c.FileName))) << c.Name;
 }
 
 TEST(PackageFilePath, NameIsConvertedFromTheAnsiCodePage)
@@ -313,7 +313,7 @@ TEST(CaptionText, NumberSignAndLowercaseNBecomeALineBreak)
         {std::wstring(126, L'c') + L"#n", std::wstring(126, L'c') + L"#"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Narrow(c.Expected), Narrow(MakeCaptionText(c.Text.c_str()))) << "\"" << Narrow(c.Text) << "\"";
+        EXPECT_EQ(Printable(c.Expected), Printable(MakeCaptionText(c.Text.c_str()))) << "\"" << Printable(c.Text) << "\"";
 }
 
 }  // namespace

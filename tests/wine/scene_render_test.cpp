@@ -15,11 +15,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 class SceneOnDevice : public ::testing::Test {
 protected:
     void SetUp() override

@@ -11,11 +11,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override

@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 struct MenuEntry {
     std::wstring Text;
     UINT Id;
