@@ -151,10 +151,45 @@ static LRESULT OnPowerBroadcast()
     ExitNow();
 }
 
+static void OnSettingChange()
+{
+    if (!g_app.desktop.ShutdownMode && !g_app.desktop.SwitchInProgress)
+        WallpaperGuard();
+}
+
+static void OnDisplayChange()
+{
+    if (!g_app.desktop.ShutdownMode && !g_app.desktop.SwitchInProgress && !g_app.shell.ScreenSaverMode)
+        ReloadScene();
+}
+
+static void OnScreenSaverInput()
+{
+    if (g_app.shell.ScreenSaverMode)
+        LeaveScreenSaverMode();
+}
+
+static void OnMouseMove()
+{
+    if (g_app.shell.ScreenSaverMode)
+        OnMouseMoveInScreenSaver();
+}
+
+static void OnScreenSaverRequest()
+{
+    if (!g_app.shell.ScreenSaverMode)
+        EnterScreenSaverMode();
+}
+
+static void OnAnotherInstance()
+{
+    if (!g_app.desktop.SwitchInProgress && g_app.desktop.ShutdownMode)
+        ResumeFromShutdown();
+}
+
 LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const DesktopState& desktop = g_app.desktop;
-    const bool screenSaver = g_app.shell.ScreenSaverMode;
+    // Registered at run time, so it cannot be a case label.
     if (message == TaskbarCreatedMessage && TaskbarCreatedMessage != 0) {
         RestoreTrayIcon();
         return 0;
@@ -162,48 +197,21 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_CLOSE:
     case WM_QUERYENDSESSION:
-    case WM_ENDSESSION:
-        ExitNow();
-    case WM_SETTINGCHANGE:
-        if (!desktop.ShutdownMode && !desktop.SwitchInProgress)
-            WallpaperGuard();
-        return 0;
-    case WM_DISPLAYCHANGE:
-        if (!desktop.ShutdownMode && !desktop.SwitchInProgress && !screenSaver)
-            ReloadScene();
-        return 0;
+    case WM_ENDSESSION: ExitNow();
+    case WM_SETTINGCHANGE: OnSettingChange(); return 0;
+    case WM_DISPLAYCHANGE: OnDisplayChange(); return 0;
     case WM_KEYDOWN:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        if (screenSaver)
-            LeaveScreenSaverMode();
-        return 0;
-    case WM_MOUSEMOVE:
-        if (screenSaver)
-            OnMouseMoveInScreenSaver();
-        return 0;
-    case WM_POWERBROADCAST:
-        return OnPowerBroadcast();
-    case WM_WTSSESSION_CHANGE:
-        OnSessionChange(wParam);
-        return 0;
-    case WM_TRAYNOTIFY:
-        OnTrayNotify(lParam);
-        return 0;
-    case WM_SCREENSAVER:
-        if (!screenSaver)
-            EnterScreenSaverMode();
-        return 0;
-    case WM_ANOTHER_INSTANCE:
-        if (!desktop.SwitchInProgress && desktop.ShutdownMode)
-            ResumeFromShutdown();
-        return 0;
-    case WM_COMMAND:
-        OnCommand(wParam);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_MBUTTONDOWN: OnScreenSaverInput(); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(); return 0;
+    case WM_POWERBROADCAST: return OnPowerBroadcast();
+    case WM_WTSSESSION_CHANGE: OnSessionChange(wParam); return 0;
+    case WM_TRAYNOTIFY: OnTrayNotify(lParam); return 0;
+    case WM_SCREENSAVER: OnScreenSaverRequest(); return 0;
+    case WM_ANOTHER_INSTANCE: OnAnotherInstance(); return 0;
+    case WM_COMMAND: OnCommand(wParam); return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
