@@ -184,8 +184,19 @@ TEST_F(ProgramOverShell, ScreenSaverModeEndsOnRealMovementOrAKey)
     }
 }
 
+// Last-write time of a file, 0 when there is none.
+ULONGLONG WriteTimeOf(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
 TEST_F(ProgramOverShell, ReloadWithoutAnyDeviceGivesUpAfter18Attempts)
 {
+    // An earlier test's snapshot may still be held open by the shell.
+    const ULONGLONG snapshotBefore = WriteTimeOf(SnapshotPath());
     const std::wstring probeFolder = folder_;
     CopyFileOrFail(ReloadProbePath(), probeFolder + L"\\reload_probe.exe");
     SkyvaneProcess probe;
@@ -198,7 +209,7 @@ TEST_F(ProgramOverShell, ReloadWithoutAnyDeviceGivesUpAfter18Attempts)
         notices += box.Text.find(L"Failed to create device in Hardware mode") == 0 ? 1 : 0;
     EXPECT_EQ(18u, notices) << "one notice for each of the 18 attempts";
     EXPECT_EQ(seen.size(), notices) << "and no other box";
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(SnapshotPath().c_str())) << "no snapshot";
+    EXPECT_EQ(snapshotBefore, WriteTimeOf(SnapshotPath())) << "no snapshot";
     EXPECT_EQ(KeyColour, CurrentDesktop().Colour) << "the desktop colour is not touched";
     EXPECT_FALSE(shell_.LayeredAttributes().Layered);
 }
