@@ -74,6 +74,12 @@ wine_env_start() {
         _wine_reg 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default
         _wine_reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d "${SKYVANE_DESKTOP:-1280x720}"
         touch "$WINEPREFIX/.skyvane-prefix"
+        # The first boot started its explorer before these values existed:
+        # start the prefix again so the desktop comes up as set.
+        "$WINESERVER" -k >/dev/null 2>&1 || true
+        "$WINESERVER" -w >/dev/null 2>&1 || true
+        "$WINESERVER" -p
+        "$WINE64" wineboot >/dev/null 2>&1
     fi
 }
 

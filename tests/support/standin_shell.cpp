@@ -48,7 +48,7 @@ StandInShell::~StandInShell()
     Stop();
 }
 
-bool StandInShell::Start(const std::vector<int>& preselected)
+bool StandInShell::Start(const std::vector<int>& preselected, KeyedBackground background)
 {
     Stop();
     if (FindWindowW(L"Progman", nullptr) != nullptr) {
@@ -61,6 +61,8 @@ bool StandInShell::Start(const std::vector<int>& preselected)
     std::wstring arguments = L"--log \"" + logPath_ + L"\"";
     for (size_t i = 0; i < preselected.size(); ++i)
         arguments += (i == 0 ? L" --select " : L",") + std::to_wstring(preselected[i]);
+    if (background == KeyedBackground::LetsClicksThrough)
+        arguments += L" --see-through-key";
 
     if (!process_.Start(StandInShellExePath(), LogFolder(), arguments)) {
         ADD_FAILURE() << "cannot start the stand-in shell, error " << GetLastError();

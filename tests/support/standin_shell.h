@@ -29,6 +29,11 @@ enum StandInShellQuery : WPARAM {
 //   ProgMan            WM_SYSCOLORCHANGE, WM_SETTINGCHANGE (desktop: the
 //                      colour it paints now), "layered" (key, alpha, flags)
 //                      once the layered attributes show, "unlayered".
+//   Input              with KeyedBackground::LetsClicksThrough only: each
+//                      button or wheel event of the whole desktop before it
+//                      reaches a window (x, y on the screen, injected=1 for
+//                      one synthesised with mouse_event or SendInput) and the
+//                      layered attributes it met (layered, key, alpha, flags).
 //   Shell              "ready" (pid, desktop), "exit".
 struct StandInLogLine {
     std::string Window;
@@ -51,6 +56,13 @@ struct LayeredState {
     DWORD Flags;
 };
 
+// Where a click on the colour-keyed desktop background goes. Wine gives it to
+// the layered window itself. LetsClicksThrough does as Windows does: while
+// the key is set, the background takes no clicks (WindowFromPoint there is the
+// root desktop window) and only the items do; once the key is dropped the
+// whole window takes them again, from the very next mouse event on.
+enum class KeyedBackground { TakesClicks, LetsClicksThrough };
+
 // The shell's desktop windows, which Wine does not have: a full-screen
 // top-level tool window "Progman" holding "SHELLDLL_DefView", which holds a
 // real "SysListView32" icon view with four items in a column at the top left
@@ -64,7 +76,7 @@ public:
 
     // Starts it with the given items selected and waits until its windows
     // are up; records a test failure and returns false when that fails.
-    bool Start(const std::vector<int>& preselected = {});
+    bool Start(const std::vector<int>& preselected = {}, KeyedBackground background = KeyedBackground::TakesClicks);
     // Closes it with WM_CLOSE, as the system would; true when it ended by
     // itself in time (it is killed otherwise).
     bool Stop();

@@ -140,7 +140,8 @@ TEST(StandInShell, ColourKeySetFromAnotherProcessLetsWhatIsBehindShow)
 
     SetLayer(shell.ProgMan(), true);
     EXPECT_TRUE(WaitForScreenPixelOtherThan(empty, ColourKey, 3000)) << "the background stays opaque";
-    EXPECT_EQ(iconColour, ScreenPixel(icon)) << "the icons stay";
+    // The repaint after the style change can show what is behind for a moment.
+    EXPECT_TRUE(WaitForScreenPixel(icon, iconColour, 3000)) << "the icons stay";
 
     SetLayer(shell.ProgMan(), false);
     EXPECT_TRUE(WaitForScreenPixel(empty, ColourKey, 3000)) << "shows " << std::hex << ScreenPixel(empty)
