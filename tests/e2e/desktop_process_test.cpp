@@ -3,6 +3,7 @@
 
 #include <shlobj.h>
 
+#include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/registry_fixture.h"
@@ -10,30 +11,6 @@
 #include "tests/support/test_paths.h"
 
 namespace {
-
-std::wstring SnapshotPath()
-{
-    wchar_t documents[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
-    return std::wstring(documents) + L"\\Skyvane\\Wallpaper.bmp";
-}
-
-void SetDesktopColour(COLORREF colour)
-{
-    const INT element = COLOR_DESKTOP;
-    SetSysColors(1, &element, &colour);
-}
-
-template <typename Condition> bool WaitFor(Condition condition, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    do {
-        if (condition())
-            return true;
-        Sleep(50);
-    } while (GetTickCount() - start < timeoutMs);
-    return condition();
-}
 
 const COLORREF UserColour = RGB(30, 90, 150);
 const COLORREF KeyColour = RGB(0x22, 0x22, 0x22);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/registry_fixture.h"
@@ -20,30 +21,6 @@ namespace {
 
 const COLORREF UserColour = RGB(30, 90, 150);
 const COLORREF ShellKey = RGB(0x22, 0x22, 0x22);
-
-std::wstring SnapshotPath()
-{
-    wchar_t documents[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
-    return std::wstring(documents) + L"\\Skyvane\\Wallpaper.bmp";
-}
-
-void SetDesktopColour(COLORREF colour)
-{
-    const INT element = COLOR_DESKTOP;
-    SetSysColors(1, &element, &colour);
-}
-
-template <typename Condition> bool WaitFor(Condition condition, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start >= timeoutMs)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}
 
 std::string LogText(const StandInShell& shell)
 {

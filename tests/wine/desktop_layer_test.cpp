@@ -21,6 +21,7 @@
 #include "render/scene_drawing.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_store.h"
+#include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/registry_fixture.h"
@@ -30,24 +31,11 @@
 
 namespace {
 
-std::wstring DocumentsFolder()
-{
-    wchar_t documents[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
-    return documents;
-}
-
 std::wstring SystemWallpaper()
 {
     wchar_t path[MAX_PATH] = {};
     SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, path, 0);
     return path;
-}
-
-void SetDesktopColour(COLORREF colour)
-{
-    const INT element = COLOR_DESKTOP;
-    SetSysColors(1, &element, &colour);
 }
 
 bool MenuItemHas(UINT id, UINT flag)

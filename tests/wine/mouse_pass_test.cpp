@@ -24,6 +24,7 @@
 #include "render/graphics_device.h"
 #include "render/scene_drawing.h"
 #include "settings/settings_store.h"
+#include "tests/support/desktop_session.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/support/scene_files.h"
@@ -37,23 +38,6 @@ const COLORREF ShellKey = RGB(0x22, 0x22, 0x22);
 const BYTE IconOpacity = 220;
 const DWORD KeyedLayer = LWA_COLORKEY | LWA_ALPHA;
 const COLORREF UserColour = RGB(30, 90, 150);
-
-void SetDesktopColour(COLORREF colour)
-{
-    const INT element = COLOR_DESKTOP;
-    SetSysColors(1, &element, &colour);
-}
-
-template <typename Condition> bool WaitFor(Condition condition, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start >= timeoutMs)
-            return false;
-        Sleep(5);
-    }
-    return true;
-}
 
 // Hands every call on to the real device and counts them, so that a test
 // sees what reaches the device once the program has let go of it.
