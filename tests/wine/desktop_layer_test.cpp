@@ -23,6 +23,7 @@
 #include "settings/settings_store.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
+#include "tests/support/program_in_process.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/support/scene_files.h"
@@ -76,21 +77,11 @@ protected:
         }
         SetCurrentDirectoryW(install_.c_str());
 
-        ResetSkyvaneState();
-        ShellState& app = g_app.shell;
-        app.Instance = GetModuleHandleW(nullptr);
-        app.RootDesktopWindow = GetDesktopWindow();
-        app.ProgManWindow = FindWindowW(L"ProgMan", nullptr);
-        ASSERT_EQ(shell_.ProgMan(), app.ProgManWindow);
-        app.OsGeneration = 2;
-        app.HostWindow = CreateHostWindow(app.Instance);
-        g_app.desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
-        AddTrayIcon();
-        BuildTrayMenu();
+        BringUpProgramInProcess();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(shell_.ProgMan(), g_app.shell.ProgManWindow);
         ASSERT_EQ(Wallpapers(), g_app.tray.WallpaperCount);
-        LoadSettings();
-        ASSERT_EQ(S_OK, CreateGraphicsDevice(app.RootDesktopWindow));
-        ASSERT_EQ(S_OK, LoadScene(g_app.CurrentWallpaperPath));
         EnterDesktopLayer();
         Frames(3);
     }

@@ -24,6 +24,7 @@
 #include "render/graphics_device.h"
 #include "render/scene_drawing.h"
 #include "settings/settings_store.h"
+#include "tests/support/program_in_process.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/registry_fixture.h"
@@ -228,20 +229,10 @@ protected:
         WriteTextFile(folder + L"\\wp_data.ini", "[FONCOLOR]\nR=40\nG=60\nB=80\n");
         SetCurrentDirectoryW(install.c_str());
 
-        ResetSkyvaneState();
-        ShellState& app = g_app.shell;
-        app.Instance = GetModuleHandleW(nullptr);
-        app.RootDesktopWindow = GetDesktopWindow();
-        app.ProgManWindow = FindWindowW(L"ProgMan", nullptr);
-        ASSERT_EQ(shell_.ProgMan(), app.ProgManWindow);
-        app.OsGeneration = 2;
-        app.HostWindow = CreateHostWindow(app.Instance);
-        g_app.desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
-        AddTrayIcon();
-        BuildTrayMenu();
-        LoadSettings();
-        ASSERT_EQ(S_OK, CreateGraphicsDevice(app.RootDesktopWindow));
-        ASSERT_EQ(S_OK, LoadScene(g_app.CurrentWallpaperPath));
+        BringUpProgramInProcess();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(shell_.ProgMan(), g_app.shell.ProgManWindow);
         ASSERT_TRUE(InitMouse());
         EnterDesktopLayer();
         ASSERT_TRUE(probe_.Ready());
