@@ -17,6 +17,7 @@ struct ShellState {
     bool RefindProgMan = false;
     bool StartedForScreenSaver = false;
     bool ScreenSaverMode = false;
+    bool LeavingScreenSaver = false;
     bool ExitInProgress = false;
     bool TimerPeriodRaised = false;
     POINT ScreenSaverCursor = {0, 0};

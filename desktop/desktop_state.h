@@ -22,5 +22,4 @@ struct TrayState {
     HMENU TrayMenu = nullptr;
     HMENU WallpapersMenu = nullptr;
     int WallpaperCount = 0;
-    UINT TaskbarCreatedMessage = 0;
 };

@@ -224,8 +224,14 @@ static void TellScreenSaverToQuit()
 
 void LeaveScreenSaverMode()
 {
+    // The reload and the notice to the screen saver let sent messages in:
+    // a further mouse move must not leave the mode a second time.
+    ShellState& shell = g_app.shell;
+    if (shell.LeavingScreenSaver)
+        return;
+    shell.LeavingScreenSaver = true;
     ShowCursor(TRUE);
-    if (g_app.shell.StartedForScreenSaver) {
+    if (shell.StartedForScreenSaver) {
         CleanExit();
         TellScreenSaverToQuit();
         ExitProcess(0);
@@ -235,11 +241,12 @@ void LeaveScreenSaverMode()
     else
         ReloadScene();
     SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, FALSE, nullptr, 0);
-    HWND host = g_app.shell.HostWindow;
+    HWND host = shell.HostWindow;
     SetWindowLongW(host, GWL_EXSTYLE, GetWindowLongW(host, GWL_EXSTYLE) & ~WS_EX_TOPMOST);
     ShowWindow(host, SW_HIDE);
     TellScreenSaverToQuit();
-    g_app.shell.ScreenSaverMode = false;
+    shell.ScreenSaverMode = false;
+    shell.LeavingScreenSaver = false;
 }
 
 const wchar_t* ProductSiteAddress(const wchar_t* language)

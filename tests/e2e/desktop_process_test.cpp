@@ -132,14 +132,16 @@ TEST_F(ProgramOverShell, ScreenSaverModeEndsOnRealMovementOrAKey)
     ASSERT_NE(nullptr, host);
     ScreenSaverWindow saver;
     for (int round = 0; round < 4; ++round) {
-        SetCursorPos(400, 300);
+        // Wine may put a moved cursor back where X last saw it; wait until
+        // it stays.
+        ASSERT_TRUE(MoveCursorTo({400, 300}, 3000));
         // Sent, so it returns once the scene is up full screen.
         SendMessageW(host, WM_USER + 33, 0, 0);
         ASSERT_TRUE(IsWindowVisible(host)) << "round " << round;
         EXPECT_TRUE(GetWindowLongW(host, GWL_EXSTYLE) & WS_EX_TOPMOST);
 
         auto moveBy = [&](int dx, int dy) {
-            SetCursorPos(400 + dx, 300 + dy);
+            ASSERT_TRUE(MoveCursorTo({400 + dx, 300 + dy}, 3000));
             SendMessageW(host, WM_MOUSEMOVE, 0, 0);
             PumpMessagesFor(100);
         };

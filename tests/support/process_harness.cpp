@@ -82,28 +82,6 @@ void SkyvaneProcess::Kill()
     process_ = nullptr;
 }
 
-struct WindowSearch {
-    DWORD ProcessId;
-    std::vector<HWND> Found;
-};
-
-static BOOL CALLBACK CollectWindow(HWND window, LPARAM param)
-{
-    auto* search = reinterpret_cast<WindowSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->ProcessId)
-        search->Found.push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> WindowsOfProcess(DWORD processId)
-{
-    WindowSearch search = {processId, {}};
-    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-}
-
 std::wstring MakeInstallFolder(const wchar_t* name, const std::vector<WallpaperFile>& wallpapers)
 {
     const std::wstring folder = MakeScratchFolder(name);

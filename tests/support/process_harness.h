@@ -29,9 +29,6 @@ private:
     DWORD processId_ = 0;
 };
 
-// Top-level windows that belong to a process.
-std::vector<HWND> WindowsOfProcess(DWORD processId);
-
 // An install folder: the programs and a Wallpapers folder holding copies of
 // the given fixture files, each at its relative path ("Nature\\Cube.skvw").
 struct WallpaperFile {

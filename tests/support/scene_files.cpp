@@ -20,19 +20,23 @@ std::string CubeMeshText(const std::vector<TestMaterial>& materials, float halfS
     const float normals[6][3] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
     char line[256];
     std::string x = "xof 0303txt 0032\n\nMesh TestCube {\n 24;\n";
+    // Two triangles a face; the mesh and its normals list the same ones.
+    auto appendTriangles = [&] {
+        x += " 12;\n";
+        for (int f = 0; f < 6; ++f) {
+            const int b = f * 4;
+            snprintf(line, sizeof(line), "  3;%d,%d,%d;,\n  3;%d,%d,%d;%s\n", b, b + 1, b + 2, b, b + 2, b + 3,
+                     f == 5 ? ";" : ",");
+            x += line;
+        }
+    };
     for (int f = 0; f < 6; ++f)
         for (int v = 0; v < 4; ++v) {
             snprintf(line, sizeof(line), "  %.3f;%.3f;%.3f;%s\n", faces[f][v][0], faces[f][v][1], faces[f][v][2],
                      (f == 5 && v == 3) ? ";" : ",");
             x += line;
         }
-    x += " 12;\n";
-    for (int f = 0; f < 6; ++f) {
-        const int b = f * 4;
-        snprintf(line, sizeof(line), "  3;%d,%d,%d;,\n  3;%d,%d,%d;%s\n", b, b + 1, b + 2, b, b + 2, b + 3,
-                 f == 5 ? ";" : ",");
-        x += line;
-    }
+    appendTriangles();
     x += " MeshNormals {\n  24;\n";
     for (int f = 0; f < 6; ++f)
         for (int v = 0; v < 4; ++v) {
@@ -40,13 +44,7 @@ std::string CubeMeshText(const std::vector<TestMaterial>& materials, float halfS
                      (f == 5 && v == 3) ? ";" : ",");
             x += line;
         }
-    x += "  12;\n";
-    for (int f = 0; f < 6; ++f) {
-        const int b = f * 4;
-        snprintf(line, sizeof(line), "   3;%d,%d,%d;,\n   3;%d,%d,%d;%s\n", b, b + 1, b + 2, b, b + 2, b + 3,
-                 f == 5 ? ";" : ",");
-        x += line;
-    }
+    appendTriangles();
     x += " }\n MeshTextureCoords {\n  24;\n";
     for (int i = 0; i < 24; ++i) {
         const float u = (i % 4 == 2 || i % 4 == 3) ? 1.0f : 0.0f;
