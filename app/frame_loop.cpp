@@ -3,11 +3,12 @@
 #include <mmsystem.h>
 
 #include "app/cover_check.h"
+#include "app/mode_changes.h"
 #include "app/skyvane_state.h"
-#include "desktop/desktop_layer.h"
-#include "packages/scene_switching.h"
+#include "desktop/mouse_pass.h"
 #include "render/camera_tour.h"
 #include "render/scene_drawing.h"
+#include "resources/program_messages.h"
 
 DWORD FrameSleepFor(DWORD elapsed)
 {
@@ -61,14 +62,30 @@ void MeshModeCycle()
     device->SetRenderState(D3DRS_DESTBLEND, look.DestinationBlend);
 }
 
+void DrawFrame()
+{
+    DesktopMousePass();
+    RenderParts parts = ProgramRender();
+    const TourRequest request = RenderFrame(parts, ProgramFrame());
+    if (request.PostFirstStartDone)
+        PostMessageW(g_app.shell.HostWindow, WM_COMMAND, IDM_FIRST_START_DONE, 0);
+}
+
+void RenderRequestedTourFrames()
+{
+    // Taken before rendering: the frames run the tour again.
+    for (DWORD frames = TakeRequestedTourFrames(g_app.tour); frames > 0; --frames)
+        DrawFrame();
+}
+
 void RunFrame()
 {
     FrameLoopState& frame = g_app.frame;
     frame.FrameClock = timeGetTime();
     if (g_app.settings.AutoChangeW != 0)
-        AutoChangeStep();
+        AutoChangeWallpaper();
     GetCursorPos(&frame.CursorPos);
-    RenderFrame();
+    DrawFrame();
     RenderRequestedTourFrames();
     if (g_app.settings.MeshMode)
         MeshModeCycle();
@@ -90,5 +107,5 @@ void CALLBACK DesktopSwitchHook(HWINEVENTHOOK, DWORD event, HWND, LONG, LONG, DW
     Sleep(1700);
     if (g_app.desktop.ShutdownMode || g_app.switching.ReloadInProgress || g_app.shell.ScreenSaverMode)
         return;
-    ReloadScene();
+    ReloadSceneOrExit();
 }

@@ -26,6 +26,15 @@ bool AdvanceMeshModePhase(FrameLoopState& frame, DWORD frameClock);
 void BeginFramePacing();
 void EndFramePacing();
 
+// One complete frame: the mouse pass, then the frame drawn and presented;
+// the end of the first-start round is posted to the host window.
+void DrawFrame();
+
+// The complete frames the tour asked for, right after the frame that asked.
+void RenderRequestedTourFrames();
+
+// The frame loop's step: automatic change, cursor, the frame and the frames
+// the tour asked for, mesh mode, the cover check and the wait to 20 ms.
 void RunFrame();
 void MeshModeCycle();
 void CALLBACK DesktopSwitchHook(HWINEVENTHOOK hook, DWORD event, HWND window, LONG objectId,

@@ -1,7 +1,7 @@
 #include "app/host_window.h"
 
 #include "app/skyvane_state.h"
-#include "desktop/host_window_proc.h"
+#include "app/host_window_proc.h"
 #include "resources/resource_ids.h"
 
 HWND CreateHostWindow(HINSTANCE instance)
@@ -16,7 +16,7 @@ HWND CreateHostWindow(HINSTANCE instance)
     RegisterClassExW(&windowClass);
 
     RECT desktop = {0, 0, 0, 0};
-    GetWindowRect(g_app.shell.RootDesktopWindow, &desktop);
+    GetWindowRect(g_app.desktop.RootDesktopWindow, &desktop);
     HWND window = CreateWindowExW(0, HostWindowClass, HostWindowTitle, WS_DLGFRAME, 0, 0,
                                   desktop.right, desktop.bottom, nullptr, nullptr, instance, nullptr);
     ShowWindow(window, SW_HIDE);

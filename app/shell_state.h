@@ -8,13 +8,10 @@ enum class RunMode { Normal, Autostart, AutostartShutdown, ScreenSaver };
 struct ShellState {
     HINSTANCE Instance = nullptr;
     HWND HostWindow = nullptr;
-    HWND ProgManWindow = nullptr;
-    HWND RootDesktopWindow = nullptr;
     unsigned char OsGeneration = 0;
     HANDLE InstanceMutex = nullptr;
     HWINEVENTHOOK DesktopSwitchHookHandle = nullptr;
     RunMode Mode = RunMode::Normal;
-    bool RefindProgMan = false;
     bool StartedForScreenSaver = false;
     bool ScreenSaverMode = false;
     bool LeavingScreenSaver = false;

@@ -20,3 +20,29 @@ void ResetSkyvaneState()
 {
     g_app = InitialState();
 }
+
+RenderParts ProgramRender()
+{
+    return {g_app.graphics, g_app.fade, g_app.camera, g_app.tour, g_app.descriptor, g_app.scene, g_app.settings};
+}
+
+FrameInput ProgramFrame()
+{
+    return {g_app.frame.FrameClock, g_app.frame.FrameTime, g_app.frame.CursorPos};
+}
+
+WallpaperParts ProgramWallpaper()
+{
+    return {ProgramRender(), g_app.input, g_app.switching, g_app.CurrentWallpaperPath};
+}
+
+DisplayState ProgramDisplay()
+{
+    return {g_app.shell.Instance,       g_app.shell.HostWindow,     g_app.desktop.RootDesktopWindow,
+            g_app.desktop.ShutdownMode, g_app.shell.ScreenSaverMode, g_app.frame.FrameClock};
+}
+
+WallpaperList ProgramWallpaperList()
+{
+    return {g_app.tray.TrayMenu, g_app.tray.WallpaperCount};
+}

@@ -1,12 +1,16 @@
 // The one state record of the program. Each subsystem owns its part; the
 // current wallpaper's path is shared by the menu, the settings and the
-// loader, so it sits at the top.
+// loader, so it sits at the top. Only app/ and desktop/ reach the record;
+// the layers below are handed the parts they work on.
 #pragma once
 #include "app/shell_state.h"
 #include "desktop/desktop_state.h"
 #include "input/mouse_state.h"
 #include "packages/package_state.h"
+#include "packages/wallpaper_parts.h"
+#include "render/render_parts.h"
 #include "render/render_state.h"
+#include "render/scene_state.h"
 #include "settings/app_settings.h"
 
 struct SkyvaneState {
@@ -31,3 +35,10 @@ extern SkyvaneState g_app;
 // Puts the record into its start-of-process state: the clocks taken from
 // timeGetTime as the program loads, everything else at its initial value.
 void ResetSkyvaneState();
+
+// The record's parts as the lower layers take them.
+RenderParts ProgramRender();
+FrameInput ProgramFrame();
+WallpaperParts ProgramWallpaper();
+DisplayState ProgramDisplay();
+WallpaperList ProgramWallpaperList();

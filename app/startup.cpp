@@ -6,18 +6,19 @@
 #include "app/clean_exit.h"
 #include "app/frame_loop.h"
 #include "app/host_window.h"
+#include "app/mode_changes.h"
+#include "app/program_settings.h"
 #include "app/run_mode.h"
 #include "app/skyvane_state.h"
 #include "app/startup_error.h"
 #include "desktop/desktop_layer.h"
-#include "desktop/host_window_proc.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
 #include "input/mouse.h"
 #include "packages/scene_loading.h"
-#include "packages/scene_switching.h"
 #include "render/camera_tour.h"
 #include "render/graphics_device.h"
+#include "resources/program_messages.h"
 #include "settings/registry_text.h"
 #include "settings/settings_store.h"
 
@@ -25,17 +26,17 @@ static const wchar_t InstanceMutexName[] = L"SkyvaneMEx";
 static const DWORD AutostartDelay = 34000;
 
 // A second start only wakes the running instance and leaves.
-static void EndIfAlreadyRunning()
+StartStatus ClaimSingleInstance()
 {
     HANDLE mutex = CreateMutexW(nullptr, FALSE, InstanceMutexName);
     if (GetLastError() != ERROR_ALREADY_EXISTS) {
         g_app.shell.InstanceMutex = mutex;
-        return;
+        return StartStatus::Running;
     }
     SendMessageW(FindWindowW(HostWindowClass, HostWindowTitle), WM_ANOTHER_INSTANCE, 0, 0);
     ReleaseMutex(mutex);
     CloseHandle(mutex);
-    ExitProcess(0);
+    return StartStatus::AlreadyRunning;
 }
 
 static unsigned char ReadOsGeneration()
@@ -51,33 +52,145 @@ static unsigned char ReadOsGeneration()
 
 // The autostart entry runs from wherever Windows starts it; the install
 // folder comes from the registry. Without it there is nothing to run.
-static void EnterInstallFolder()
+static bool EnterInstallFolder()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Skyvane\\", 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        ExitProcess(0);
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, ProgramKeyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return false;
     wchar_t path[1024] = {};
-    if (!ReadRegistryText(key, L"Path", 1023, path, 1024))
-        ExitProcess(0);
-    SetCurrentDirectoryW(path);
+    const bool found = ReadRegistryText(key, L"Path", 1023, path, 1024);
+    if (found)
+        SetCurrentDirectoryW(path);
     RegCloseKey(key);
+    return found;
 }
 
-static void StartLiveWallpaper()
+StartStatus PrepareRunMode(RunMode mode)
 {
-    if (CreateGraphicsDevice(g_app.shell.RootDesktopWindow) != S_OK) {
-        ShowStartupError(L"Can't init Direct3D");
-        CleanExit();
-        ExitProcess(0);
+    ShellState& shell = g_app.shell;
+    shell.Mode = mode;
+    if (mode == RunMode::Autostart || mode == RunMode::AutostartShutdown) {
+        if (!EnterInstallFolder())
+            return StartStatus::NoInstallFolder;
     }
-    if (LoadScene(g_app.CurrentWallpaperPath) != S_OK) {
-        ShowStartupError(L"Can't load scene");
-        CleanExit();
-        ExitProcess(0);
+    if (mode == RunMode::Autostart)
+        Sleep(AutostartDelay);
+    if (mode == RunMode::AutostartShutdown) {
+        g_app.desktop.ShutdownMode = true;
+        g_app.desktop.RefindProgMan = true;
     }
-    if (!InitMouse())
+    if (mode != RunMode::ScreenSaver && mode != RunMode::AutostartShutdown)
+        SetComposition(false);
+    return StartStatus::Running;
+}
+
+void CreateProgramWindows(HINSTANCE instance)
+{
+    ShellState& shell = g_app.shell;
+    DesktopState& desktop = g_app.desktop;
+    shell.Instance = instance;
+    shell.OsGeneration = ReadOsGeneration();
+    // The user's own desktop colour, given back whenever the layer goes,
+    // also after a start that began switched off.
+    desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
+    desktop.SeenDesktopColour = desktop.SavedDesktopColour;
+    desktop.ProgManWindow = FindWindowW(L"ProgMan", nullptr);
+    desktop.RootDesktopWindow = GetDesktopWindow();
+    shell.HostWindow = CreateHostWindow(instance);
+    AddTrayIcon();
+    BuildTrayMenu();
+}
+
+StartStatus StartSettings()
+{
+    if (!LoadProgramSettings())
+        return StartStatus::NoWallpaper;
+    BeginFramePacing();
+    return StartStatus::Running;
+}
+
+StartStatus StartScene()
+{
+    RenderParts parts = ProgramRender();
+    const DeviceRequest request = {g_app.desktop.RootDesktopWindow, g_app.shell.HostWindow,
+                                   g_app.desktop.RootDesktopWindow, g_app.desktop.ShutdownMode};
+    if (CreateGraphicsDevice(parts, request) != S_OK)
+        return StartStatus::DeviceFailed;
+    if (LoadScene(parts, g_app.CurrentWallpaperPath, g_app.CurrentWallpaperPath) != S_OK)
+        return StartStatus::SceneFailed;
+    return StartStatus::Running;
+}
+
+StartStatus StartLiveWallpaper()
+{
+    const StartStatus status = StartScene();
+    if (status != StartStatus::Running)
+        return status;
+    if (!InitMouse(g_app.input, g_app.shell.Instance))
         ShowStartupError(L"Can't init input");
     EnterDesktopLayer();
+    return StartStatus::Running;
+}
+
+void WatchSession()
+{
+    ShellState& shell = g_app.shell;
+    WTSRegisterSessionNotification(shell.HostWindow, NOTIFY_FOR_THIS_SESSION);
+    shell.DesktopSwitchHookHandle =
+        SetWinEventHook(EVENT_SYSTEM_DESKTOPSWITCH, EVENT_SYSTEM_DESKTOPSWITCH, nullptr, DesktopSwitchHook, 0, 0,
+                        WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNTHREAD);
+}
+
+StartStatus StartProgram(HINSTANCE instance, RunMode mode)
+{
+    g_app.desktop.ShutdownMode = false;
+    StartStatus status = ClaimSingleInstance();
+    if (status != StartStatus::Running)
+        return status;
+    BuildBuiltInStops(g_app.tour);
+    status = PrepareRunMode(mode);
+    if (status != StartStatus::Running)
+        return status;
+    CreateProgramWindows(instance);
+    status = StartSettings();
+    if (status != StartStatus::Running)
+        return status;
+
+    switch (mode) {
+    case RunMode::ScreenSaver:
+        g_app.shell.StartedForScreenSaver = true;
+        EnterScreenSaver();
+        break;
+    case RunMode::AutostartShutdown:
+        break;
+    case RunMode::Normal:
+    case RunMode::Autostart:
+        status = StartLiveWallpaper();
+        break;
+    }
+    if (status != StartStatus::Running)
+        return status;
+    WatchSession();
+    return StartStatus::Running;
+}
+
+void EndFailedStart(StartStatus status)
+{
+    // Shown first, while the last error is still the failed call's.
+    switch (status) {
+    case StartStatus::DeviceFailed: ShowStartupError(L"Can't init Direct3D"); break;
+    case StartStatus::SceneFailed: ShowStartupError(L"Can't load scene"); break;
+    case StartStatus::NoWallpaper:
+        MessageBoxW(g_app.shell.HostWindow, L"Sorry, You have not wallpapers.", L"Notification", MB_OK);
+        break;
+    case StartStatus::Running:
+    case StartStatus::AlreadyRunning:
+    case StartStatus::NoInstallFolder: break;
+    }
+    // Before the windows exist there is nothing to give back.
+    if (g_app.shell.HostWindow == nullptr)
+        ExitProcess(0);
+    ExitProgram();
 }
 
 static void RunMessageLoop()
@@ -99,56 +212,9 @@ static void RunMessageLoop()
 
 int SkyvaneMain(HINSTANCE instance, const wchar_t* arguments)
 {
-    ShellState& shell = g_app.shell;
-    g_app.desktop.ShutdownMode = false;
-    EndIfAlreadyRunning();
-    shell.Instance = instance;
-    shell.OsGeneration = ReadOsGeneration();
-    BuildBuiltInStops();
-
-    shell.Mode = RunModeFromArguments(arguments);
-    if (shell.Mode == RunMode::Autostart || shell.Mode == RunMode::AutostartShutdown)
-        EnterInstallFolder();
-    if (shell.Mode == RunMode::Autostart)
-        Sleep(AutostartDelay);
-    if (shell.Mode == RunMode::AutostartShutdown) {
-        g_app.desktop.ShutdownMode = true;
-        shell.RefindProgMan = true;
-    }
-    if (shell.Mode != RunMode::ScreenSaver && shell.Mode != RunMode::AutostartShutdown)
-        SetComposition(false);
-
-    // The user's own desktop colour, given back whenever the layer goes,
-    // also after a start that began switched off.
-    g_app.desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
-    g_app.desktop.SeenDesktopColour = g_app.desktop.SavedDesktopColour;
-    shell.ProgManWindow = FindWindowW(L"ProgMan", nullptr);
-    shell.RootDesktopWindow = GetDesktopWindow();
-    shell.HostWindow = CreateHostWindow(instance);
-    AddTrayIcon();
-    BuildTrayMenu();
-    LoadSettings();
-    BeginFramePacing();
-
-    switch (shell.Mode) {
-    case RunMode::ScreenSaver:
-        shell.StartedForScreenSaver = true;
-        EnterScreenSaverMode();
-        break;
-    case RunMode::AutostartShutdown:
-        break;
-    case RunMode::Normal:
-    case RunMode::Autostart:
-        StartLiveWallpaper();
-        break;
-    }
-
-    WTSRegisterSessionNotification(shell.HostWindow, NOTIFY_FOR_THIS_SESSION);
-    shell.DesktopSwitchHookHandle =
-        SetWinEventHook(EVENT_SYSTEM_DESKTOPSWITCH, EVENT_SYSTEM_DESKTOPSWITCH, nullptr, DesktopSwitchHook, 0, 0,
-                        WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNTHREAD);
-
+    const StartStatus status = StartProgram(instance, RunModeFromArguments(arguments));
+    if (status != StartStatus::Running)
+        EndFailedStart(status);
     RunMessageLoop();
-    CleanExit();
-    ExitProcess(0);
+    ExitProgram();
 }

@@ -32,9 +32,11 @@ int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     ResetSkyvaneState();
-    g_app.shell.RootDesktopWindow = GetDesktopWindow();
+    HWND root = GetDesktopWindow();
+    g_app.desktop.RootDesktopWindow = root;
     g_app.settings.GraphicsQuality = 1;
-    if (CreateGraphicsDevice(g_app.shell.RootDesktopWindow) != S_OK) {
+    RenderParts parts = ProgramRender();
+    if (CreateGraphicsDevice(parts, {root, nullptr, root, false}) != S_OK) {
         std::printf("no Direct3D device\n");
         return 1;
     }

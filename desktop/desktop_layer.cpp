@@ -1,6 +1,7 @@
 #include "desktop/desktop_layer.h"
 
 #include "app/skyvane_state.h"
+#include "desktop/mouse_pass.h"
 #include "desktop/snapshot.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
@@ -8,6 +9,7 @@
 #include "packages/scene_switching.h"
 #include "render/scene_drawing.h"
 #include "render/wallpaper_fade.h"
+#include "resources/program_messages.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -23,7 +25,7 @@ void SetDesktopColour(COLORREF colour)
 
 void ApplyLayerStyle()
 {
-    HWND progMan = g_app.shell.ProgManWindow;
+    HWND progMan = g_app.desktop.ProgManWindow;
     if (progMan == nullptr)
         return;
     SetWindowLongW(progMan, GWL_EXSTYLE, GetWindowLongW(progMan, GWL_EXSTYLE) | WS_EX_LAYERED);
@@ -42,7 +44,7 @@ void RemoveWallpaperPicture()
 
 void RedrawDesktop()
 {
-    RedrawWindow(g_app.shell.RootDesktopWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(g_app.desktop.RootDesktopWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 FILETIME LastWriteTimeOf(const wchar_t* path)
@@ -60,6 +62,22 @@ FILETIME LastWriteTimeOf(const wchar_t* path)
 bool SameTime(const FILETIME& a, const FILETIME& b)
 {
     return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
+// The user's old wallpaper starts to fall away, unless it already does.
+void StartFadeFromOldWallpaper()
+{
+    if (g_app.fade.FadeActive)
+        return;
+    RenderParts parts = ProgramRender();
+    DrawWallpaperFade(parts, g_app.frame.FrameTime,
+                      {g_app.desktop.OldWallpaperPath, g_app.desktop.SavedDesktopColour});
+}
+
+void ReleaseProgramGraphics()
+{
+    WallpaperParts parts = ProgramWallpaper();
+    ReleaseGraphics(parts, true);
 }
 
 }  // namespace
@@ -91,8 +109,7 @@ void EnterDesktopLayer()
     SetDesktopColour(LayerKeyColour);
     ApplyLayerStyle();
     ReadOldWallpaperPath();
-    if (!g_app.fade.FadeActive)
-        DrawWallpaperFade();
+    StartFadeFromOldWallpaper();
     desktop.DesktopLayerEntered = true;
     RemoveWallpaperPicture();
     WriteDesktopRegistry();
@@ -101,7 +118,7 @@ void EnterDesktopLayer()
 
 void LeaveDesktopLayerStyle()
 {
-    HWND progMan = g_app.shell.ProgManWindow;
+    HWND progMan = g_app.desktop.ProgManWindow;
     if (progMan == nullptr)
         return;
     SetWindowLongW(progMan, GWL_EXSTYLE, GetWindowLongW(progMan, GWL_EXSTYLE) & ~WS_EX_LAYERED);
@@ -110,6 +127,25 @@ void LeaveDesktopLayerStyle()
 void RestoreDesktopColour()
 {
     SetDesktopColour(g_app.desktop.SavedDesktopColour);
+}
+
+void LeaveDesktopLayer()
+{
+    if (g_app.desktop.ShutdownMode || !g_app.desktop.DesktopLayerEntered)
+        return;
+    SaveSnapshotWallpaper();
+    LeaveDesktopLayerStyle();
+    ReleaseProgramGraphics();
+    RemoveTrayIcon();
+    RestoreDesktopColour();
+}
+
+void AbandonDesktopLayer()
+{
+    LeaveDesktopLayerStyle();
+    // Shutdown mode keeps the exit from snapshotting a frame it does not
+    // have and from touching the desktop any further.
+    g_app.desktop.ShutdownMode = true;
 }
 
 void EnterShutdownMode()
@@ -123,7 +159,7 @@ void EnterShutdownMode()
     RestoreDesktopColour();
     SaveSnapshotWallpaper();
     LeaveDesktopLayerStyle();
-    ReleaseGraphics(true);
+    ReleaseProgramGraphics();
     SetComposition(true);
     desktop.SwitchInProgress = false;
 }
@@ -134,10 +170,10 @@ void ResumeFromShutdown()
     desktop.SwitchInProgress = true;
     ShowScreenshotItemEnabled(true);
     SetComposition(false);
-    if (g_app.shell.RefindProgMan) {
-        g_app.shell.RefindProgMan = false;
-        g_app.shell.ProgManWindow = FindWindowW(L"ProgMan", nullptr);
-        g_app.shell.RootDesktopWindow = GetDesktopWindow();
+    if (desktop.RefindProgMan) {
+        desktop.RefindProgMan = false;
+        desktop.ProgManWindow = FindWindowW(L"ProgMan", nullptr);
+        desktop.RootDesktopWindow = GetDesktopWindow();
     }
     ShowShutdownChecked(false);
     SetTrayIcon(IDI_RUNNING);
@@ -148,7 +184,9 @@ void ResumeFromShutdown()
     desktop.ShutdownMode = false;
     // The layer is up again; exit must now give the desktop back.
     desktop.DesktopLayerEntered = true;
-    ResumeGraphicsAfterShutdown();
+    WallpaperParts parts = ProgramWallpaper();
+    ResumeGraphicsAfterShutdown(parts, ProgramDisplay());
+    desktop.SwitchInProgress = false;
 }
 
 void WallpaperGuard()
@@ -173,9 +211,11 @@ void WallpaperGuard()
     }
     // Somebody else changed the wallpaper or the desktop colour: show their
     // picture falling away and take the desktop back.
-    if (!g_app.fade.FadeActive)
-        DrawWallpaperFade();
-    RenderFrame();
+    StartFadeFromOldWallpaper();
+    DesktopMousePass();
+    RenderParts parts = ProgramRender();
+    if (RenderFrame(parts, ProgramFrame()).PostFirstStartDone)
+        PostMessageW(g_app.shell.HostWindow, WM_COMMAND, IDM_FIRST_START_DONE, 0);
     desktop.OwnWallpaperChange = true;
     RemoveWallpaperPicture();
     SetDesktopColour(LayerKeyColour);

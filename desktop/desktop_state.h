@@ -6,6 +6,10 @@
 #include "desktop/mouse_pass.h"
 
 struct DesktopState {
+    HWND ProgManWindow = nullptr;
+    HWND RootDesktopWindow = nullptr;
+    // After a start in shutdown mode the shell may not have been up yet.
+    bool RefindProgMan = false;
     bool ShutdownMode = false;
     bool SwitchInProgress = false;
     bool DesktopLayerEntered = false;
@@ -19,7 +23,12 @@ struct DesktopState {
 
 struct TrayState {
     NOTIFYICONDATAW TrayIconData = {};
+    bool TrayIconShown = false;
     HMENU TrayMenu = nullptr;
     HMENU WallpapersMenu = nullptr;
     int WallpaperCount = 0;
+    // The one bitmap every wallpaper item shows, and the folder "Open
+    // folder" opens (its item data).
+    HBITMAP WallpaperItemBitmap = nullptr;
+    wchar_t WallpapersFolder[128] = {};
 };

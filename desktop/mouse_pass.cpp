@@ -5,6 +5,7 @@
 #include "app/skyvane_state.h"
 #include "desktop/desktop_layer.h"
 #include "input/mouse.h"
+#include "render/orbit_camera.h"
 
 namespace {
 
@@ -13,18 +14,18 @@ const BYTE VeilTopOpacity = 120;
 
 bool ButtonDown(int button)
 {
-    return (g_app.input.MouseState.rgbButtons[button] & 0x80) != 0;
+    return MouseButtonDown(g_app.input, button);
 }
 
 bool CursorOverBackground()
 {
-    return WindowFromPoint(g_app.frame.CursorPos) == g_app.shell.RootDesktopWindow;
+    return WindowFromPoint(g_app.frame.CursorPos) == g_app.desktop.RootDesktopWindow;
 }
 
 void SetLayer(BYTE opacity, DWORD flags)
 {
-    if (g_app.shell.ProgManWindow != nullptr)
-        SetLayeredWindowAttributes(g_app.shell.ProgManWindow, LayerKeyColour, opacity, flags);
+    if (g_app.desktop.ProgManWindow != nullptr)
+        SetLayeredWindowAttributes(g_app.desktop.ProgManWindow, LayerKeyColour, opacity, flags);
 }
 
 void PerformLeftButtonActions(const LeftButtonActions& actions)
@@ -77,7 +78,7 @@ void ClearIconSelection(HWND listView)
 
 void OpenDesktopContextMenu()
 {
-    HWND defView = FindWindowExW(g_app.shell.ProgManWindow, nullptr, L"SHELLDLL_DefView", nullptr);
+    HWND defView = FindWindowExW(g_app.desktop.ProgManWindow, nullptr, L"SHELLDLL_DefView", nullptr);
     HWND listView = FindWindowExW(defView, nullptr, L"SysListView32", nullptr);
     if (listView != nullptr)
         ClearIconSelection(listView);
@@ -91,12 +92,6 @@ BYTE NextVeilAlpha(BYTE alpha, DWORD frameTime)
 {
     const double next = static_cast<double>(alpha) + 0.3 * static_cast<double>(frameTime);
     return next >= 255.0 ? 255 : static_cast<BYTE>(next);
-}
-
-float ZoomedRadius(float radius, LONG wheel, DWORD frameTime)
-{
-    return static_cast<float>(static_cast<double>(radius) -
-                              static_cast<double>(wheel) / 50000.0 * static_cast<double>(frameTime));
 }
 
 LeftButtonActions StepLeftButton(LeftButtonState& state, bool leftDown, bool overBackground, DWORD frameTime)
@@ -127,7 +122,7 @@ LeftButtonActions StepLeftButton(LeftButtonState& state, bool leftDown, bool ove
 
 bool DesktopMousePass()
 {
-    if (!PollMouse())
+    if (!PollMouse(g_app.input))
         return false;
     const bool overBackground = CursorOverBackground();
     const LeftButtonActions actions =
@@ -139,13 +134,11 @@ bool DesktopMousePass()
 
     const LONG wheel = g_app.input.MouseState.lZ;
     if (g_app.settings.WhelZoom && wheel != 0 && overBackground)
-        g_app.camera.Radius = ZoomedRadius(g_app.camera.Radius, wheel, g_app.frame.FrameTime);
+        ZoomCamera(g_app.camera, wheel, g_app.frame.FrameTime);
 
-    if (ButtonDown(2) && g_app.settings.WhelEyesRotate && overBackground) {
-        g_app.camera.MiddleHeld = true;
-        g_app.camera.EyesRotateActive = true;
-    }
+    if (ButtonDown(2) && g_app.settings.WhelEyesRotate && overBackground)
+        PressEyesButton(g_app.camera);
     if (!ButtonDown(2))
-        g_app.camera.MiddleHeld = false;
+        ReleaseEyesButton(g_app.camera);
     return true;
 }

@@ -24,9 +24,6 @@ LeftButtonActions StepLeftButton(LeftButtonState& state, bool leftDown, bool ove
 // The veil's next opacity: 0.3 a millisecond, never past 255.
 BYTE NextVeilAlpha(BYTE alpha, DWORD frameTime);
 
-// The camera radius after a wheel turn of `wheel` over `frameTime` ms.
-float ZoomedRadius(float radius, LONG wheel, DWORD frameTime);
-
 // Hands clicks on the empty desktop to the shell and turns the wheel and the
 // wheel button into camera input; runs at the start of every frame.
 bool DesktopMousePass();

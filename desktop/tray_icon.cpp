@@ -1,7 +1,7 @@
 #include "desktop/tray_icon.h"
 
 #include "app/skyvane_state.h"
-#include "desktop/host_window_proc.h"
+#include "resources/program_messages.h"
 #include "resources/resource_ids.h"
 
 static const UINT TrayIconId = 34;
@@ -20,6 +20,7 @@ void AddTrayIcon()
     icon.hIcon = LoadIconW(g_app.shell.Instance, MAKEINTRESOURCEW(resource));
     lstrcpynW(icon.szTip, TrayTip, 128);
     Shell_NotifyIconW(NIM_ADD, &icon);
+    g_app.tray.TrayIconShown = true;
 }
 
 void SetTrayIcon(int iconResource)
@@ -32,4 +33,13 @@ void SetTrayIcon(int iconResource)
 void RestoreTrayIcon()
 {
     Shell_NotifyIconW(NIM_ADD, &g_app.tray.TrayIconData);
+    g_app.tray.TrayIconShown = true;
+}
+
+void RemoveTrayIcon()
+{
+    if (!g_app.tray.TrayIconShown)
+        return;
+    Shell_NotifyIconW(NIM_DELETE, &g_app.tray.TrayIconData);
+    g_app.tray.TrayIconShown = false;
 }

@@ -8,3 +8,6 @@ void SetTrayIcon(int iconResource);
 
 // The shell lost its icons (it restarted): put ours back as it was.
 void RestoreTrayIcon();
+
+// Takes the icon away; nothing happens when it is not there.
+void RemoveTrayIcon();

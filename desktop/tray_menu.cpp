@@ -1,9 +1,10 @@
 #include "desktop/tray_menu.h"
 
 #include <cwchar>
+#include <shellapi.h>
 
 #include "app/skyvane_state.h"
-#include "desktop/host_window_proc.h"
+#include "resources/program_messages.h"
 #include "resources/resource_ids.h"
 
 static const wchar_t SiteName[] = L"Visit skyvane.app";
@@ -40,7 +41,7 @@ static void AppendWallpaperItem(HMENU menu, const wchar_t* folder, const wchar_t
     item.fType = MFT_STRING;
     item.wID = id;
     item.dwTypeData = label;
-    item.hbmpItem = LoadBitmapW(g_app.shell.Instance, MAKEINTRESOURCEW(IDB_WALLPAPER_ITEM));
+    item.hbmpItem = g_app.tray.WallpaperItemBitmap;
     item.dwItemData = reinterpret_cast<ULONG_PTR>(NewPathText(folder, fileName));
     InsertMenuItemW(menu, static_cast<UINT>(-1), TRUE, &item);
 }
@@ -93,14 +94,14 @@ void BuildTrayMenu()
     AppendString(tray.TrayMenu, shutdown ? MF_DISABLED : 0, IDM_SCREENSHOT, L"Make screenshot");
     AppendString(tray.TrayMenu, 0, IDM_OPTIONS, L"Options...");
 
-    // Held for the whole run: it is the item data of "Open folder".
-    static wchar_t wallpapersFolder[128];
+    // The folder is the item data of "Open folder", so it lives in the state.
     wchar_t current[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, current);
-    swprintf(wallpapersFolder, 128, L"%ls\\Wallpapers\\", current);
+    swprintf(tray.WallpapersFolder, 128, L"%ls\\Wallpapers\\", current);
 
+    tray.WallpaperItemBitmap = LoadBitmapW(g_app.shell.Instance, MAKEINTRESOURCEW(IDB_WALLPAPER_ITEM));
     UINT counter = IDM_WALLPAPER_FIRST - 1;
-    HMENU wallpapers = BuildWallpaperMenu(wallpapersFolder, counter);
+    HMENU wallpapers = BuildWallpaperMenu(tray.WallpapersFolder, counter);
 
     MENUITEMINFOW popup = {};
     popup.cbSize = sizeof(popup);
@@ -117,7 +118,7 @@ void BuildTrayMenu()
     openFolder.fType = MFT_STRING;
     openFolder.fState = MFS_DEFAULT;
     openFolder.wID = IDM_OPEN_FOLDER;
-    openFolder.dwItemData = reinterpret_cast<ULONG_PTR>(wallpapersFolder);
+    openFolder.dwItemData = reinterpret_cast<ULONG_PTR>(tray.WallpapersFolder);
     openFolder.dwTypeData = const_cast<wchar_t*>(L"Open folder");
     InsertMenuItemW(wallpapers, static_cast<UINT>(-1), TRUE, &openFolder);
 
@@ -125,6 +126,93 @@ void BuildTrayMenu()
     AppendString(tray.TrayMenu, shutdown ? MF_CHECKED : 0, IDM_SHUTDOWN, L"Shutdown");
     AppendString(tray.TrayMenu, 0, IDM_EXIT, L"Exit");
     tray.WallpaperCount = static_cast<int>(counter) - (IDM_WALLPAPER_FIRST - 1);
+}
+
+// Frees the paths the wallpaper items carry, level by level.
+static void FreeWallpaperPaths(HMENU menu)
+{
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW item = {};
+        item.cbSize = sizeof(item);
+        item.fMask = MIIM_ID | MIIM_DATA | MIIM_SUBMENU;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item))
+            continue;
+        if (item.hSubMenu != nullptr)
+            FreeWallpaperPaths(item.hSubMenu);
+        else if (item.wID >= IDM_WALLPAPER_FIRST && item.wID <= IDM_WALLPAPER_LAST && item.dwItemData != 0)
+            HeapFree(GetProcessHeap(), 0, reinterpret_cast<void*>(item.dwItemData));
+    }
+}
+
+void DestroyTrayMenu()
+{
+    TrayState& tray = g_app.tray;
+    if (tray.TrayMenu != nullptr) {
+        FreeWallpaperPaths(tray.TrayMenu);
+        DestroyMenu(tray.TrayMenu);
+    }
+    tray.TrayMenu = nullptr;
+    tray.WallpapersMenu = nullptr;
+    tray.WallpaperCount = 0;
+    if (tray.WallpaperItemBitmap != nullptr)
+        DeleteObject(tray.WallpaperItemBitmap);
+    tray.WallpaperItemBitmap = nullptr;
+}
+
+void ShowTrayMenu()
+{
+    POINT cursor;
+    GetCursorPos(&cursor);
+    HWND host = g_app.shell.HostWindow;
+    SetForegroundWindow(host);
+    TrackPopupMenuEx(g_app.tray.TrayMenu, TPM_CENTERALIGN | TPM_BOTTOMALIGN, cursor.x, cursor.y, host, nullptr);
+}
+
+const wchar_t* ProductSiteAddress(const wchar_t* language)
+{
+    static const struct {
+        const wchar_t* Code;
+        const wchar_t* Address;
+    } pages[] = {
+        {L"EN", L"http://skyvane.app/"},          {L"FR", L"http://skyvane.app/?fra.html"},
+        {L"DE", L"http://skyvane.app/?deu.html"}, {L"ES", L"http://skyvane.app/?spa.html"},
+        {L"PT", L"http://skyvane.app/?por.html"}, {L"RU", L"http://skyvane.app/?rus.html"},
+        {L"CN", L"http://skyvane.app/?zho.html"}, {L"IN", L"http://skyvane.app/?ind.html"},
+        {L"JP", L"http://skyvane.app/?jpn.html"},
+    };
+    for (const auto& page : pages)
+        if (lstrcmpiW(language, page.Code) == 0)
+            return page.Address;
+    return nullptr;
+}
+
+void OpenProductSite()
+{
+    const wchar_t* address = ProductSiteAddress(g_app.settings.Language);
+    if (address != nullptr)
+        ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+static ULONG_PTR MenuItemData(HMENU menu, UINT id)
+{
+    MENUITEMINFOW item = {};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_DATA;
+    GetMenuItemInfoW(menu, id, FALSE, &item);
+    return item.dwItemData;
+}
+
+void OpenWallpapersFolder()
+{
+    const wchar_t* folder = reinterpret_cast<const wchar_t*>(MenuItemData(g_app.tray.WallpapersMenu, IDM_OPEN_FOLDER));
+    if (folder != nullptr)
+        ShellExecuteW(nullptr, L"open", folder, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+const wchar_t* WallpaperItemPath(UINT id)
+{
+    return reinterpret_cast<const wchar_t*>(MenuItemData(g_app.tray.TrayMenu, id));
 }
 
 void ShowShutdownChecked(bool checked)

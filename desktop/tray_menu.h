@@ -9,6 +9,22 @@ bool IsWallpaperFileEntry(const WIN32_FIND_DATAW& entry);
 // folder's "Wallpapers" folder; the first wallpaper found becomes current.
 void BuildTrayMenu();
 
+// Frees the menu, the paths its wallpaper items carry and their bitmap.
+void DestroyTrayMenu();
+
+// Opens the menu at the cursor, for the host window.
+void ShowTrayMenu();
+
+// The path a wallpaper item carries, or null.
+const wchar_t* WallpaperItemPath(UINT id);
+
+// "Open folder": the install folder's Wallpapers folder in the file browser.
+void OpenWallpapersFolder();
+
+// The web page for a language code, or null for a code the site lacks.
+const wchar_t* ProductSiteAddress(const wchar_t* language);
+void OpenProductSite();
+
 // One level of the wallpaper tree; `counter` is the last id handed out.
 HMENU BuildWallpaperMenu(const wchar_t* folder, UINT& counter);
 

@@ -1,11 +1,8 @@
 #include "input/mouse.h"
 
-#include "app/skyvane_state.h"
-
-bool InitMouse()
+bool InitMouse(MouseInput& input, HINSTANCE instance)
 {
-    MouseInput& input = g_app.input;
-    if (FAILED(DirectInput8Create(g_app.shell.Instance != nullptr ? g_app.shell.Instance : GetModuleHandleW(nullptr),
+    if (FAILED(DirectInput8Create(instance != nullptr ? instance : GetModuleHandleW(nullptr),
                                   DIRECTINPUT_VERSION, IID_IDirectInput8W,
                                   reinterpret_cast<void**>(&input.DirectInput), nullptr))) {
         input.DirectInput = nullptr;
@@ -13,24 +10,23 @@ bool InitMouse()
     }
     if (FAILED(input.DirectInput->CreateDevice(GUID_SysMouse, &input.Mouse, nullptr))) {
         input.Mouse = nullptr;
-        ReleaseMouse();
+        ReleaseMouse(input);
         return false;
     }
     if (FAILED(input.Mouse->SetDataFormat(&c_dfDIMouse))) {
-        ReleaseMouse();
+        ReleaseMouse(input);
         return false;
     }
     input.Mouse->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND);
     if (FAILED(input.Mouse->Acquire())) {
-        ReleaseMouse();
+        ReleaseMouse(input);
         return false;
     }
     return true;
 }
 
-void ReleaseMouse()
+void ReleaseMouse(MouseInput& input)
 {
-    MouseInput& input = g_app.input;
     if (input.DirectInput == nullptr)
         return;
     if (input.Mouse != nullptr) {
@@ -42,14 +38,18 @@ void ReleaseMouse()
     input.DirectInput = nullptr;
 }
 
-bool PollMouse()
+bool PollMouse(MouseInput& input)
 {
-    MouseInput& input = g_app.input;
     if (input.Mouse == nullptr)
         return false;
     if (FAILED(input.Mouse->GetDeviceState(sizeof(DIMOUSESTATE), &input.MouseState))) {
-        ReleaseMouse();
+        ReleaseMouse(input);
         return false;
     }
     return true;
+}
+
+bool MouseButtonDown(const MouseInput& input, int button)
+{
+    return (input.MouseState.rgbButtons[button] & 0x80) != 0;
 }

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shlwapi.h>
 
-#include "app/skyvane_state.h"
+#include "render/camera_tour.h"
 #include "settings/settings_text.h"
 
 static const size_t TextLimit = 127;
@@ -75,18 +75,14 @@ static void ReadCameraStops(const std::wstring& file, SceneDescriptor& descripto
     }
 }
 
-bool ReadSceneDescriptor(const wchar_t* meshPath)
+bool ReadSceneDescriptor(const wchar_t* meshPath, SceneDescriptor& descriptor)
 {
-    SceneDescriptor& descriptor = g_app.descriptor;
     descriptor = SceneDescriptor();
     const std::wstring file = PackageFilePath(meshPath, "wp_data.ini");
     if (!PathFileExistsW(file.c_str()))
         return false;
 
     ReadCameraStops(file, descriptor);
-    if (g_app.tour.TourStopIndex > static_cast<DWORD>(descriptor.LastStopIndex))
-        g_app.tour.TourStopIndex = 0;
-
     descriptor.BackgroundRed = IntegerFromText(IniText(file, L"FONCOLOR", L"R", L"210").c_str());
     descriptor.BackgroundGreen = IntegerFromText(IniText(file, L"FONCOLOR", L"G", L"210").c_str());
     descriptor.BackgroundBlue = IntegerFromText(IniText(file, L"FONCOLOR", L"B", L"210").c_str());
@@ -94,5 +90,13 @@ bool ReadSceneDescriptor(const wchar_t* meshPath)
     descriptor.AngleLower = RealFromText(IniText(file, L"ANGLE", L"LOWER", L"0.1").c_str());
     descriptor.RadiusMax = RealFromText(IniText(file, L"RADIUS", L"MAX", L"100.0").c_str());
     descriptor.RadiusMin = RealFromText(IniText(file, L"RADIUS", L"MIN", L"0.1").c_str());
+    return true;
+}
+
+bool AdoptSceneDescriptor(const wchar_t* meshPath, SceneDescriptor& descriptor, CameraTour& tour)
+{
+    if (!ReadSceneDescriptor(meshPath, descriptor))
+        return false;
+    KeepTourStopInRange(tour, descriptor);
     return true;
 }

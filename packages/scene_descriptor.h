@@ -3,9 +3,16 @@
 #pragma once
 #include <string>
 
-// Replaces g_app.descriptor with what the descriptor beside `meshPath` holds,
+#include "render/render_state.h"
+#include "render/scene_state.h"
+
+// Replaces `descriptor` with what the descriptor beside `meshPath` holds,
 // or with the defaults when there is none. False when there is none.
-bool ReadSceneDescriptor(const wchar_t* meshPath);
+bool ReadSceneDescriptor(const wchar_t* meshPath, SceneDescriptor& descriptor);
+
+// ReadSceneDescriptor for the wallpaper that becomes current: when its file
+// is there, a tour beyond its last stop starts over at stop 0.
+bool AdoptSceneDescriptor(const wchar_t* meshPath, SceneDescriptor& descriptor, CameraTour& tour);
 
 // The folder of `meshPath`, a backslash and `fileName` (ANSI code page, as
 // .x materials store texture names), cut to 127 characters. Empty for a

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/skyvane_state.h"
-#include "render/release.h"
 #include "input/mouse.h"
 #include "packages/scene_descriptor.h"
+#include "render/camera_tour.h"
+#include "render/graphics_device.h"
+#include "render/release.h"
 #include "render/wallpaper_fade.h"
 
 namespace {
@@ -34,14 +35,19 @@ IDirect3DBaseTexture9* LoadTexture(IDirect3DDevice9* device, const wchar_t* mesh
 
 }  // namespace
 
-HRESULT LoadScene(const wchar_t* meshPath)
+void ShowMissingWallpaperNotice()
+{
+    MessageBoxW(nullptr, L"Can't find wallpaper file", L"Notification", MB_ICONERROR);
+}
+
+HRESULT LoadScene(RenderParts& parts, wchar_t* currentWallpaperPath, const wchar_t* meshPath)
 {
     if (!PathFileExistsW(meshPath)) {
-        MessageBoxW(nullptr, L"Can't find wallpaper file", L"Notification", MB_ICONERROR);
+        ShowMissingWallpaperNotice();
         return E_FAIL;
     }
-    IDirect3DDevice9* device = g_app.graphics.Device;
-    LoadedScene& scene = g_app.scene;
+    IDirect3DDevice9* device = parts.graphics.Device;
+    LoadedScene& scene = parts.scene;
     ID3DXBuffer* materialBuffer = nullptr;
     DWORD materialCount = 0;
     ID3DXMesh* mesh = nullptr;
@@ -74,23 +80,14 @@ HRESULT LoadScene(const wchar_t* meshPath)
             cache[name] = scene.Textures[i];
     }
     ReleaseAndClear(materialBuffer);
-    lstrcpynW(g_app.CurrentWallpaperPath, meshPath, 128);
-    ReadSceneDescriptor(meshPath);
+    if (currentWallpaperPath != meshPath)
+        lstrcpynW(currentWallpaperPath, meshPath, 128);
+    AdoptSceneDescriptor(meshPath, parts.descriptor, parts.tour);
     return S_OK;
 }
 
-void ReleaseGraphics(bool withMouse)
+void ReleaseScene(LoadedScene& scene)
 {
-    if (withMouse)
-        ReleaseMouse();
-    if (g_app.fade.FadeActive)
-        ReleaseWallpaperFade();
-    // Fonts go whenever they exist: the options dialog may have turned their
-    // setting off since they were made.
-    ReleaseAndClear(g_app.graphics.FpsFont);
-    ReleaseAndClear(g_app.graphics.CaptionFont);
-
-    LoadedScene& scene = g_app.scene;
     delete[] scene.Materials;
     scene.Materials = nullptr;
     std::vector<IDirect3DBaseTexture9*> released;
@@ -106,6 +103,14 @@ void ReleaseGraphics(bool withMouse)
     scene.SubsetCount = 0;
 
     ReleaseAndClear(scene.Mesh);
-    ReleaseAndClear(g_app.graphics.Device);
-    ReleaseAndClear(g_app.graphics.Direct3D);
+}
+
+void ReleaseGraphics(WallpaperParts& parts, bool withMouse)
+{
+    if (withMouse)
+        ReleaseMouse(parts.input);
+    if (parts.render.fade.FadeActive)
+        ReleaseWallpaperFade(parts.render.fade);
+    ReleaseScene(parts.render.scene);
+    ReleaseDevice(parts.render.graphics);
 }

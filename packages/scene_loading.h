@@ -1,9 +1,19 @@
 #pragma once
 #include <windows.h>
 
-// Puts the wallpaper whose mesh file is `meshPath` onto the device.
-HRESULT LoadScene(const wchar_t* meshPath);
+#include "packages/wallpaper_parts.h"
 
-// Releases everything on the device, the device and the Direct3D object;
-// with `withMouse` also the DirectInput mouse. Safe to call twice.
-void ReleaseGraphics(bool withMouse);
+// Puts the wallpaper whose mesh file is `meshPath` onto the device, reads
+// its descriptor and makes it the current wallpaper. A missing file is
+// reported to the user.
+HRESULT LoadScene(RenderParts& parts, wchar_t* currentWallpaperPath, const wchar_t* meshPath);
+
+// Gives back the mesh, the materials and the textures; safe to call twice.
+void ReleaseScene(LoadedScene& scene);
+
+// Releases everything on the device, then the device and the Direct3D
+// object; with `withMouse` first the DirectInput mouse. Safe to call twice.
+void ReleaseGraphics(WallpaperParts& parts, bool withMouse);
+
+// The one notice for a wallpaper file that is not there.
+void ShowMissingWallpaperNotice();

@@ -2,64 +2,60 @@
 
 #include <shlwapi.h>
 
-#include "app/clean_exit.h"
-#include "app/cover_check.h"
-#include "app/skyvane_state.h"
-#include "desktop/desktop_layer.h"
-#include "desktop/host_window_proc.h"
 #include "input/mouse.h"
 #include "packages/scene_loading.h"
 #include "render/camera_tour.h"
 #include "render/graphics_device.h"
+#include "resources/program_messages.h"
 
 namespace {
 
 const int ReloadAttempts = 18;
 const DWORD ReloadRetryDelay = 800;
 
-void ShowMissingWallpaperNotice()
-{
-    MessageBoxW(nullptr, L"Can't find wallpaper file", L"Notification", MB_ICONERROR);
-}
-
 // Full screen on the host window while the screen saver shows the scene,
 // otherwise windowed on the root desktop window.
-HWND DeviceWindow()
+DeviceRequest DeviceRequestFor(const DisplayState& display, HWND focusWindow)
 {
-    return g_app.shell.ScreenSaverMode ? g_app.shell.HostWindow : g_app.shell.RootDesktopWindow;
+    return {focusWindow, display.HostWindow, display.RootDesktopWindow, display.ShutdownMode};
 }
 
-void LoadOnNewDevice(const wchar_t* meshPath, HWND deviceWindow)
+HWND DeviceWindow(const DisplayState& display)
 {
-    CreateGraphicsDevice(deviceWindow);
+    return display.ScreenSaverMode ? display.HostWindow : display.RootDesktopWindow;
+}
+
+void LoadOnNewDevice(WallpaperParts& parts, const DisplayState& display, const wchar_t* meshPath, HWND deviceWindow)
+{
+    CreateGraphicsDevice(parts.render, DeviceRequestFor(display, deviceWindow));
     // Nothing may draw with a device that could not be made.
-    if (g_app.graphics.Device != nullptr)
-        LoadScene(meshPath);
+    if (parts.render.graphics.Device != nullptr)
+        LoadScene(parts.render, parts.CurrentWallpaperPath, meshPath);
 }
 
 // Copies first: the path may be the current wallpaper's own buffer.
-void LoadInPlace(const wchar_t* meshPath)
+void LoadInPlace(WallpaperParts& parts, const DisplayState& display, const wchar_t* meshPath)
 {
     wchar_t path[128];
     lstrcpynW(path, meshPath, 128);
-    ReleaseGraphics(false);
-    LoadOnNewDevice(path, DeviceWindow());
-    CancelTourMove();
+    ReleaseGraphics(parts, false);
+    LoadOnNewDevice(parts, display, path, DeviceWindow(display));
+    CancelTourMove(parts.render.tour, parts.render.camera, parts.render.settings, display.FrameClock);
 }
 
-void HandOverToResume(const wchar_t* meshPath)
+SwitchOutcome HandOverToResume(WallpaperParts& parts, const wchar_t* meshPath)
 {
-    lstrcpynW(g_app.CurrentWallpaperPath, meshPath, 128);
-    ResumeFromShutdown();
+    lstrcpynW(parts.CurrentWallpaperPath, meshPath, 128);
+    return SwitchOutcome::ResumeNeeded;
 }
 
-const wchar_t* WallpaperPathAt(int position)
+const wchar_t* WallpaperPathAt(const WallpaperList& wallpapers, int position)
 {
     MENUITEMINFOW item = {};
     item.cbSize = sizeof(item);
     item.fMask = MIIM_DATA;
-    if (g_app.tray.TrayMenu == nullptr ||
-        !GetMenuItemInfoW(g_app.tray.TrayMenu, static_cast<UINT>(IDM_WALLPAPER_FIRST - 1 + position), FALSE, &item))
+    if (wallpapers.Menu == nullptr ||
+        !GetMenuItemInfoW(wallpapers.Menu, static_cast<UINT>(IDM_WALLPAPER_FIRST - 1 + position), FALSE, &item))
         return nullptr;
     return reinterpret_cast<const wchar_t*>(item.dwItemData);
 }
@@ -77,91 +73,81 @@ bool AutoChangeDue(DWORD now, DWORD lastChange, int minutes)
     return now - lastChange > static_cast<DWORD>(minutes) * 60000u;
 }
 
-HRESULT SwitchToWallpaper(const wchar_t* meshPath)
+SwitchOutcome SwitchToWallpaper(WallpaperParts& parts, const DisplayState& display, const wchar_t* meshPath)
 {
     if (!PathFileExistsW(meshPath)) {
         ShowMissingWallpaperNotice();
-        return E_FAIL;
+        return SwitchOutcome::NoWallpaper;
     }
-    if (g_app.desktop.ShutdownMode && !g_app.shell.ScreenSaverMode) {
-        HandOverToResume(meshPath);
-        return S_OK;
-    }
-    LoadInPlace(meshPath);
-    return S_OK;
+    if (display.ShutdownMode && !display.ScreenSaverMode)
+        return HandOverToResume(parts, meshPath);
+    LoadInPlace(parts, display, meshPath);
+    return SwitchOutcome::Loaded;
 }
 
-void ReloadScene()
+bool ReloadScene(WallpaperParts& parts, const DisplayState& display)
 {
-    SwitchState& switching = g_app.switching;
+    SwitchState& switching = parts.switching;
     switching.ReloadInProgress = true;
-    ReleaseGraphics(true);
+    ReleaseGraphics(parts, true);
+    // A failed attempt leaves nothing behind, so the next starts clean.
+    const DeviceRequest request = DeviceRequestFor(display, display.RootDesktopWindow);
     int attempt = 1;
-    while (CreateGraphicsDevice(g_app.shell.RootDesktopWindow) != S_OK) {
-        if (attempt == ReloadAttempts) {
-            LeaveDesktopLayerStyle();
-            // Shutdown mode keeps the exit from snapshotting a frame it
-            // does not have and from touching the desktop any further.
-            g_app.desktop.ShutdownMode = true;
-            CleanExit();
-            ExitProcess(0);
-        }
-        ReleaseGraphics(false);
+    while (CreateGraphicsDevice(parts.render, request) != S_OK) {
+        if (attempt == ReloadAttempts)
+            return false;
         Sleep(ReloadRetryDelay);
         ++attempt;
     }
-    LoadScene(g_app.CurrentWallpaperPath);
-    InitMouse();
+    LoadScene(parts.render, parts.CurrentWallpaperPath, parts.CurrentWallpaperPath);
+    InitMouse(parts.input, display.Instance);
     switching.ReloadInProgress = false;
+    return true;
 }
 
-void EnterScreenSaverMode()
+void EnterScreenSaverMode(WallpaperParts& parts, const DisplayState& display)
 {
-    ShellState& shell = g_app.shell;
-    shell.ScreenSaverMode = true;
-    GetCursorPos(&shell.ScreenSaverCursor);
-    if (!g_app.desktop.ShutdownMode)
-        ReleaseGraphics(true);
+    if (!display.ShutdownMode)
+        ReleaseGraphics(parts, true);
     else
-        g_app.switching.LastAutoChange = g_app.frame.FrameClock - 1;
-    HWND host = shell.HostWindow;
+        parts.switching.LastAutoChange = display.FrameClock - 1;
+    HWND host = display.HostWindow;
     SetWindowLongW(host, GWL_EXSTYLE, GetWindowLongW(host, GWL_EXSTYLE) | WS_EX_TOPMOST);
     SetWindowLongW(host, GWL_STYLE, GetWindowLongW(host, GWL_STYLE) | WS_VISIBLE);
     ShowWindow(host, SW_SHOW);
-    LoadOnNewDevice(g_app.CurrentWallpaperPath, host);
-    InitMouse();
+    LoadOnNewDevice(parts, display, parts.CurrentWallpaperPath, host);
+    InitMouse(parts.input, display.Instance);
     ShowCursor(FALSE);
 }
 
-void AutoChangeStep()
+SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display, const WallpaperList& wallpapers)
 {
-    const DWORD now = g_app.frame.FrameClock;
-    SwitchState& switching = g_app.switching;
-    AppSettings& settings = g_app.settings;
+    const DWORD now = display.FrameClock;
+    SwitchState& switching = parts.switching;
+    AppSettings& settings = parts.render.settings;
     if (!AutoChangeDue(now, switching.LastAutoChange, settings.AutoChangeW))
-        return;
-    settings.LastWpIn = NextWallpaperPosition(settings.LastWpIn, g_app.tray.WallpaperCount);
-    const wchar_t* path = WallpaperPathAt(settings.LastWpIn);
-    const bool shutdown = g_app.desktop.ShutdownMode;
-    if (path != nullptr && lstrcmpiW(path, g_app.CurrentWallpaperPath) == 0 && !shutdown) {
+        return SwitchOutcome::Loaded;
+    settings.LastWpIn = NextWallpaperPosition(settings.LastWpIn, wallpapers.Count);
+    const wchar_t* path = WallpaperPathAt(wallpapers, settings.LastWpIn);
+    const bool shutdown = display.ShutdownMode;
+    SwitchOutcome outcome = SwitchOutcome::Loaded;
+    if (path != nullptr && lstrcmpiW(path, parts.CurrentWallpaperPath) == 0 && !shutdown) {
         // Already showing: nothing to load.
     } else if (path == nullptr || !PathFileExistsW(path)) {
         ShowMissingWallpaperNotice();
-    } else if (shutdown && !g_app.shell.ScreenSaverMode) {
-        HandOverToResume(path);
+        outcome = SwitchOutcome::NoWallpaper;
+    } else if (shutdown && !display.ScreenSaverMode) {
+        outcome = HandOverToResume(parts, path);
     } else {
-        LoadInPlace(path);
+        LoadInPlace(parts, display, path);
     }
     switching.LastAutoChange = now - 1;
+    return outcome;
 }
 
-void ResumeGraphicsAfterShutdown()
+void ResumeGraphicsAfterShutdown(WallpaperParts& parts, const DisplayState& display)
 {
-    LoadOnNewDevice(g_app.CurrentWallpaperPath, g_app.shell.RootDesktopWindow);
-    InitMouse();
-    g_app.desktop.SwitchInProgress = false;
-    g_app.frame.DesktopCovered = false;
-    g_app.frame.CoverCheckCount = 41;
-    g_app.tour.TourReferenceTime = g_app.frame.FrameClock - 1;
-    CoverCheck();
+    LoadOnNewDevice(parts, display, parts.CurrentWallpaperPath, display.RootDesktopWindow);
+    InitMouse(parts.input, display.Instance);
+    RestartTourTimer(parts.render.tour, display.FrameClock);
 }

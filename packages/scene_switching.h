@@ -1,25 +1,37 @@
 #pragma once
 #include <windows.h>
 
+#include "packages/wallpaper_parts.h"
+
 // Every change of wallpaper, display or mode goes through a new device: the
 // old one is released whole and the scene loaded again.
 
+// What a switch did, and what is left for the caller.
+enum class SwitchOutcome {
+    Loaded,         // the wallpaper is on a new device (or was already shown)
+    ResumeNeeded,   // in shutdown mode: the wallpaper became current; resume to show it
+    NoWallpaper,    // its file is gone; the user was told
+};
+
 // The user picked a wallpaper from the menu.
-HRESULT SwitchToWallpaper(const wchar_t* meshPath);
+SwitchOutcome SwitchToWallpaper(WallpaperParts& parts, const DisplayState& display, const wchar_t* meshPath);
 
 // Loads the current wallpaper again on a new device, trying for a while
-// when the device cannot be made (after a display or desktop change).
-void ReloadScene();
+// when the device cannot be made (after a display or desktop change). False
+// when it gave up: nothing is left on the device and the program cannot go
+// on showing the scene.
+bool ReloadScene(WallpaperParts& parts, const DisplayState& display);
 
-// The current wallpaper full screen on the host window for the screen saver.
-void EnterScreenSaverMode();
+// The current wallpaper full screen on the host window for the screen saver:
+// the window goes topmost and visible, the cursor is hidden.
+void EnterScreenSaverMode(WallpaperParts& parts, const DisplayState& display);
 
 // Moves on to the next wallpaper when the automatic-change interval is up.
-void AutoChangeStep();
+SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display, const WallpaperList& wallpapers);
 
 // The device, scene and input steps that follow the desktop steps of a
 // resume from shutdown mode.
-void ResumeGraphicsAfterShutdown();
+void ResumeGraphicsAfterShutdown(WallpaperParts& parts, const DisplayState& display);
 
 // The next 1-based menu position after `lastWpIn`, wrapping to 1 past the
 // last wallpaper (compared unsigned, so negative positions wrap too).

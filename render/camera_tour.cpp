@@ -2,15 +2,17 @@
 
 #include <cwchar>
 
-#include "app/skyvane_state.h"
-#include "desktop/host_window_proc.h"
 #include "render/orbit_camera.h"
-#include "render/scene_drawing.h"
 
 static const DWORD BuiltInStopCount = 8;
 static const float MillisecondsPerMinute = 60000.0f;
 static const DWORD FirstStartFinishFrames = 2;
 static const DWORD FpsCountPeriod = 1000;
+static const DWORD FirstStartMoveDuration = 8000;
+static const DWORD FirstStartCaptionDuration = 7000;
+static const DWORD FirstStartTourDue = 120000;
+static const DWORD TourMoveDuration = 30000;
+static const DWORD TourCaptionDuration = 23000;
 static const RECT FpsOverlayRect = {100, 42, 230, 280};
 static const D3DCOLOR FpsTextColour = 0xFFC0C0C0;
 
@@ -25,11 +27,6 @@ void BuildBuiltInStops(CameraTour& tour)
         tour.BuiltInStops[static_cast<int>(i)] = stops[i];
 }
 
-void BuildBuiltInStops()
-{
-    BuildBuiltInStops(g_app.tour);
-}
-
 RECT CaptionRectFor(UINT displayWidth, UINT displayHeight)
 {
     RECT rect;
@@ -40,11 +37,9 @@ RECT CaptionRectFor(UINT displayWidth, UINT displayHeight)
     return rect;
 }
 
-void CreateCaptionFont()
+void CreateCaptionFont(GraphicsState& graphics, AppSettings& settings, CameraTour& tour)
 {
-    GraphicsState& graphics = g_app.graphics;
-    AppSettings& settings = g_app.settings;
-    g_app.tour.CaptionRect = CaptionRectFor(graphics.DisplayWidth, graphics.DisplayHeight);
+    tour.CaptionRect = CaptionRectFor(graphics.DisplayWidth, graphics.DisplayHeight);
     if (!settings.UseCaptions)
         return;
     if (D3DXCreateFontW(graphics.Device, settings.FontSize, 0, FW_BOLD, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -153,24 +148,11 @@ TourRequest AdvanceTour(CameraTour& tour, OrbitCamera& camera, const SceneDescri
     return request;
 }
 
-void AdvanceTour()
+DWORD TakeRequestedTourFrames(CameraTour& tour)
 {
-    const TourRequest request =
-        AdvanceTour(g_app.tour, g_app.camera, g_app.descriptor, g_app.settings, g_app.frame.FrameClock);
-    if (request.PostFirstStartDone)
-        PostMessageW(g_app.shell.HostWindow, WM_COMMAND, IDM_FIRST_START_DONE, 0);
-    // Rendering them here would nest a frame inside the current one, which
-    // is still between BeginScene and EndScene.
-    g_app.tour.ExtraFramesDue += request.ExtraFrames;
-}
-
-void RenderRequestedTourFrames()
-{
-    // Taken before rendering: the frames run the tour again.
-    DWORD frames = g_app.tour.ExtraFramesDue;
-    g_app.tour.ExtraFramesDue = 0;
-    for (; frames > 0; --frames)
-        RenderFrame();
+    const DWORD frames = tour.ExtraFramesDue;
+    tour.ExtraFramesDue = 0;
+    return frames;
 }
 
 void CancelTourMove(CameraTour& tour, OrbitCamera& camera, const AppSettings& settings, DWORD frameClock)
@@ -190,9 +172,36 @@ void CancelTourMove(CameraTour& tour, OrbitCamera& camera, const AppSettings& se
     tour.StepRequest = false;
 }
 
-void CancelTourMove()
+void KeepTourStopInRange(CameraTour& tour, const SceneDescriptor& scene)
 {
-    CancelTourMove(g_app.tour, g_app.camera, g_app.settings, g_app.frame.FrameClock);
+    if (tour.TourStopIndex > static_cast<DWORD>(scene.LastStopIndex))
+        tour.TourStopIndex = 0;
+}
+
+void RestartTourTimer(CameraTour& tour, DWORD frameClock)
+{
+    tour.TourReferenceTime = frameClock - 1;
+}
+
+void BeginFirstStartTour(CameraTour& tour, DWORD frameClock)
+{
+    tour.MoveDuration = FirstStartMoveDuration;
+    tour.CaptionDuration = FirstStartCaptionDuration;
+    tour.TourReferenceTime = frameClock - FirstStartTourDue;
+}
+
+void EndFirstStartTour(CameraTour& tour)
+{
+    tour.MoveDuration = TourMoveDuration;
+    tour.CaptionDuration = TourCaptionDuration;
+}
+
+void MakeCameraChangeDue(CameraTour& tour, float intervalMinutes, DWORD frameClock, bool singleStep)
+{
+    const double ms = static_cast<double>(intervalMinutes) * 60000.0;
+    tour.TourReferenceTime = frameClock - static_cast<DWORD>(static_cast<long long>(ms));
+    if (singleStep)
+        tour.StepRequest = true;
 }
 
 void CountFpsFrame(CameraTour& tour, DWORD frameTime)
@@ -224,24 +233,24 @@ void ExpireCaption(CameraTour& tour, DWORD frameClock)
         tour.CaptionVisible = false;
 }
 
-void DrawFpsOverlay()
+void DrawFpsOverlay(RenderParts& parts, DWORD frameTime)
 {
-    CameraTour& tour = g_app.tour;
-    CountFpsFrame(tour, g_app.frame.FrameTime);
-    FormatFpsText(tour, g_app.camera);
-    if (g_app.graphics.FpsFont == nullptr)
+    CameraTour& tour = parts.tour;
+    CountFpsFrame(tour, frameTime);
+    FormatFpsText(tour, parts.camera);
+    if (parts.graphics.FpsFont == nullptr)
         return;
     RECT area = FpsOverlayRect;
-    g_app.graphics.FpsFont->DrawTextW(nullptr, tour.FpsText, -1, &area, 0, FpsTextColour);
+    parts.graphics.FpsFont->DrawTextW(nullptr, tour.FpsText, -1, &area, 0, FpsTextColour);
 }
 
-void DrawCaption()
+void DrawCaption(RenderParts& parts, DWORD frameClock)
 {
-    CameraTour& tour = g_app.tour;
-    if (g_app.graphics.CaptionFont != nullptr) {
+    CameraTour& tour = parts.tour;
+    if (parts.graphics.CaptionFont != nullptr) {
         RECT area = tour.CaptionRect;
-        g_app.graphics.CaptionFont->DrawTextW(nullptr, tour.CaptionText, -1, &area, DT_CENTER | DT_WORDBREAK,
-                                              g_app.settings.FontColor);
+        parts.graphics.CaptionFont->DrawTextW(nullptr, tour.CaptionText, -1, &area, DT_CENTER | DT_WORDBREAK,
+                                              parts.settings.FontColor);
     }
-    ExpireCaption(tour, g_app.frame.FrameClock);
+    ExpireCaption(tour, frameClock);
 }

@@ -1,9 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "packages/package_state.h"
-#include "render/render_state.h"
-#include "settings/app_settings.h"
+#include "render/render_parts.h"
 
 // What a frame of the tour asks of the rest of the program.
 struct TourRequest {
@@ -13,29 +11,41 @@ struct TourRequest {
 
 // The stops the tour visits when the wallpaper brings fewer than two.
 void BuildBuiltInStops(CameraTour& tour);
-void BuildBuiltInStops();
 
 // Where captions go on a display of this size.
 RECT CaptionRectFor(UINT displayWidth, UINT displayHeight);
 
-// Creates the caption font when captions are on; a font that cannot be made
-// turns them off.
-void CreateCaptionFont();
+// Sets the caption rectangle for the display and creates the caption font
+// when captions are on; a font that cannot be made turns them off.
+void CreateCaptionFont(GraphicsState& graphics, AppSettings& settings, CameraTour& tour);
 
 // One frame of the tour at `frameClock`: moves the camera along a move in
 // progress, handles the arrival and starts the next move when it is due.
 TourRequest AdvanceTour(CameraTour& tour, OrbitCamera& camera, const SceneDescriptor& scene,
                         const AppSettings& settings, DWORD frameClock);
-// The same for the program's frame (from UpdateCamera, inside the scene).
-void AdvanceTour();
 
-// Renders the frames the tour asked for. The frame loop calls it right after
-// RenderFrame, so they follow the current frame before any message is handled.
-void RenderRequestedTourFrames();
+// The complete frames the tour asked for since the last call. They cannot be
+// rendered from inside the frame that asked (it is between BeginScene and
+// EndScene), so the frame loop renders them right after it.
+DWORD TakeRequestedTourFrames(CameraTour& tour);
 
 // Ends a camera move in progress; the orbit takes over where it stands.
 void CancelTourMove(CameraTour& tour, OrbitCamera& camera, const AppSettings& settings, DWORD frameClock);
-void CancelTourMove();
+
+// A new wallpaper's descriptor may have fewer stops than the tour was at.
+void KeepTourStopInRange(CameraTour& tour, const SceneDescriptor& scene);
+
+// The next move is one whole interval away from `frameClock`.
+void RestartTourTimer(CameraTour& tour, DWORD frameClock);
+
+// The short first-start round: quick moves and captions, the first move due
+// at once; and the normal timings once it is over.
+void BeginFirstStartTour(CameraTour& tour, DWORD frameClock);
+void EndFirstStartTour(CameraTour& tour);
+
+// Makes the next move due now, as if `intervalMinutes` had passed; with
+// `singleStep` one move is made even while the tour is off.
+void MakeCameraChangeDue(CameraTour& tour, float intervalMinutes, DWORD frameClock, bool singleStep);
 
 // Counts one frame of `frameTime` ms towards the shown frame rate.
 void CountFpsFrame(CameraTour& tour, DWORD frameTime);
@@ -45,5 +55,5 @@ void FormatFpsText(CameraTour& tour, const OrbitCamera& camera);
 void ExpireCaption(CameraTour& tour, DWORD frameClock);
 
 // The frame-rate text and the current stop's caption, drawn inside a frame.
-void DrawFpsOverlay();
-void DrawCaption();
+void DrawFpsOverlay(RenderParts& parts, DWORD frameTime);
+void DrawCaption(RenderParts& parts, DWORD frameClock);

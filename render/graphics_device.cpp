@@ -1,11 +1,47 @@
 #include "render/graphics_device.h"
 
 #include <d3dx9.h>
+#include <cwchar>
 
-#include "app/skyvane_state.h"
 #include "render/camera_tour.h"
+#include "render/release.h"
 
 static const UINT BackBufferCount = 2;
+
+static Direct3DSource g_direct3DSource = nullptr;
+
+void SetDirect3DSource(Direct3DSource source)
+{
+    g_direct3DSource = source;
+}
+
+static IDirect3D9* CreateDirect3D()
+{
+    return g_direct3DSource != nullptr ? g_direct3DSource() : Direct3DCreate9(D3D_SDK_VERSION);
+}
+
+// Reads and counts down the fault switch; true when this device is refused.
+// The error box of a failed start names the thread's last error, which
+// this look must leave as it was.
+static bool DeviceRefused()
+{
+    const DWORD lastError = GetLastError();
+    wchar_t value[32] = {};
+    const DWORD length = GetEnvironmentVariableW(RefuseDeviceVariable, value, 32);
+    SetLastError(lastError);
+    if (length == 0 || length >= 32)
+        return false;
+    if (lstrcmpiW(value, L"always") == 0)
+        return true;
+    const long remaining = wcstol(value, nullptr, 10);
+    if (remaining <= 0)
+        return false;
+    wchar_t next[32];
+    swprintf(next, 32, L"%ld", remaining - 1);
+    SetEnvironmentVariableW(RefuseDeviceVariable, next);
+    SetLastError(lastError);
+    return true;
+}
 
 D3DMULTISAMPLE_TYPE MultiSampleForQuality(unsigned quality)
 {
@@ -48,19 +84,18 @@ static void ApplyTextureFilter(IDirect3DDevice9* device, unsigned quality)
         device->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, filter.Anisotropy);
 }
 
-static void CreateFpsFont(IDirect3DDevice9* device)
+static void CreateFpsFont(GraphicsState& graphics, AppSettings& settings)
 {
-    GraphicsState& graphics = g_app.graphics;
-    if (D3DXCreateFontW(device, 23, 0, FW_BOLD, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
+    if (D3DXCreateFontW(graphics.Device, 23, 0, FW_BOLD, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
                         DEFAULT_PITCH | FF_DONTCARE, L"Arial", &graphics.FpsFont) != S_OK) {
         graphics.FpsFont = nullptr;
-        g_app.settings.ShowFPS = false;
+        settings.ShowFPS = false;
     }
 }
 
-static void SetUpSceneLight(IDirect3DDevice9* device)
+static void SetUpSceneLight(GraphicsState& graphics)
 {
-    D3DLIGHT9& light = g_app.graphics.SceneLight;
+    D3DLIGHT9& light = graphics.SceneLight;
     light = D3DLIGHT9{};
     light.Type = D3DLIGHT_DIRECTIONAL;
     light.Diffuse.r = 1.0f;
@@ -69,17 +104,27 @@ static void SetUpSceneLight(IDirect3DDevice9* device)
     light.Range = 3.0f;
     D3DXVECTOR3 direction(1.0f, 1.0f, 1.0f);
     D3DXVec3Normalize(reinterpret_cast<D3DXVECTOR3*>(&light.Direction), &direction);
+    IDirect3DDevice9* device = graphics.Device;
     device->SetLight(0, &light);
     device->LightEnable(0, TRUE);
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
     device->SetRenderState(D3DRS_AMBIENT, 0);
 }
 
-HRESULT CreateGraphicsDevice(HWND focusWindow)
+static HRESULT MakeDevice(IDirect3D9* direct3D, const DeviceRequest& request, DWORD vertexProcessing,
+                          D3DPRESENT_PARAMETERS& present, IDirect3DDevice9** device)
 {
-    GraphicsState& graphics = g_app.graphics;
-    const unsigned quality = g_app.settings.GraphicsQuality;
-    graphics.Direct3D = Direct3DCreate9(D3D_SDK_VERSION);
+    if (DeviceRefused())
+        return D3DERR_NOTAVAILABLE;
+    return direct3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, request.FocusWindow, vertexProcessing, &present,
+                                  device);
+}
+
+static HRESULT CreateDeviceObjects(RenderParts& parts, const DeviceRequest& request)
+{
+    GraphicsState& graphics = parts.graphics;
+    const unsigned quality = parts.settings.GraphicsQuality;
+    graphics.Direct3D = CreateDirect3D();
     if (graphics.Direct3D == nullptr)
         return E_FAIL;
     D3DDISPLAYMODE mode;
@@ -89,7 +134,7 @@ HRESULT CreateGraphicsDevice(HWND focusWindow)
     graphics.DisplayHeight = mode.Height;
     graphics.AspectRatio = static_cast<float>(mode.Width) / static_cast<float>(mode.Height);
 
-    const bool fullScreen = focusWindow == g_app.shell.HostWindow;
+    const bool fullScreen = request.FocusWindow == request.HostWindow;
     D3DPRESENT_PARAMETERS present = {};
     present.BackBufferWidth = mode.Width;
     present.BackBufferHeight = mode.Height;
@@ -97,29 +142,48 @@ HRESULT CreateGraphicsDevice(HWND focusWindow)
     present.BackBufferCount = BackBufferCount;
     present.MultiSampleType = MultiSampleForQuality(quality);
     present.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    present.hDeviceWindow = fullScreen ? g_app.shell.HostWindow : g_app.shell.RootDesktopWindow;
+    present.hDeviceWindow = fullScreen ? request.HostWindow : request.RootDesktopWindow;
     present.Windowed = fullScreen ? FALSE : TRUE;
     present.EnableAutoDepthStencil = TRUE;
     present.AutoDepthStencilFormat = D3DFMT_D16;
 
     IDirect3DDevice9* device = nullptr;
-    if (FAILED(graphics.Direct3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, focusWindow,
-                                               D3DCREATE_HARDWARE_VERTEXPROCESSING, &present, &device))) {
-        MessageBoxW(g_app.shell.HostWindow,
+    if (FAILED(MakeDevice(graphics.Direct3D, request, D3DCREATE_HARDWARE_VERTEXPROCESSING, present, &device))) {
+        MessageBoxW(request.HostWindow,
                     L"Failed to create device in Hardware mode,\nwill try to run application in Software mode.",
                     L"Notification", MB_OK);
-        if (FAILED(graphics.Direct3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, focusWindow,
-                                                   D3DCREATE_SOFTWARE_VERTEXPROCESSING, &present, &device)))
+        if (FAILED(MakeDevice(graphics.Direct3D, request, D3DCREATE_SOFTWARE_VERTEXPROCESSING, present, &device)))
             return E_FAIL;
     }
     graphics.Device = device;
 
     ApplyRenderStates(device, quality);
-    if (!g_app.desktop.ShutdownMode)
+    if (!request.ShutdownMode)
         ApplyTextureFilter(device, quality);
-    if (g_app.settings.ShowFPS)
-        CreateFpsFont(device);
-    CreateCaptionFont();
-    SetUpSceneLight(device);
+    if (parts.settings.ShowFPS)
+        CreateFpsFont(graphics, parts.settings);
+    CreateCaptionFont(graphics, parts.settings, parts.tour);
+    SetUpSceneLight(graphics);
     return S_OK;
+}
+
+HRESULT CreateGraphicsDevice(RenderParts& parts, const DeviceRequest& request)
+{
+    const HRESULT result = CreateDeviceObjects(parts, request);
+    if (result != S_OK) {
+        const DWORD lastError = GetLastError();
+        ReleaseDevice(parts.graphics);
+        SetLastError(lastError);
+    }
+    return result;
+}
+
+void ReleaseDevice(GraphicsState& graphics)
+{
+    // Fonts go whenever they exist: the options dialog may have turned their
+    // setting off since they were made.
+    ReleaseAndClear(graphics.FpsFont);
+    ReleaseAndClear(graphics.CaptionFont);
+    ReleaseAndClear(graphics.Device);
+    ReleaseAndClear(graphics.Direct3D);
 }

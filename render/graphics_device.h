@@ -2,8 +2,33 @@
 #include <windows.h>
 #include <d3d9.h>
 
+#include "render/render_parts.h"
+
 D3DMULTISAMPLE_TYPE MultiSampleForQuality(unsigned quality);
 
-// Creates the Direct3D object and the one device the program draws with:
-// windowed on the root desktop window, or full screen on the host window.
-HRESULT CreateGraphicsDevice(HWND focusWindow);
+// Where the device goes: full screen on the host window when that is the
+// focus window, otherwise windowed on the root desktop window.
+struct DeviceRequest {
+    HWND FocusWindow;
+    HWND HostWindow;
+    HWND RootDesktopWindow;
+    bool ShutdownMode;  // no texture filter is set then
+};
+
+// Creates the Direct3D object and the one device the program draws with,
+// then its fonts (a font that cannot be made turns its option off) and the
+// scene light. A failure leaves nothing behind.
+HRESULT CreateGraphicsDevice(RenderParts& parts, const DeviceRequest& request);
+
+// Releases the fonts, the device and the Direct3D object; safe to call twice.
+void ReleaseDevice(GraphicsState& graphics);
+
+// Where the Direct3D object comes from: Direct3DCreate9 unless a test
+// installs its own source (null puts the real one back).
+typedef IDirect3D9* (*Direct3DSource)();
+void SetDirect3DSource(Direct3DSource source);
+
+// A deliberate fault for tests: while the environment variable holds a
+// number n > 0, the next n devices are refused as if the hardware could not
+// make them (each refusal counts n down); "always" refuses every one.
+static const wchar_t RefuseDeviceVariable[] = L"SKYVANE_REFUSE_DEVICE";

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/skyvane_state.h"
 #include "render/camera_tour.h"
 
 static const float Pi = 3.1415927f;
@@ -41,9 +40,8 @@ OrbitAngles OrbitAnglesOf(const D3DXVECTOR3& p)
     return angles;
 }
 
-void SetOrbitCamera(float radius, float azimuth, float elevation)
+void SetOrbitCamera(OrbitCamera& camera, float radius, float azimuth, float elevation)
 {
-    OrbitCamera& camera = g_app.camera;
     camera.Radius = radius;
     camera.Azimuth = azimuth;
     camera.Elevation = elevation;
@@ -184,22 +182,46 @@ void SyncOrbitFromPosition(OrbitCamera& camera)
     camera.Azimuth = angles.Azimuth < 0.0f ? angles.Azimuth + TwoPi : angles.Azimuth;
 }
 
-void SyncOrbitFromPosition()
+OrbitAngles SavedCameraAngles(const OrbitCamera& camera, const CameraTour& tour)
 {
-    SyncOrbitFromPosition(g_app.camera);
+    // Mid-move the angles are stale: the tour drives the position itself.
+    if (tour.TourMoving)
+        return OrbitAnglesOf(camera.Position);
+    return {camera.Radius, camera.Azimuth, camera.Elevation};
 }
 
-static CameraFrameInput CurrentCameraFrame()
+void ZoomCamera(OrbitCamera& camera, LONG wheel, DWORD frameTime)
 {
-    const GraphicsState& graphics = g_app.graphics;
-    return {g_app.frame.CursorPos, g_app.frame.FrameTime, graphics.DisplayWidth, graphics.DisplayHeight,
-            g_app.tour.TourMoving};
+    camera.Radius = ZoomedRadius(camera.Radius, wheel, frameTime);
 }
 
-static void SetSceneLight(IDirect3DDevice9* device)
+float ZoomedRadius(float radius, LONG wheel, DWORD frameTime)
+{
+    return static_cast<float>(static_cast<double>(radius) -
+                              static_cast<double>(wheel) / 50000.0 * static_cast<double>(frameTime));
+}
+
+void PressEyesButton(OrbitCamera& camera)
+{
+    camera.MiddleHeld = true;
+    camera.EyesRotateActive = true;
+}
+
+void ReleaseEyesButton(OrbitCamera& camera)
+{
+    camera.MiddleHeld = false;
+}
+
+static CameraFrameInput CameraFrameFor(const RenderParts& parts, const FrameInput& frame)
+{
+    return {frame.CursorPos, frame.FrameTime, parts.graphics.DisplayWidth, parts.graphics.DisplayHeight,
+            parts.tour.TourMoving};
+}
+
+static void SetSceneLight(IDirect3DDevice9* device, const D3DLIGHT9& light)
 {
     if (device != nullptr)
-        device->SetLight(0, &g_app.graphics.SceneLight);
+        device->SetLight(0, &light);
 }
 
 static void SetCameraTransforms(IDirect3DDevice9* device, const CameraTransforms& transforms)
@@ -211,15 +233,17 @@ static void SetCameraTransforms(IDirect3DDevice9* device, const CameraTransforms
     device->SetTransform(D3DTS_WORLD, &transforms.World);
 }
 
-void UpdateCamera()
+TourRequest UpdateCamera(RenderParts& parts, const FrameInput& frame)
 {
-    OrbitCamera& camera = g_app.camera;
-    GraphicsState& graphics = g_app.graphics;
+    OrbitCamera& camera = parts.camera;
+    GraphicsState& graphics = parts.graphics;
     graphics.SceneLight.Direction = SceneLightDirection(camera.Position);
-    SetSceneLight(graphics.Device);
+    SetSceneLight(graphics.Device, graphics.SceneLight);
 
-    const CameraFrameInput frame = CurrentCameraFrame();
-    camera = StepOrbitCamera(camera, frame, g_app.settings, g_app.descriptor);
-    AdvanceTour();
-    SetCameraTransforms(graphics.Device, BuildCameraTransforms(camera, frame, graphics.AspectRatio));
+    const CameraFrameInput cameraFrame = CameraFrameFor(parts, frame);
+    camera = StepOrbitCamera(camera, cameraFrame, parts.settings, parts.descriptor);
+    const TourRequest request = AdvanceTour(parts.tour, camera, parts.descriptor, parts.settings, frame.FrameClock);
+    parts.tour.ExtraFramesDue += request.ExtraFrames;
+    SetCameraTransforms(graphics.Device, BuildCameraTransforms(camera, cameraFrame, graphics.AspectRatio));
+    return request;
 }

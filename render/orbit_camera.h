@@ -2,9 +2,8 @@
 #include <windows.h>
 #include <d3dx9.h>
 
-#include "packages/package_state.h"
-#include "render/render_state.h"
-#include "settings/app_settings.h"
+#include "render/camera_tour.h"
+#include "render/render_parts.h"
 
 struct OrbitAngles {
     float Radius;
@@ -34,7 +33,7 @@ D3DXVECTOR3 OrbitPosition(float radius, float azimuth, float elevation);
 OrbitAngles OrbitAnglesOf(const D3DXVECTOR3& position);
 
 // Places the camera by radius, azimuth and elevation.
-void SetOrbitCamera(float radius, float azimuth, float elevation);
+void SetOrbitCamera(OrbitCamera& camera, float radius, float azimuth, float elevation);
 
 // One frame of the free orbit: cursor offsets, border rotation, the
 // wallpaper's limits and the position they give. While the tour moves the
@@ -55,8 +54,21 @@ CameraTransforms BuildCameraTransforms(OrbitCamera& camera, const CameraFrameInp
 
 // Radius and angles from the position, the azimuth in 0..2pi.
 void SyncOrbitFromPosition(OrbitCamera& camera);
-void SyncOrbitFromPosition();
+
+// The angles to keep for the next start.
+OrbitAngles SavedCameraAngles(const OrbitCamera& camera, const CameraTour& tour);
+
+// The camera radius after a wheel turn of `wheel` over `frameTime` ms.
+float ZoomedRadius(float radius, LONG wheel, DWORD frameTime);
+void ZoomCamera(OrbitCamera& camera, LONG wheel, DWORD frameTime);
+
+// The wheel button held (the eyes follow the cursor) and let go (they
+// spring back).
+void PressEyesButton(OrbitCamera& camera);
+void ReleaseEyesButton(OrbitCamera& camera);
 
 // Once per frame, inside the scene: moves the camera, advances the tour and
-// sets light and transforms on the device.
-void UpdateCamera();
+// sets light and transforms on the device. The extra frames the tour asks
+// for are kept in the tour (TakeRequestedTourFrames); the request is
+// returned for the rest.
+TourRequest UpdateCamera(RenderParts& parts, const FrameInput& frame);

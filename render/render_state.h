@@ -5,6 +5,8 @@
 #include <d3dx9.h>
 #include <map>
 
+#include "render/scene_state.h"
+
 struct GraphicsState {
     IDirect3D9* Direct3D = nullptr;
     IDirect3DDevice9* Device = nullptr;
@@ -43,12 +45,6 @@ struct OrbitCamera {
     float EyesPitch = 0.0f;
     bool EyesRotateActive = false;
     bool MiddleHeld = false;
-};
-
-struct CameraStop {
-    float X = 0.0f;
-    float Y = 0.0f;
-    float Z = 0.0f;
 };
 
 struct CameraTour {

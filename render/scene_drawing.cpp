@@ -1,8 +1,5 @@
 #include "render/scene_drawing.h"
 
-#include "app/skyvane_state.h"
-#include "desktop/mouse_pass.h"
-#include "render/camera_tour.h"
 #include "render/orbit_camera.h"
 #include "render/wallpaper_fade.h"
 
@@ -12,10 +9,8 @@ static D3DCOLOR BackgroundColour(const SceneDescriptor& scene)
            static_cast<DWORD>(scene.BackgroundGreen & 0xFF) << 8 | static_cast<DWORD>(scene.BackgroundBlue & 0xFF);
 }
 
-void DrawScene()
+void DrawScene(IDirect3DDevice9* device, const LoadedScene& scene)
 {
-    IDirect3DDevice9* device = g_app.graphics.Device;
-    const LoadedScene& scene = g_app.scene;
     if (device == nullptr || scene.Mesh == nullptr)
         return;
     for (DWORD i = 0; i < scene.SubsetCount; ++i) {
@@ -25,32 +20,33 @@ void DrawScene()
     }
 }
 
-void ComposeFrame()
+TourRequest ComposeFrame(RenderParts& parts, const FrameInput& frame)
 {
-    IDirect3DDevice9* device = g_app.graphics.Device;
+    IDirect3DDevice9* device = parts.graphics.Device;
     if (device == nullptr)
-        return;
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BackgroundColour(g_app.descriptor), 1.0f, 0);
+        return TourRequest();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BackgroundColour(parts.descriptor), 1.0f, 0);
     device->BeginScene();
-    g_app.graphics.InScene = true;
-    UpdateCamera();
-    DrawScene();
-    if (g_app.fade.FadeActive)
-        DrawWallpaperFade();
-    if (g_app.settings.ShowFPS)
-        DrawFpsOverlay();
-    if (g_app.settings.UseCaptions && g_app.tour.CaptionVisible)
-        DrawCaption();
-    g_app.graphics.InScene = false;
+    parts.graphics.InScene = true;
+    const TourRequest request = UpdateCamera(parts, frame);
+    DrawScene(device, parts.scene);
+    if (parts.fade.FadeActive)
+        DrawWallpaperFade(parts, frame.FrameTime, FadePicture());
+    if (parts.settings.ShowFPS)
+        DrawFpsOverlay(parts, frame.FrameTime);
+    if (parts.settings.UseCaptions && parts.tour.CaptionVisible)
+        DrawCaption(parts, frame.FrameClock);
+    parts.graphics.InScene = false;
     device->EndScene();
+    return request;
 }
 
-void RenderFrame()
+TourRequest RenderFrame(RenderParts& parts, const FrameInput& frame)
 {
-    DesktopMousePass();
-    IDirect3DDevice9* device = g_app.graphics.Device;
+    IDirect3DDevice9* device = parts.graphics.Device;
     if (device == nullptr)
-        return;
-    ComposeFrame();
+        return TourRequest();
+    const TourRequest request = ComposeFrame(parts, frame);
     device->Present(nullptr, nullptr, nullptr, nullptr);
+    return request;
 }

@@ -2,7 +2,6 @@
 
 #include <shlwapi.h>
 
-#include "app/skyvane_state.h"
 #include "render/release.h"
 
 namespace {
@@ -30,36 +29,34 @@ const float QuadU[4] = {0.0f, 1.0f, 1.0f, 0.0f};
 const float QuadV[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 const WORD QuadIndices[6] = {0, 1, 3, 1, 2, 3};
 
-bool StartFade(IDirect3DDevice9* device)
+bool StartFade(WallpaperFade& fade, IDirect3DDevice9* device, const FadePicture& source)
 {
-    WallpaperFade& fade = g_app.fade;
     fade.FadeActive = true;
-    wchar_t picture[128];
-    lstrcpynW(picture, g_app.desktop.OldWallpaperPath, 128);
+    wchar_t picture[128] = {};
+    if (source.WallpaperPath != nullptr)
+        lstrcpynW(picture, source.WallpaperPath, 128);
     if (PathFileExistsW(picture)) {
         if (FAILED(D3DXCreateTextureFromFileW(device, picture, &fade.FadeTexture)))
             fade.FadeTexture = nullptr;
         fade.FadeColour = 0xFFFFFFFF;
     } else {
-        fade.FadeColour = FadeColourFor(g_app.desktop.SavedDesktopColour);
+        fade.FadeColour = FadeColourFor(source.DesktopColour);
     }
     if (FAILED(device->CreateVertexBuffer(4 * sizeof(FadeVertex), 0, FadeVertexFormat, D3DPOOL_DEFAULT,
                                           &fade.FadeVertexBuffer, nullptr)) ||
         FAILED(device->CreateIndexBuffer(6 * sizeof(WORD), 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &fade.FadeIndexBuffer,
                                          nullptr))) {
-        ReleaseWallpaperFade();
+        ReleaseWallpaperFade(fade);
         return false;
     }
     fade.FadeScale = FadeStartScale;
     return true;
 }
 
-bool FillQuadBuffers()
+bool FillQuadBuffers(WallpaperFade& fade, const OrbitCamera& camera, float aspectRatio)
 {
-    WallpaperFade& fade = g_app.fade;
-    const OrbitCamera& camera = g_app.camera;
     D3DXVECTOR3 corners[4];
-    FadeQuadCorners(camera, g_app.graphics.AspectRatio, fade.FadeScale, corners);
+    FadeQuadCorners(camera, aspectRatio, fade.FadeScale, corners);
     // The quad faces the camera, where the scene light comes from.
     FadeVertex vertices[4];
     for (int i = 0; i < 4; ++i)
@@ -78,9 +75,8 @@ bool FillQuadBuffers()
     return true;
 }
 
-void DrawQuad(IDirect3DDevice9* device)
+void DrawQuad(const WallpaperFade& fade, IDirect3DDevice9* device)
 {
-    WallpaperFade& fade = g_app.fade;
     device->SetStreamSource(0, fade.FadeVertexBuffer, 0, sizeof(FadeVertex));
     device->SetFVF(FadeVertexFormat);
     device->SetIndices(fade.FadeIndexBuffer);
@@ -120,26 +116,25 @@ void FadeQuadCorners(const OrbitCamera& camera, float aspectRatio, float fadeSca
     }
 }
 
-void DrawWallpaperFade()
+void DrawWallpaperFade(RenderParts& parts, DWORD frameTime, const FadePicture& picture)
 {
-    IDirect3DDevice9* device = g_app.graphics.Device;
-    WallpaperFade& fade = g_app.fade;
+    IDirect3DDevice9* device = parts.graphics.Device;
+    WallpaperFade& fade = parts.fade;
     if (device == nullptr)
         return;
-    if (!fade.FadeActive && !StartFade(device))
+    if (!fade.FadeActive && !StartFade(fade, device, picture))
         return;
-    fade.FadeScale = NextFadeScale(fade.FadeScale, g_app.frame.FrameTime);
+    fade.FadeScale = NextFadeScale(fade.FadeScale, frameTime);
     // Started between frames, the first step only moves the scale on.
-    if (!g_app.graphics.InScene || !FillQuadBuffers())
+    if (!parts.graphics.InScene || !FillQuadBuffers(fade, parts.camera, parts.graphics.AspectRatio))
         return;
-    DrawQuad(device);
+    DrawQuad(fade, device);
     if (fade.FadeScale > FadeEndScale)
-        ReleaseWallpaperFade();
+        ReleaseWallpaperFade(fade);
 }
 
-void ReleaseWallpaperFade()
+void ReleaseWallpaperFade(WallpaperFade& fade)
 {
-    WallpaperFade& fade = g_app.fade;
     ReleaseAndClear(fade.FadeTexture);
     ReleaseAndClear(fade.FadeIndexBuffer);
     ReleaseAndClear(fade.FadeVertexBuffer);

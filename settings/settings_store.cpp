@@ -4,9 +4,6 @@
 #include <shlwapi.h>
 #include <string>
 
-#include "app/clean_exit.h"
-#include "app/skyvane_state.h"
-#include "render/orbit_camera.h"
 #include "settings/language.h"
 #include "settings/registry_text.h"
 #include "settings/settings_text.h"
@@ -14,9 +11,7 @@
 static const DWORD DefaultFontColor = 0xFF008080;
 static const int DefaultFontSize = 70;
 static const float FirstStartInterval = 0.134f;
-static const DWORD FirstStartMoveDuration = 8000;
-static const DWORD FirstStartCaptionDuration = 7000;
-static const DWORD FirstStartTourDue = 120000;
+static const float FirstStartDoneInterval = 2.0f;
 
 struct OptionText {
     std::wstring Text;
@@ -45,25 +40,19 @@ static void CheckInstallPath(HKEY programKey)
     WriteRegistryText(programKey, L"Path", current);
 }
 
-[[noreturn]] static void EndWithoutWallpapers(HKEY programKey)
-{
-    RegCloseKey(programKey);
-    MessageBoxW(g_app.shell.HostWindow, L"Sorry, You have not wallpapers.", L"Notification", MB_OK);
-    CleanExit();
-    ExitProcess(0);
-}
-
-static void LoadWallpaperPath(HKEY programKey)
+// False when no wallpaper was stored and none was found either.
+static bool LoadWallpaperPath(HKEY programKey, wchar_t* currentWallpaperPath)
 {
     wchar_t stored[1024] = {};
     if (!ReadRegistryText(programKey, L"PathToLastWp", 1023, stored, 1024)) {
-        if (g_app.CurrentWallpaperPath[0] == L'\0' || !PathFileExistsW(g_app.CurrentWallpaperPath))
-            EndWithoutWallpapers(programKey);
-        WriteRegistryText(programKey, L"PathToLastWp", g_app.CurrentWallpaperPath);
-        return;
+        if (currentWallpaperPath[0] == L'\0' || !PathFileExistsW(currentWallpaperPath))
+            return false;
+        WriteRegistryText(programKey, L"PathToLastWp", currentWallpaperPath);
+        return true;
     }
     if (PathFileExistsW(stored))
-        lstrcpynW(g_app.CurrentWallpaperPath, stored, 128);
+        lstrcpynW(currentWallpaperPath, stored, 128);
+    return true;
 }
 
 static bool EqualIgnoringCase(const wchar_t* a, const wchar_t* b)
@@ -107,7 +96,7 @@ static void ReadScreenSaverState(AppSettings& settings)
     RegCloseKey(desktop);
 }
 
-static void ReadOptionsToCamera(HKEY options, AppSettings& s)
+static StoredCamera ReadOptionsToCamera(HKEY options, AppSettings& s)
 {
     s.ShutSlowDown = FlagFromText(ReadOption(options, L"ShutSlowDown", 63, L"1").Text.c_str());
     s.AutoChangeW = IntegerFromText(ReadOption(options, L"AutoChangeW", 63, L"0").Text.c_str());
@@ -121,10 +110,11 @@ static void ReadOptionsToCamera(HKEY options, AppSettings& s)
         static_cast<unsigned char>(IntegerFromText(ReadOption(options, L"GraphicsQuality", 63, L"1").Text.c_str()));
     s.MeshMode = FlagFromText(ReadOption(options, L"MeshMode", 63, L"0").Text.c_str());
     s.ShowFPS = FlagFromText(ReadOption(options, L"ShowFPS", 63, L"0").Text.c_str());
-    const float radius = RealFromText(ReadOption(options, L"LastCamR", 31, L"8.0").Text.c_str());
-    const float azimuth = RealFromText(ReadOption(options, L"LastCamA", 31, L"0.0").Text.c_str());
-    const float elevation = RealFromText(ReadOption(options, L"LastCamB", 31, L"0.34").Text.c_str());
-    SetOrbitCamera(radius, azimuth, elevation);
+    StoredCamera camera;
+    camera.Radius = RealFromText(ReadOption(options, L"LastCamR", 31, L"8.0").Text.c_str());
+    camera.Azimuth = RealFromText(ReadOption(options, L"LastCamA", 31, L"0.0").Text.c_str());
+    camera.Elevation = RealFromText(ReadOption(options, L"LastCamB", 31, L"0.34").Text.c_str());
+    return camera;
 }
 
 static void ReadCaptionOptions(HKEY options, AppSettings& s)
@@ -138,32 +128,36 @@ static void ReadCaptionOptions(HKEY options, AppSettings& s)
     s.LastWpIn = IntegerFromText(ReadOption(options, L"LastWpIn", 15, L"1").Text.c_str());
 }
 
-static void SetUpFirstStartTour(HKEY options, AppSettings& s)
+// True on the first start after installation, which the value marks once.
+static bool SetUpFirstStartTour(HKEY options, AppSettings& s)
 {
     if (RegQueryValueExW(options, L"FirstStart", nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-        return;
+        return false;
     s.ChangeCamInterval = FirstStartInterval;
     s.FirstStartTour = true;
-    g_app.tour.MoveDuration = FirstStartMoveDuration;
-    g_app.tour.CaptionDuration = FirstStartCaptionDuration;
     RegDeleteValueW(options, L"FirstStart");
-    g_app.tour.TourReferenceTime = g_app.frame.FrameClock - FirstStartTourDue;
+    return true;
 }
 
-void LoadSettings()
+SettingsLoad LoadSettings(AppSettings& s, wchar_t* currentWallpaperPath)
 {
-    AppSettings& s = g_app.settings;
+    SettingsLoad load;
     HKEY program = OpenOrCreateKey(HKEY_CURRENT_USER, ProgramKeyPath);
     CheckInstallPath(program);
-    LoadWallpaperPath(program);
+    if (!LoadWallpaperPath(program, currentWallpaperPath)) {
+        if (program != nullptr)
+            RegCloseKey(program);
+        load.NoWallpaper = true;
+        return load;
+    }
     lstrcpynW(s.Language, ReadOption(program, L"Language", 15, L"EN").Text.c_str(), 16);
 
     HKEY options = OpenOrCreateKey(HKEY_CURRENT_USER, OptionsKeyPath);
     ReadAutostartState(s);
     ReadScreenSaverState(s);
-    ReadOptionsToCamera(options, s);
+    load.Camera = ReadOptionsToCamera(options, s);
     ReadCaptionOptions(options, s);
-    SetUpFirstStartTour(options, s);
+    load.FirstStart = SetUpFirstStartTour(options, s);
     ApplyLanguage();
 
     if (options != nullptr)
@@ -171,6 +165,13 @@ void LoadSettings()
     if (program != nullptr)
         RegCloseKey(program);
     s.Loaded = true;
+    return load;
+}
+
+void FinishFirstStart(AppSettings& s)
+{
+    s.FirstStartTour = false;
+    s.ChangeCamInterval = FirstStartDoneInterval;
 }
 
 static void Write(HKEY key, const wchar_t* name, const std::wstring& text)
@@ -178,14 +179,13 @@ static void Write(HKEY key, const wchar_t* name, const std::wstring& text)
     WriteRegistryText(key, name, text.c_str());
 }
 
-void SaveSettings()
+void SaveSettings(const AppSettings& s, const wchar_t* currentWallpaperPath, const StoredCamera& camera)
 {
-    const AppSettings& s = g_app.settings;
     if (!s.Loaded)
         return;
     HKEY program = OpenOrCreateKey(HKEY_CURRENT_USER, ProgramKeyPath);
     CheckInstallPath(program);
-    Write(program, L"PathToLastWp", g_app.CurrentWallpaperPath);
+    Write(program, L"PathToLastWp", currentWallpaperPath);
     Write(program, L"Language", s.Language);
 
     HKEY options = OpenOrCreateKey(HKEY_CURRENT_USER, OptionsKeyPath);
@@ -200,14 +200,9 @@ void SaveSettings()
     Write(options, L"MeshMode", FlagText(s.MeshMode));
     Write(options, L"ShowFPS", FlagText(s.ShowFPS));
 
-    // Mid-move the angles are stale: the tour drives the position itself.
-    const OrbitCamera& camera = g_app.camera;
-    OrbitAngles angles = {camera.Radius, camera.Azimuth, camera.Elevation};
-    if (g_app.tour.TourMoving)
-        angles = OrbitAnglesOf(camera.Position);
-    Write(options, L"LastCamR", RealText(angles.Radius));
-    Write(options, L"LastCamA", RealText(angles.Azimuth));
-    Write(options, L"LastCamB", RealText(angles.Elevation));
+    Write(options, L"LastCamR", RealText(camera.Radius));
+    Write(options, L"LastCamA", RealText(camera.Azimuth));
+    Write(options, L"LastCamB", RealText(camera.Elevation));
 
     Write(options, L"UseCaptions", FlagText(s.UseCaptions));
     Write(options, L"FontCaptions", s.FontCaptions);

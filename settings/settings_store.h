@@ -1,11 +1,32 @@
 #pragma once
+#include "settings/app_settings.h"
 
+// The program's registry keys under HKEY_CURRENT_USER.
 static const wchar_t ProgramKeyPath[] = L"Software\\Skyvane";
 static const wchar_t OptionsKeyPath[] = L"Software\\Skyvane\\Options";
 
+// The camera as stored between runs.
+struct StoredCamera {
+    float Radius = 0.0f;
+    float Azimuth = 0.0f;
+    float Elevation = 0.0f;
+};
+
+// What a load found besides the options themselves.
+struct SettingsLoad {
+    bool NoWallpaper = false;  // nothing stored and nothing found: the program cannot run
+    StoredCamera Camera;       // where the camera was left
+    bool FirstStart = false;   // the first start after installation: the short tour runs
+};
+
 // Reads every option, writing the default of each missing one back at
-// once. Ends the program when there is no wallpaper to show.
-void LoadSettings();
+// once, and puts the stored wallpaper into `currentWallpaperPath` (128
+// characters) when it still exists. Without any wallpaper it stops early
+// and says so; the settings then count as not loaded.
+SettingsLoad LoadSettings(AppSettings& settings, wchar_t* currentWallpaperPath);
+
+// The first-start round is over: the tour moves every two minutes from now on.
+void FinishFirstStart(AppSettings& settings);
 
 // Writes the options in use back; nothing before a completed load.
-void SaveSettings();
+void SaveSettings(const AppSettings& settings, const wchar_t* currentWallpaperPath, const StoredCamera& camera);

@@ -3,6 +3,7 @@
 
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
+#include "tests/support/program_in_process.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/test_paths.h"
@@ -32,13 +33,15 @@ TEST_F(StartupModes, AutostartWithoutInstallPathEndsSilently)
 TEST_F(StartupModes, DeviceFailureShowsTheErrorAndLeavesTheDesktopAlone)
 {
     const std::wstring folder = MakeInstallFolder(L"no-device", {{L"cube.skvw", L"Cube.skvw"}});
-    // Two-sample multisampling is not available here, so no device can be made.
-    SetRegistryText(OptionsKey, L"GraphicsQuality", L"2");
     const DesktopNow before = CurrentDesktop();
 
     MessageBoxWatcher boxes;
     SkyvaneProcess program;
-    ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, L""));
+    {
+        // The program inherits the fault switch: no device can be made.
+        const DeviceFault fault(L"always");
+        ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, L""));
+    }
     boxes.WatchProcess(program.Id());
     EXPECT_EQ(0u, program.WaitForExit(30000));
 

@@ -2,28 +2,55 @@
 
 #include <gtest/gtest.h>
 
-#include "app/host_window.h"
 #include "app/skyvane_state.h"
-#include "desktop/tray_icon.h"
-#include "desktop/tray_menu.h"
+#include "app/startup.h"
 #include "packages/scene_loading.h"
+#include "render/camera_tour.h"
 #include "render/graphics_device.h"
-#include "settings/settings_store.h"
 
 void BringUpProgramInProcess()
 {
     ResetSkyvaneState();
-    ShellState& app = g_app.shell;
-    app.Instance = GetModuleHandleW(nullptr);
-    app.RootDesktopWindow = GetDesktopWindow();
-    app.ProgManWindow = FindWindowW(L"ProgMan", nullptr);
-    ASSERT_NE(nullptr, app.ProgManWindow) << "no shell window to take over";
-    app.OsGeneration = 2;
-    app.HostWindow = CreateHostWindow(app.Instance);
-    g_app.desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
-    AddTrayIcon();
-    BuildTrayMenu();
-    LoadSettings();
-    ASSERT_EQ(S_OK, CreateGraphicsDevice(app.RootDesktopWindow));
-    ASSERT_EQ(S_OK, LoadScene(g_app.CurrentWallpaperPath));
+    BuildBuiltInStops(g_app.tour);
+    CreateProgramWindows(GetModuleHandleW(nullptr));
+    ASSERT_NE(nullptr, g_app.desktop.ProgManWindow) << "no shell window to take over";
+    ASSERT_EQ(StartStatus::Running, StartSettings());
+    ASSERT_EQ(StartStatus::Running, StartScene());
+}
+
+HRESULT CreateProgramDevice()
+{
+    HWND root = GetDesktopWindow();
+    g_app.desktop.RootDesktopWindow = root;
+    RenderParts parts = ProgramRender();
+    return CreateGraphicsDevice(parts, {root, g_app.shell.HostWindow, root, g_app.desktop.ShutdownMode});
+}
+
+HRESULT LoadProgramScene(const wchar_t* meshPath)
+{
+    RenderParts parts = ProgramRender();
+    return LoadScene(parts, g_app.CurrentWallpaperPath, meshPath);
+}
+
+void ReleaseProgramGraphics(bool withMouse)
+{
+    WallpaperParts parts = ProgramWallpaper();
+    ReleaseGraphics(parts, withMouse);
+}
+
+DeviceFault::DeviceFault(const wchar_t* count)
+{
+    SetEnvironmentVariableW(RefuseDeviceVariable, count);
+}
+
+DeviceFault::~DeviceFault()
+{
+    SetEnvironmentVariableW(RefuseDeviceVariable, nullptr);
+}
+
+std::wstring DeviceFault::Remaining() const
+{
+    wchar_t value[32] = {};
+    GetEnvironmentVariableW(RefuseDeviceVariable, value, 32);
+    return value;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "desktop/mouse_pass.h"
+#include "render/orbit_camera.h"
 
 namespace {
 

@@ -446,15 +446,14 @@ TEST(OrbitCamera, SyncOrbitFromPositionGivesAnAzimuthFromZeroToTwoPi)
     }
 }
 
-TEST(OrbitCamera, SyncOrbitFromPositionWorksOnTheProgramCamera)
+TEST(OrbitCamera, SyncOrbitFromPositionStraightBehindTheTarget)
 {
-    ResetSkyvaneState();
-    g_app.camera.Position = D3DXVECTOR3(0.0f, 5.0f, -3.0f);
-    SyncOrbitFromPosition();
-    EXPECT_NEAR(5.8309519, g_app.camera.Radius, 1e-5);
-    EXPECT_NEAR(std::atan2(5.0, 3.0), g_app.camera.Elevation, 1e-6);
-    EXPECT_NEAR(3 * 3.14159265358979 / 2, g_app.camera.Azimuth, 1e-6);
-    ResetSkyvaneState();
+    OrbitCamera camera;
+    camera.Position = D3DXVECTOR3(0.0f, 5.0f, -3.0f);
+    SyncOrbitFromPosition(camera);
+    EXPECT_NEAR(5.8309519, camera.Radius, 1e-5);
+    EXPECT_NEAR(std::atan2(5.0, 3.0), camera.Elevation, 1e-6);
+    EXPECT_NEAR(3 * 3.14159265358979 / 2, camera.Azimuth, 1e-6);
 }
 
 TEST(OrbitCamera, ViewLooksFromThePositionAtTheTargetAsD3DXBuildsIt)
@@ -540,10 +539,11 @@ TEST(OrbitCamera, UpdateCameraWithoutADeviceMovesTheProgramCamera)
     g_app.graphics.AspectRatio = 16.0f / 9.0f;
     g_app.frame.CursorPos = {Width - 1, Height / 2};
     g_app.frame.FrameTime = 20;
-    SetOrbitCamera(17.0f, 1.0f, 0.34f);
+    SetOrbitCamera(g_app.camera, 17.0f, 1.0f, 0.34f);
     const D3DXVECTOR3 before = g_app.camera.Position;
 
-    UpdateCamera();
+    RenderParts parts = ProgramRender();
+    UpdateCamera(parts, ProgramFrame());
 
     EXPECT_NEAR(1.0 - 20 * 0.0034 / 134, g_app.camera.Azimuth, 1e-6) << "turned at the right edge";
     EXPECT_GT(g_app.camera.BorderSpeedRight, 0.0f);

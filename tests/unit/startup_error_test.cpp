@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/startup_error.h"
-#include "desktop/host_window_proc.h"
+#include "desktop/tray_menu.h"
 
 namespace {
 

@@ -6,12 +6,13 @@
 
 #include <cstdlib>
 
+#include "app/mode_changes.h"
 #include "app/clean_exit.h"
 #include "app/frame_loop.h"
 #include "app/host_window.h"
 #include "app/skyvane_state.h"
 #include "desktop/desktop_layer.h"
-#include "desktop/host_window_proc.h"
+#include "app/host_window_proc.h"
 #include "desktop/snapshot.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
@@ -80,7 +81,7 @@ protected:
         BringUpProgramInProcess();
         if (HasFatalFailure())
             return;
-        ASSERT_EQ(shell_.ProgMan(), g_app.shell.ProgManWindow);
+        ASSERT_EQ(shell_.ProgMan(), g_app.desktop.ProgManWindow);
         ASSERT_EQ(Wallpapers(), g_app.tray.WallpaperCount);
         EnterDesktopLayer();
         Frames(3);
@@ -99,7 +100,7 @@ protected:
             PumpMessagesFor(5);
             g_app.frame.FrameTime = 20;
             if (g_app.graphics.Device != nullptr)
-                RenderFrame();
+                DrawFrame();
         }
     }
     void Command(WPARAM id)
@@ -333,10 +334,10 @@ TEST_F(LiveWallpaper, AutomaticChangeFollowsTheMenuOrder)
         g_app.settings.LastWpIn = c.LastWpIn;
         g_app.switching.LastAutoChange = 1000;
         g_app.frame.FrameClock = 1000 + 180000;
-        AutoChangeStep();
+        AutoChangeWallpaper();
         EXPECT_EQ(Narrow(WallpaperAt(2)), Narrow(g_app.CurrentWallpaperPath)) << "not yet due";
         g_app.frame.FrameClock = 1000 + 180001;
-        AutoChangeStep();
+        AutoChangeWallpaper();
         const int shown = c.Loaded != 0 ? c.Loaded : 2;
         EXPECT_EQ(Narrow(WallpaperAt(shown)), Narrow(g_app.CurrentWallpaperPath)) << "LastWpIn " << c.LastWpIn;
         EXPECT_EQ(c.After, g_app.settings.LastWpIn) << "LastWpIn " << c.LastWpIn;
@@ -435,7 +436,7 @@ TEST_F(OneWallpaper, AutomaticChangeOnlyMovesItsTimeOn)
         g_app.settings.LastWpIn = 1;
         g_app.switching.LastAutoChange = 1000;
         g_app.frame.FrameClock = 1000 + 180001;
-        AutoChangeStep();
+        AutoChangeWallpaper();
         EXPECT_EQ(1, g_app.settings.LastWpIn) << "wraps to itself";
         EXPECT_EQ(device, g_app.graphics.Device) << "nothing is reloaded";
         EXPECT_EQ(1000u + 180000u, g_app.switching.LastAutoChange);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_loop.h"
+#include "app/mode_changes.h"
 #include "app/clean_exit.h"
 #include "app/host_window.h"
 #include "app/skyvane_state.h"
@@ -232,8 +234,8 @@ protected:
         BringUpProgramInProcess();
         if (HasFatalFailure())
             return;
-        ASSERT_EQ(shell_.ProgMan(), g_app.shell.ProgManWindow);
-        ASSERT_TRUE(InitMouse());
+        ASSERT_EQ(shell_.ProgMan(), g_app.desktop.ProgManWindow);
+        ASSERT_TRUE(InitMouse(g_app.input, g_app.shell.Instance));
         EnterDesktopLayer();
         ASSERT_TRUE(probe_.Ready());
 
@@ -269,7 +271,7 @@ protected:
         PumpMessagesFor(20);
         GetCursorPos(&g_app.frame.CursorPos);
         g_app.frame.FrameTime = frameTime;
-        RenderFrame();
+        DrawFrame();
     }
     void Frames(int count)
     {
@@ -704,7 +706,7 @@ TEST_F(MousePassOverShell, FailedReadGivesTheMouseUpUntilTheNextReload)
     held_.clear();
     ASSERT_TRUE(shell_.WaitForLog("Input", "WM_LBUTTONUP", 3000, before)) << LogText();
 
-    ReloadScene();
+    ReloadSceneOrExit();
     ASSERT_NE(nullptr, g_app.input.Mouse);
     EXPECT_NE(static_cast<IDirectInputDevice8W*>(&counting), g_app.input.Mouse);
     Frame();

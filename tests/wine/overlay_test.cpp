@@ -5,8 +5,10 @@
 #include <climits>
 #include <cstdlib>
 
+#include "tests/support/program_in_process.h"
+#include "app/frame_loop.h"
 #include "app/skyvane_state.h"
-#include "desktop/host_window_proc.h"
+#include "app/host_window_proc.h"
 #include "packages/scene_loading.h"
 #include "render/camera_tour.h"
 #include "render/graphics_device.h"
@@ -68,7 +70,7 @@ protected:
     void SetUp() override
     {
         ResetSkyvaneState();
-        g_app.shell.RootDesktopWindow = GetDesktopWindow();
+        g_app.desktop.RootDesktopWindow = GetDesktopWindow();
         g_app.settings.GraphicsQuality = 1;
         lstrcpynW(g_app.settings.FontCaptions, L"Arial", 32);
         g_app.settings.FontSize = CaptionSize;
@@ -77,13 +79,13 @@ protected:
         g_app.descriptor.BackgroundGreen = 0;
         g_app.descriptor.BackgroundBlue = 0;
     }
-    void TearDown() override { ReleaseGraphics(false); }
+    void TearDown() override { ReleaseProgramGraphics(false); }
 
     void CreateDevice(bool captions, bool fps)
     {
         g_app.settings.UseCaptions = captions;
         g_app.settings.ShowFPS = fps;
-        ASSERT_EQ(S_OK, CreateGraphicsDevice(g_app.shell.RootDesktopWindow));
+        ASSERT_EQ(S_OK, CreateProgramDevice());
         ASSERT_EQ(captions, g_app.graphics.CaptionFont != nullptr);
         ASSERT_EQ(captions, g_app.settings.UseCaptions);
     }
@@ -96,7 +98,8 @@ protected:
     Frame Compose()
     {
         g_app.frame.FrameTime = 20;
-        ComposeFrame();
+        RenderParts parts = ProgramRender();
+        ComposeFrame(parts, ProgramFrame());
         return Frame(g_app.graphics.Device);
     }
     LONG RectCentre() const { return (g_app.tour.CaptionRect.left + g_app.tour.CaptionRect.right) / 2; }
@@ -155,7 +158,7 @@ TEST_F(OverlayOnDevice, CaptionFontThatCannotBeMadeTurnsCaptionsOff)
     g_app.settings.UseCaptions = true;
     g_app.graphics.DisplayWidth = 1920;
     g_app.graphics.DisplayHeight = 1080;
-    CreateCaptionFont();  // no device to make it on
+    CreateCaptionFont(g_app.graphics, g_app.settings, g_app.tour);  // no device to make it on
     EXPECT_FALSE(g_app.settings.UseCaptions);
     EXPECT_EQ(nullptr, g_app.graphics.CaptionFont);
     const RECT expected = {341, 834, 1579, 1019};
@@ -195,7 +198,7 @@ TEST_F(OverlayOnDevice, EndOfFirstStartRoundPostsTheCommandAndRendersTwoMoreFram
 
     // As the frame loop runs a frame.
     g_app.frame.FrameTime = 20;
-    RenderFrame();
+    DrawFrame();
     EXPECT_EQ(2u, tour.ExtraFramesDue);
     EXPECT_EQ(1u, tour.FpsFrameCount);
     RenderRequestedTourFrames();

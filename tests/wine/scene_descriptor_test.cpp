@@ -199,7 +199,7 @@ TEST(DescriptorFile, ReadsTheValuesOfTheFileAndDefaultsForTheRest)
             WriteTextFile(folder + L"\\wp_data.ini", c.Ini);
         LeaveAnOldDescriptor();
 
-        EXPECT_EQ(c.FilePresent, ReadSceneDescriptor((folder + L"\\Sea.skvw").c_str())) << c.Name;
+        EXPECT_EQ(c.FilePresent, ReadSceneDescriptor((folder + L"\\Sea.skvw").c_str(), g_app.descriptor)) << c.Name;
         SceneDescriptor expected = Defaults();
         c.Expect(expected);
         ExpectDescriptor(expected, g_app.descriptor, c.Name);
@@ -230,7 +230,7 @@ TEST(DescriptorFile, TourStopIndexIsResetOnlyWhenBeyondTheNewStops)
         if (c.FilePresent)
             WriteTextFile(folder + L"\\wp_data.ini", c.Ini);
         g_app.tour.TourStopIndex = c.Before;
-        ReadSceneDescriptor((folder + L"\\Sea.skvw").c_str());
+        AdoptSceneDescriptor((folder + L"\\Sea.skvw").c_str(), g_app.descriptor, g_app.tour);
         EXPECT_EQ(c.After, g_app.tour.TourStopIndex) << c.Name;
     }
 }
@@ -251,7 +251,8 @@ TEST(DescriptorFile, IsNotFoundWhenItsPathIsOver127Characters)
         ResetSkyvaneState();
         g_app.tour.TourStopIndex = 5;
 
-        EXPECT_EQ(c.Found, ReadSceneDescriptor((folder + L"\\Sea.skvw").c_str())) << c.FolderLength;
+        EXPECT_EQ(c.Found, AdoptSceneDescriptor((folder + L"\\Sea.skvw").c_str(), g_app.descriptor, g_app.tour))
+            << c.FolderLength;
         EXPECT_EQ(c.Found ? 1u : 0u, g_app.descriptor.CameraStops.size()) << c.FolderLength;
         EXPECT_EQ(c.Found ? 0u : 5u, g_app.tour.TourStopIndex) << c.FolderLength;
     }

@@ -2,6 +2,7 @@
 // through the objects made and the pixels of rendered frames.
 #include <gtest/gtest.h>
 
+#include "tests/support/program_in_process.h"
 #include "app/skyvane_state.h"
 #include "packages/scene_loading.h"
 #include "render/graphics_device.h"
@@ -20,14 +21,14 @@ protected:
     void SetUp() override
     {
         ResetSkyvaneState();
-        g_app.shell.RootDesktopWindow = GetDesktopWindow();
+        g_app.desktop.RootDesktopWindow = GetDesktopWindow();
         g_app.settings.GraphicsQuality = 1;
         g_app.settings.BorderRotate = false;
-        SetOrbitCamera(8.0f, 0.0f, 0.34f);
-        ASSERT_EQ(S_OK, CreateGraphicsDevice(g_app.shell.RootDesktopWindow));
+        SetOrbitCamera(g_app.camera, 8.0f, 0.0f, 0.34f);
+        ASSERT_EQ(S_OK, CreateProgramDevice());
         folder_ = MakeScratchFolder(L"scene");
     }
-    void TearDown() override { ReleaseGraphics(false); }
+    void TearDown() override { ReleaseProgramGraphics(false); }
 
     std::wstring Package(const wchar_t* name, const std::vector<TestMaterial>& materials, const char* descriptor = nullptr)
     {
@@ -40,7 +41,8 @@ protected:
     Frame Compose()
     {
         g_app.frame.FrameTime = 20;
-        ComposeFrame();
+        RenderParts parts = ProgramRender();
+        ComposeFrame(parts, ProgramFrame());
         return Frame(g_app.graphics.Device);
     }
 
@@ -58,7 +60,7 @@ TEST_F(SceneOnDevice, MaterialsNamingOneTextureShareOneObjectHeldOnce)
     WriteSolidBmp(folder_ + L"\\shared.bmp", 8, 8, 200, 40, 40);
     const std::wstring mesh =
         Package(L"Shared.skvw", {{1, 1, 1, "shared.bmp"}, {1, 1, 1, "shared.bmp"}, {1, 1, 1, "shared.bmp"}});
-    ASSERT_EQ(S_OK, LoadScene(mesh.c_str()));
+    ASSERT_EQ(S_OK, LoadProgramScene(mesh.c_str()));
     const LoadedScene& scene = g_app.scene;
     ASSERT_EQ(3u, scene.SubsetCount);
     ASSERT_NE(nullptr, scene.Textures[0]);
@@ -66,12 +68,12 @@ TEST_F(SceneOnDevice, MaterialsNamingOneTextureShareOneObjectHeldOnce)
     EXPECT_EQ(scene.Textures[0], scene.Textures[2]);
     EXPECT_EQ(1u, References(scene.Textures[0])) << "one reference for all three materials";
     EXPECT_EQ(Narrow(mesh), Narrow(g_app.CurrentWallpaperPath));
-    ReleaseGraphics(false);
+    ReleaseProgramGraphics(false);
     EXPECT_EQ(nullptr, g_app.scene.Textures);
     EXPECT_EQ(0u, g_app.scene.SubsetCount);
     EXPECT_EQ(nullptr, g_app.scene.Mesh);
     EXPECT_EQ(nullptr, g_app.graphics.Device);
-    ReleaseGraphics(false);  // twice in a row is harmless
+    ReleaseProgramGraphics(false);  // twice in a row is harmless
     EXPECT_EQ(nullptr, g_app.graphics.Direct3D);
 }
 
@@ -79,7 +81,7 @@ TEST_F(SceneOnDevice, TextureNamesAreComparedExactly)
 {
     WriteSolidBmp(folder_ + L"\\Wood.bmp", 8, 8, 120, 80, 40);
     const std::wstring mesh = Package(L"Wood.skvw", {{1, 1, 1, "Wood.bmp"}, {1, 1, 1, "wood.bmp"}});
-    ASSERT_EQ(S_OK, LoadScene(mesh.c_str()));
+    ASSERT_EQ(S_OK, LoadProgramScene(mesh.c_str()));
     ASSERT_NE(nullptr, g_app.scene.Textures[0]);
     ASSERT_NE(nullptr, g_app.scene.Textures[1]) << "the file system finds the file in either case";
     EXPECT_NE(g_app.scene.Textures[0], g_app.scene.Textures[1]);
@@ -89,7 +91,7 @@ TEST_F(SceneOnDevice, MissingTextureLeavesItsSubsetUntexturedAndTheSceneLoaded)
 {
     MessageBoxWatcher boxes(GetCurrentProcessId());
     const std::wstring mesh = Package(L"Bare.skvw", {{0.9f, 0.1f, 0.1f, "nothere.bmp"}, {0.1f, 0.9f, 0.1f, ""}});
-    ASSERT_EQ(S_OK, LoadScene(mesh.c_str()));
+    ASSERT_EQ(S_OK, LoadProgramScene(mesh.c_str()));
     EXPECT_EQ(nullptr, g_app.scene.Textures[0]);
     EXPECT_EQ(nullptr, g_app.scene.Textures[1]);
     const D3DMATERIAL9& material = g_app.scene.Materials[0];
@@ -102,13 +104,13 @@ TEST_F(SceneOnDevice, MissingTextureLeavesItsSubsetUntexturedAndTheSceneLoaded)
 TEST_F(SceneOnDevice, MissingMeshShowsTheNoticeAndChangesNothing)
 {
     const std::wstring first = Package(L"First.skvw", {{0.5f, 0.5f, 0.5f, ""}}, "[FONCOLOR]\nR=12\n");
-    ASSERT_EQ(S_OK, LoadScene(first.c_str()));
-    ReleaseGraphics(false);
-    ASSERT_EQ(S_OK, CreateGraphicsDevice(g_app.shell.RootDesktopWindow));
+    ASSERT_EQ(S_OK, LoadProgramScene(first.c_str()));
+    ReleaseProgramGraphics(false);
+    ASSERT_EQ(S_OK, CreateProgramDevice());
 
     MessageBoxWatcher boxes(GetCurrentProcessId());
     const std::wstring gone = folder_ + L"\\Gone.skvw";
-    EXPECT_EQ(E_FAIL, LoadScene(gone.c_str()));
+    EXPECT_EQ(E_FAIL, LoadProgramScene(gone.c_str()));
     ASSERT_EQ(1u, boxes.Seen().size());
     EXPECT_EQ("Notification", Narrow(boxes.Seen()[0].Caption));
     EXPECT_EQ("Can't find wallpaper file", Narrow(boxes.Seen()[0].Text));
@@ -120,14 +122,14 @@ TEST_F(SceneOnDevice, MissingMeshShowsTheNoticeAndChangesNothing)
 TEST_F(SceneOnDevice, CorruptMeshFailsSilentlyAndThePreviousWallpaperStaysCurrent)
 {
     const std::wstring first = Package(L"First.skvw", {{0.5f, 0.5f, 0.5f, ""}});
-    ASSERT_EQ(S_OK, LoadScene(first.c_str()));
-    ReleaseGraphics(false);
-    ASSERT_EQ(S_OK, CreateGraphicsDevice(g_app.shell.RootDesktopWindow));
+    ASSERT_EQ(S_OK, LoadProgramScene(first.c_str()));
+    ReleaseProgramGraphics(false);
+    ASSERT_EQ(S_OK, CreateProgramDevice());
 
     MessageBoxWatcher boxes(GetCurrentProcessId());
     const std::wstring corrupt = folder_ + L"\\Corrupt.skvw";
     WriteTextFile(corrupt, "xof 0303txt 0032\nMesh Broken {\n 3;\n 1.0;2.0;");
-    EXPECT_EQ(E_FAIL, LoadScene(corrupt.c_str()));
+    EXPECT_EQ(E_FAIL, LoadProgramScene(corrupt.c_str()));
     EXPECT_EQ(Narrow(first), Narrow(g_app.CurrentWallpaperPath));
     EXPECT_EQ(nullptr, g_app.scene.Mesh);
     EXPECT_EQ(0u, g_app.scene.SubsetCount);
@@ -139,7 +141,7 @@ TEST_F(SceneOnDevice, FrameShowsTheBackgroundAroundTheLitMesh)
 {
     const std::wstring mesh =
         Package(L"Red.skvw", {{0.9f, 0.1f, 0.1f, ""}}, "[FONCOLOR]\nR=466\nG=30\nB=60\n");
-    ASSERT_EQ(S_OK, LoadScene(mesh.c_str()));
+    ASSERT_EQ(S_OK, LoadProgramScene(mesh.c_str()));
     const Frame frame = Compose();
     ASSERT_TRUE(frame.Valid());
     EXPECT_EQ(0xD21E3Cu, frame.Corner()) << "only the low 8 bits of each component count";
@@ -153,7 +155,7 @@ TEST_F(SceneOnDevice, TextureColourReachesTheFrame)
 {
     WriteSolidBmp(folder_ + L"\\green.bmp", 16, 16, 20, 220, 20);
     const std::wstring mesh = Package(L"Green.skvw", {{1, 1, 1, "green.bmp"}}, "[FONCOLOR]\nR=0\nG=0\nB=0\n");
-    ASSERT_EQ(S_OK, LoadScene(mesh.c_str()));
+    ASSERT_EQ(S_OK, LoadProgramScene(mesh.c_str()));
     const DWORD centre = Compose().Centre();
     EXPECT_GT(Green(centre), 120) << std::hex << centre;
     EXPECT_LT(Red(centre), 60) << std::hex << centre;
@@ -168,7 +170,7 @@ TEST_F(SceneOnDevice, SceneWithoutSubsetsShowsOnlyTheBackground)
     g_app.descriptor.BackgroundRed = 10;
     g_app.descriptor.BackgroundGreen = 20;
     g_app.descriptor.BackgroundBlue = 30;
-    ASSERT_EQ(E_FAIL, LoadScene(corrupt.c_str()));
+    ASSERT_EQ(E_FAIL, LoadProgramScene(corrupt.c_str()));
     EXPECT_EQ(0u, g_app.scene.SubsetCount);
     const Frame frame = Compose();
     EXPECT_EQ(0x0A141Eu, frame.Centre());
@@ -182,12 +184,20 @@ TEST(FadeRules, ColourWithoutAPictureKeepsFiveBitsAChannel)
     EXPECT_EQ(0xF71F1F1Fu, FadeColourFor(RGB(255, 255, 255)));
 }
 
+// One step of the fade as the desktop layer starts it: from the user's old
+// wallpaper or desktop colour.
+void StepFade()
+{
+    RenderParts parts = ProgramRender();
+    DrawWallpaperFade(parts, g_app.frame.FrameTime, {g_app.desktop.OldWallpaperPath, g_app.desktop.SavedDesktopColour});
+}
+
 TEST_F(SceneOnDevice, FadeWithoutPictureRunsItsCourseAtOneSecondFrames)
 {
     g_app.desktop.SavedDesktopColour = RGB(200, 100, 40);
     g_app.desktop.OldWallpaperPath[0] = L'\0';
     g_app.frame.FrameTime = 1000;
-    DrawWallpaperFade();  // started between frames
+    StepFade();  // started between frames
     ASSERT_TRUE(g_app.fade.FadeActive);
     EXPECT_EQ(0xF7190C05u, g_app.fade.FadeColour);
     EXPECT_EQ(nullptr, g_app.fade.FadeTexture);
@@ -197,7 +207,7 @@ TEST_F(SceneOnDevice, FadeWithoutPictureRunsItsCourseAtOneSecondFrames)
     g_app.frame.FrameTime = 1000;
     g_app.graphics.Device->BeginScene();
     g_app.graphics.InScene = true;
-    DrawWallpaperFade();
+    StepFade();
     g_app.graphics.InScene = false;
     g_app.graphics.Device->EndScene();
     EXPECT_NEAR(5.5f, g_app.fade.FadeScale, 1e-5);
@@ -209,12 +219,12 @@ TEST_F(SceneOnDevice, FadeWithoutPictureRunsItsCourseAtOneSecondFrames)
 TEST_F(SceneOnDevice, FadePictureCoversMostOfTheFirstFrame)
 {
     const std::wstring mesh = Package(L"Grey.skvw", {{0.5f, 0.5f, 0.5f, ""}}, "[FONCOLOR]\nR=0\nG=0\nB=90\n");
-    ASSERT_EQ(S_OK, LoadScene(mesh.c_str()));
+    ASSERT_EQ(S_OK, LoadProgramScene(mesh.c_str()));
     const std::wstring picture = folder_ + L"\\old wallpaper.bmp";
     WriteSolidBmp(picture, 64, 36, 250, 200, 0);
     lstrcpynW(g_app.desktop.OldWallpaperPath, picture.c_str(), 256);
     g_app.frame.FrameTime = 20;
-    DrawWallpaperFade();
+    StepFade();
     ASSERT_NE(nullptr, g_app.fade.FadeTexture);
     EXPECT_EQ(0xFFFFFFFFu, g_app.fade.FadeColour);
 
@@ -226,34 +236,51 @@ TEST_F(SceneOnDevice, FadePictureCoversMostOfTheFirstFrame)
     EXPECT_LT(Compose().Share(yellow), 0.01) << "and is gone when the fade ends";
 }
 
-TEST(DeviceCreation, UnavailableMultisamplingShowsTheNoticeThenFails)
+TEST(DeviceCreation, RefusedDeviceShowsTheNoticeThenFailsLeavingNothingBehind)
 {
     ResetSkyvaneState();
-    g_app.shell.RootDesktopWindow = GetDesktopWindow();
-    g_app.settings.GraphicsQuality = 2;
+    g_app.desktop.RootDesktopWindow = GetDesktopWindow();
+    g_app.settings.GraphicsQuality = 1;
     MessageBoxWatcher boxes(GetCurrentProcessId());
-    EXPECT_EQ(E_FAIL, CreateGraphicsDevice(g_app.shell.RootDesktopWindow));
+    const DeviceFault fault(L"2");  // the hardware and the software attempt
+    EXPECT_EQ(E_FAIL, CreateProgramDevice());
     ASSERT_EQ(1u, boxes.Seen().size());
     EXPECT_EQ("Failed to create device in Hardware mode,\nwill try to run application in Software mode.",
               Narrow(boxes.Seen()[0].Text));
     EXPECT_EQ(nullptr, g_app.graphics.Device);
-    ReleaseGraphics(false);
-    EXPECT_EQ(nullptr, g_app.graphics.Direct3D);
+    EXPECT_EQ(nullptr, g_app.graphics.Direct3D) << "the failed creation released its Direct3D object";
+    EXPECT_EQ(nullptr, g_app.graphics.FpsFont);
+    EXPECT_EQ(L"0", fault.Remaining()) << "one refusal for each attempt";
+}
+
+TEST(DeviceCreation, SoftwareVertexProcessingAfterARefusedHardwareDevice)
+{
+    ResetSkyvaneState();
+    g_app.desktop.RootDesktopWindow = GetDesktopWindow();
+    g_app.settings.GraphicsQuality = 1;
+    MessageBoxWatcher boxes(GetCurrentProcessId());
+    const DeviceFault fault(L"1");
+    ASSERT_EQ(S_OK, CreateProgramDevice());
+    EXPECT_EQ(1u, boxes.Seen().size()) << "the notice, then the software device";
+    D3DDEVICE_CREATION_PARAMETERS created = {};
+    ASSERT_EQ(D3D_OK, g_app.graphics.Device->GetCreationParameters(&created));
+    EXPECT_NE(0u, created.BehaviorFlags & D3DCREATE_SOFTWARE_VERTEXPROCESSING);
+    ReleaseProgramGraphics(false);
 }
 
 TEST(DeviceCreation, FpsFontFollowsTheSetting)
 {
     ResetSkyvaneState();
-    g_app.shell.RootDesktopWindow = GetDesktopWindow();
-    g_app.settings.GraphicsQuality = 3;
+    g_app.desktop.RootDesktopWindow = GetDesktopWindow();
+    g_app.settings.GraphicsQuality = 1;
     g_app.settings.ShowFPS = true;
-    ASSERT_EQ(S_OK, CreateGraphicsDevice(g_app.shell.RootDesktopWindow)) << "four samples are available";
+    ASSERT_EQ(S_OK, CreateProgramDevice());
     EXPECT_NE(nullptr, g_app.graphics.FpsFont);
     EXPECT_TRUE(g_app.settings.ShowFPS);
     EXPECT_EQ(static_cast<UINT>(GetSystemMetrics(SM_CXSCREEN)), g_app.graphics.DisplayWidth);
     EXPECT_FLOAT_EQ(static_cast<float>(g_app.graphics.DisplayWidth) / g_app.graphics.DisplayHeight,
                     g_app.graphics.AspectRatio);
-    ReleaseGraphics(false);
+    ReleaseProgramGraphics(false);
     EXPECT_EQ(nullptr, g_app.graphics.FpsFont);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/program_settings.h"
 #include "app/skyvane_state.h"
 #include "settings/settings_store.h"
 #include "tests/support/registry_fixture.h"
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(SettingsStore, EmptyRegistryGetsEveryDefaultWrittenAndUsed)
 {
-    LoadSettings();
+    LoadProgramSettings();
 
     const struct {
         const wchar_t* Key;
@@ -84,8 +85,8 @@ TEST_F(SettingsStore, EmptyRegistryGetsEveryDefaultWrittenAndUsed)
 
 TEST_F(SettingsStore, FirstSaveWritesTheValuesInUse)
 {
-    LoadSettings();
-    SaveSettings();
+    LoadProgramSettings();
+    SaveProgramSettings();
     EXPECT_EQ("-16744320", Narrow(RegistryText(OptionsKey, L"FontColor")));
     EXPECT_EQ("70", Narrow(RegistryText(OptionsKey, L"FontSize")));
     EXPECT_EQ("8.000000", Narrow(RegistryText(OptionsKey, L"LastCamR")));
@@ -97,7 +98,7 @@ TEST_F(SettingsStore, FirstSaveWritesTheValuesInUse)
 
 TEST_F(SettingsStore, NothingIsSavedBeforeALoad)
 {
-    SaveSettings();
+    SaveProgramSettings();
     EXPECT_FALSE(RegistryValueExists(OptionsKey, L"FontColor"));
     EXPECT_FALSE(RegistryValueExists(ProgramKey, L"PathToLastWp"));
 }
@@ -132,7 +133,7 @@ TEST_F(SettingsStore, StoredTextsReadAsValues)
         ResetSkyvaneState();
         lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);
         SetRegistryText(OptionsKey, c.Name, c.Text);
-        LoadSettings();
+        LoadProgramSettings();
         EXPECT_TRUE(c.Holds()) << Narrow(c.Name) << ": " << c.Expected;
         EXPECT_EQ(Narrow(c.Text), Narrow(RegistryText(OptionsKey, c.Name))) << "a present value is not rewritten";
     }
@@ -157,7 +158,7 @@ TEST_F(SettingsStore, TextOverItsReadLimitCountsAsMissing)
         ResetSkyvaneState();
         lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);
         SetRegistryText(c.Key, c.Name, std::wstring(c.Length, L'0'));
-        LoadSettings();
+        LoadProgramSettings();
         EXPECT_EQ(Narrow(c.Default), Narrow(RegistryText(c.Key, c.Name))) << Narrow(c.Name);
     }
     EXPECT_EQ(0xFF008080u, g_app.settings.FontColor) << "the over-long FontColor uses the default colour";
@@ -168,7 +169,7 @@ TEST_F(SettingsStore, TextOverItsReadLimitCountsAsMissing)
     lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);
     SetRegistryText(ProgramKey, L"Language", std::wstring(15, L'Q'));
     SetRegistryText(OptionsKey, L"FontCaptions", std::wstring(63, L'F'));
-    LoadSettings();
+    LoadProgramSettings();
     EXPECT_EQ(std::wstring(15, L'Q'), std::wstring(g_app.settings.Language));
     EXPECT_EQ(std::wstring(31, L'F'), std::wstring(g_app.settings.FontCaptions)) << "cut to its 31 characters";
 }
@@ -180,7 +181,7 @@ TEST_F(SettingsStore, TextStoredWithoutTerminatingNullReadsTheSame)
     const wchar_t text[] = {L'3', L'5'};
     RegSetValueExW(key, L"FontSize", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof(text));
     RegCloseKey(key);
-    LoadSettings();
+    LoadProgramSettings();
     EXPECT_EQ(35, g_app.settings.FontSize);
 }
 
@@ -188,7 +189,7 @@ TEST_F(SettingsStore, FirstStartSetsUpTheQuickTourOnce)
 {
     SetRegistryText(OptionsKey, L"FirstStart", L"whatever");
     g_app.frame.FrameClock = 500000;
-    LoadSettings();
+    LoadProgramSettings();
     EXPECT_TRUE(g_app.settings.FirstStartTour);
     EXPECT_FLOAT_EQ(0.134f, g_app.settings.ChangeCamInterval);
     EXPECT_FALSE(g_app.settings.ChangeCamPos) << "the flag stays as read";
@@ -199,17 +200,17 @@ TEST_F(SettingsStore, FirstStartSetsUpTheQuickTourOnce)
 
     ResetSkyvaneState();
     lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);
-    LoadSettings();
+    LoadProgramSettings();
     EXPECT_FALSE(g_app.settings.FirstStartTour) << "the next start is an ordinary one";
     EXPECT_EQ(30000u, g_app.tour.MoveDuration);
 }
 
 TEST_F(SettingsStore, SaveDuringACameraMoveStoresTheMomentaryPosition)
 {
-    LoadSettings();
+    LoadProgramSettings();
     g_app.tour.TourMoving = true;
     g_app.camera.Position = D3DXVECTOR3(0.0f, 5.0f, -3.0f);
-    SaveSettings();
+    SaveProgramSettings();
     EXPECT_EQ("5.830952", Narrow(RegistryText(OptionsKey, L"LastCamR")));
     EXPECT_EQ("-1.570796", Narrow(RegistryText(OptionsKey, L"LastCamA"))) << "azimuth stays in -pi..pi";
     EXPECT_EQ("1.030377", Narrow(RegistryText(OptionsKey, L"LastCamB")));
@@ -220,29 +221,29 @@ TEST_F(SettingsStore, StoredWallpaperWinsOnlyWhileItsFileExists)
     const std::wstring other = folder_ + L"\\Other.skvw";
     WriteTextFile(other, "xof 0303txt 0032\n");
     SetRegistryText(ProgramKey, L"PathToLastWp", other);
-    LoadSettings();
+    LoadProgramSettings();
     EXPECT_EQ(Narrow(other), Narrow(g_app.CurrentWallpaperPath));
 
     ResetSkyvaneState();
     lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);
     SetRegistryText(ProgramKey, L"PathToLastWp", folder_ + L"\\Gone.skvw");
-    LoadSettings();
+    LoadProgramSettings();
     EXPECT_EQ(Narrow(wallpaper_), Narrow(g_app.CurrentWallpaperPath)) << "the menu's first wallpaper stays";
-    SaveSettings();
+    SaveProgramSettings();
     EXPECT_EQ(Narrow(wallpaper_), Narrow(RegistryText(ProgramKey, L"PathToLastWp")));
 }
 
 TEST_F(SettingsStore, InstallPathIsRewrittenWhenItsFolderIsGone)
 {
     SetRegistryText(ProgramKey, L"Path", L"C:\\no\\such\\folder");
-    LoadSettings();
+    LoadProgramSettings();
     EXPECT_EQ(Narrow(folder_), Narrow(RegistryText(ProgramKey, L"Path")));
 
     const std::wstring elsewhere = MakeScratchFolder(L"settings-elsewhere");
     SetRegistryText(ProgramKey, L"Path", elsewhere);
     ResetSkyvaneState();
     lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);
-    LoadSettings();
+    LoadProgramSettings();
     EXPECT_EQ(Narrow(elsewhere), Narrow(RegistryText(ProgramKey, L"Path"))) << "an existing folder is kept";
 }
 
@@ -275,7 +276,7 @@ TEST_F(SettingsStore, AutostartAndScreenSaverStatesComeFromTheSystemsKeys)
             SetRegistryText(runKey, L"Skyvane", c.Run);
         SetRegistryText(desktopKey, L"SCRNSAVE.EXE", c.Saver);
         SetRegistryText(desktopKey, L"ScreenSaveActive", c.Active);
-        LoadSettings();
+        LoadProgramSettings();
         const std::string name = c.Run ? Narrow(c.Run) : "no Run value";
         EXPECT_EQ(c.StartWithWindows, g_app.settings.StartWithWindows) << name;
         EXPECT_EQ(c.StartInShutdownMode, g_app.settings.StartInShutdownMode) << name;

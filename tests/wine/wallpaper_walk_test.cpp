@@ -4,7 +4,7 @@
 #include <set>
 
 #include "app/skyvane_state.h"
-#include "desktop/host_window_proc.h"
+#include "app/host_window_proc.h"
 #include "desktop/tray_menu.h"
 #include "tests/support/test_paths.h"
 

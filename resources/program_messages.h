@@ -1,3 +1,5 @@
+// The program's window classes, window messages and menu commands: what
+// the main program, its menu and the screen saver say to each other.
 #pragma once
 #include <windows.h>
 
@@ -24,11 +26,3 @@ enum : UINT {
     IDM_WALLPAPER_FIRST = 1011,
     IDM_WALLPAPER_LAST = 2033,
 };
-
-LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-void LeaveScreenSaverMode();
-void OpenProductSite();
-
-// The web page for a language code, or null for a code the site lacks.
-const wchar_t* ProductSiteAddress(const wchar_t* language);

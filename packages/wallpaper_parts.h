@@ -1,0 +1,31 @@
+// The parts of the program's state that loading and switching wallpapers
+// work on, handed down by reference, and the program's situation they
+// depend on.
+#pragma once
+#include <windows.h>
+
+#include "input/mouse_state.h"
+#include "packages/package_state.h"
+#include "render/render_parts.h"
+
+struct WallpaperParts {
+    RenderParts render;
+    MouseInput& input;
+    SwitchState& switching;
+    wchar_t* CurrentWallpaperPath;  // 128 characters
+};
+
+struct DisplayState {
+    HINSTANCE Instance;
+    HWND HostWindow;
+    HWND RootDesktopWindow;
+    bool ShutdownMode;
+    bool ScreenSaverMode;
+    DWORD FrameClock;
+};
+
+// The wallpapers of the menu, by 1-based position.
+struct WallpaperList {
+    HMENU Menu;  // item data of command IDM_WALLPAPER_FIRST - 1 + n: the path of wallpaper n
+    int Count;
+};
