@@ -1,5 +1,5 @@
 #!/bin/bash
-# Builds wallpaper_check.exe and renders every wallpaper under Wallpapers/ (or
+# Builds wallpaper_check.exe (the program's own loader and frame) and renders every wallpaper under Wallpapers/ (or
 # the .skvw files given) from each of its camera stops with the real D3DX 9
 # under 64-bit Wine, converting the frames to PNG in $OUT (default
 # /tmp/wpcheck/out).
@@ -43,13 +43,12 @@ if [ ${#meshes[@]} -eq 0 ]; then
 fi
 
 mkdir -p "$WORK" "$OUT"
-EXE=$WORK/wallpaper_check.exe
-if [ ! -f "$EXE" ] || [ "$HERE/wallpaper_check.cpp" -nt "$EXE" ]; then
-    lib=d3dx9_43
-    [ -f /usr/x86_64-w64-mingw32/lib/libd3dx9_43.a ] || lib=d3dx9
-    x86_64-w64-mingw32-g++-posix -O2 -static -municode -o "$EXE" "$HERE/wallpaper_check.cpp" \
-        -ld3d9 -l$lib || exit 1
-fi
+# Built with the program, from its own code.
+BUILD=$ROOT/build/x64
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    >/dev/null 2>&1 || exit 1
+cmake --build "$BUILD" --target wallpaper_check -j "$(nproc)" >/dev/null || exit 1
+EXE=$BUILD/wallpaper_check.exe
 
 xvfb_pid=
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Checks that the program's folders depend in one direction only, lowest
+# first: settings, input, render, packages, desktop, app. A file may include
+# headers of its own folder, of lower folders and of resources/; a state
+# header (*_state.h, but the program's record app/skyvane_state.h) includes
+# nothing from other folders. desktop/ reaches the program's record, so it
+# may include app/skyvane_state.h and nothing else of app/.
+#
+#   tools/check_layers.sh [ROOT]   ROOT defaults to the repository
+set -u
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+layers=(settings input render packages desktop app)
+
+rank() {
+    local i
+    for i in "${!layers[@]}"; do
+        [ "${layers[$i]}" = "$1" ] && { echo "$i"; return; }
+    done
+    echo -1
+}
+
+failures=0
+for folder in "${layers[@]}"; do
+    [ -d "$root/$folder" ] || continue
+    own=$(rank "$folder")
+    while IFS= read -r file; do
+        relative=${file#"$root"/}
+        base=$(basename "$file")
+        while IFS= read -r included; do
+            target=${included%%/*}
+            [ "$target" = "$included" ] && continue   # no folder: a system or local header
+            [ "$target" = "$folder" ] && continue
+            [ "$target" = resources ] && continue
+            if [[ "$base" == *_state.h && "$relative" != app/skyvane_state.h ]]; then
+                echo "$relative: a state header includes $included from another folder"
+                failures=$((failures + 1))
+                continue
+            fi
+            [ "$folder" = desktop ] && [ "$included" = app/skyvane_state.h ] && continue
+            other=$(rank "$target")
+            [ "$other" -lt 0 ] && continue
+            if [ "$other" -gt "$own" ]; then
+                echo "$relative: $folder/ includes $included of the higher folder $target/"
+                failures=$((failures + 1))
+            fi
+        done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+    done < <(find "$root/$folder" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+done
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures include(s) against the direction settings < input < render < packages < desktop < app"
+    exit 1
+fi
+echo "folders depend in one direction: ${layers[*]}"
