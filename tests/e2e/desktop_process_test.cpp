@@ -163,6 +163,45 @@ TEST_F(ProgramOverShell, ScreenSaverModeEndsOnRealMovementOrAKey)
     }
 }
 
+// Taken over: "ProgMan" layered with the key colour, the desktop in it.
+bool DesktopTaken(const StandInShell& shell)
+{
+    const LayeredState layer = shell.LayeredAttributes();
+    return layer.Layered && layer.Key == KeyColour;
+}
+
+TEST_F(ProgramOverShell, StartSwitchedOffKeepsTheUsersColourThroughResumeShutdownAndExit)
+{
+    SetRegistryText(ProgramKey, L"Path", folder_);
+    ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", L"C:\\", L"-z"));
+    boxes_.WatchProcess(program_.Id());
+    HWND host = program_.WaitForHostWindow(20000);
+    ASSERT_NE(nullptr, host);
+    EXPECT_FALSE(shell_.LayeredAttributes().Layered) << "a start switched off leaves the desktop alone";
+    EXPECT_EQ(UserColour, CurrentDesktop().Colour);
+
+    // On, off and on again: the colour given back is the one the user had
+    // when the program started, though the layer was never entered then.
+    for (int round = 0; round < 2; ++round) {
+        PostMessageW(host, WM_COMMAND, 1004, 0);
+        ASSERT_TRUE(WaitFor([&] { return DesktopTaken(shell_); }, 15000)) << "round " << round << ": not resumed";
+        ASSERT_TRUE(WaitFor([&] { return CurrentDesktop().Colour == KeyColour; }, 15000)) << "round " << round;
+        if (round == 1)
+            break;
+        PostMessageW(host, WM_COMMAND, 1004, 0);
+        ASSERT_TRUE(WaitFor([&] { return !shell_.LayeredAttributes().Layered; }, 15000)) << "not switched off";
+        EXPECT_EQ(UserColour, CurrentDesktop().Colour) << "switched off after a start switched off";
+    }
+
+    // Exit after the resume runs the whole undo list.
+    EXPECT_EQ(0u, program_.ExitThroughMenu(15000));
+    EXPECT_EQ(UserColour, CurrentDesktop().Colour) << "the user's colour is back";
+    EXPECT_FALSE(shell_.LayeredAttributes().Layered) << "ProgMan is plain again";
+    const std::wstring wallpaper = CurrentDesktop().Wallpaper;
+    EXPECT_EQ(0, lstrcmpiW(SnapshotPath().c_str(), wallpaper.c_str())) << Narrow(wallpaper);
+    EXPECT_TRUE(boxes_.Seen().empty());
+}
+
 // Last-write time of a file, 0 when there is none.
 ULONGLONG WriteTimeOf(const std::wstring& path)
 {

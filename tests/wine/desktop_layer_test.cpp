@@ -342,9 +342,21 @@ TEST_F(LiveWallpaper, AutomaticChangeFollowsTheMenuOrder)
         EXPECT_EQ(Narrow(WallpaperAt(shown)), Narrow(g_app.CurrentWallpaperPath)) << "LastWpIn " << c.LastWpIn;
         EXPECT_EQ(c.After, g_app.settings.LastWpIn) << "LastWpIn " << c.LastWpIn;
         EXPECT_EQ(1000u + 180000u, g_app.switching.LastAutoChange);
-        Sleep(200);
+        // The notice is modal: shown and answered before the change returned.
         EXPECT_EQ(c.Notice ? 1u : 0u, boxes.Seen().size()) << "LastWpIn " << c.LastWpIn;
     }
+}
+
+TEST_F(LiveWallpaper, ScreenshotThatCannotBeWrittenShowsNoBalloon)
+{
+    const std::wstring folder = DocumentsFolder() + L"\\Skyvane\\Screenshots\\";
+    DeleteFileW((folder + L"Screen_1.jpg").c_str());
+    // No device, so no frame to save.
+    ReleaseProgramGraphics(false);
+    Command(IDM_SCREENSHOT);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"Screen_1.jpg").c_str()));
+    EXPECT_EQ("", Narrow(g_app.tray.TrayIconData.szInfoTitle)) << "no \"Saved as\" for a file never written";
+    EXPECT_EQ(0u, g_app.tray.TrayIconData.uFlags & NIF_INFO);
 }
 
 TEST_F(LiveWallpaper, ScreenshotsTakeTheNextFreeNumberAndSaySo)

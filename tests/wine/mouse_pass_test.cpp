@@ -301,7 +301,9 @@ protected:
                 held_.erase(std::remove(held_.begin(), held_.end(), kind.Up), held_.end());
             ASSERT_TRUE(probe_.WaitForButton(kind.Index, down, 3000)) << "DirectInput missed button " << kind.Index;
         }
-        // The probe and the program's device are fed one after the other.
+        // The probe and the program's device are fed one after the other. The
+        // program's device cannot be looked at without taking its wheel
+        // motion, so it gets a moment to catch up.
         Sleep(30);
     }
     void Wheel(LONG turn)

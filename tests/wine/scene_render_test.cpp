@@ -2,15 +2,16 @@
 // through the objects made and the pixels of rendered frames.
 #include <gtest/gtest.h>
 
-#include "tests/support/program_in_process.h"
 #include "app/skyvane_state.h"
 #include "packages/scene_loading.h"
+#include "packages/scene_switching.h"
 #include "render/graphics_device.h"
 #include "render/orbit_camera.h"
 #include "render/scene_drawing.h"
 #include "render/wallpaper_fade.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/message_box_watcher.h"
+#include "tests/support/program_in_process.h"
 #include "tests/support/scene_files.h"
 #include "tests/support/test_paths.h"
 
@@ -97,7 +98,7 @@ TEST_F(SceneOnDevice, MissingTextureLeavesItsSubsetUntexturedAndTheSceneLoaded)
     const D3DMATERIAL9& material = g_app.scene.Materials[0];
     EXPECT_FLOAT_EQ(material.Diffuse.r, material.Ambient.r) << "ambient is replaced by diffuse";
     EXPECT_FLOAT_EQ(material.Diffuse.g, material.Ambient.g);
-    Sleep(300);
+    // A notice is modal: it would have been shown and answered before the load returned.
     EXPECT_TRUE(boxes.Seen().empty());
 }
 
@@ -133,7 +134,7 @@ TEST_F(SceneOnDevice, CorruptMeshFailsSilentlyAndThePreviousWallpaperStaysCurren
     EXPECT_EQ(Narrow(first), Narrow(g_app.CurrentWallpaperPath));
     EXPECT_EQ(nullptr, g_app.scene.Mesh);
     EXPECT_EQ(0u, g_app.scene.SubsetCount);
-    Sleep(300);
+    // A notice is modal: it would have been shown and answered before the load returned.
     EXPECT_TRUE(boxes.Seen().empty());
 }
 
@@ -282,6 +283,53 @@ TEST(DeviceCreation, FpsFontFollowsTheSetting)
                     g_app.graphics.AspectRatio);
     ReleaseProgramGraphics(false);
     EXPECT_EQ(nullptr, g_app.graphics.FpsFont);
+}
+
+// Real Direct3D objects, each with one reference of the test's own, so the
+// test can count what the program still holds.
+std::vector<IDirect3D9*> g_madeObjects;
+
+IDirect3D9* CountedDirect3D()
+{
+    IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
+    if (direct3D != nullptr) {
+        direct3D->AddRef();
+        g_madeObjects.push_back(direct3D);
+    }
+    return direct3D;
+}
+
+TEST(DeviceCreation, ReloadReleasesTheDirect3DObjectOfEveryFailedAttempt)
+{
+    ResetSkyvaneState();
+    HWND root = GetDesktopWindow();
+    g_app.desktop.RootDesktopWindow = root;
+    g_app.settings.GraphicsQuality = 1;
+    const std::wstring mesh = MakeScratchFolder(L"reload") + L"\\Cube.skvw";
+    WriteTextFile(mesh, CubeMeshText({{0.5f, 0.5f, 0.5f, ""}}));
+    lstrcpynW(g_app.CurrentWallpaperPath, mesh.c_str(), 128);
+    g_madeObjects.clear();
+    SetDirect3DSource(CountedDirect3D);
+    MessageBoxWatcher boxes(GetCurrentProcessId());
+    bool reloaded = false;
+    {
+        // Two whole attempts fail (the hardware and the software device of
+        // each); the third makes its device.
+        const DeviceFault fault(L"4");
+        WallpaperParts parts = ProgramWallpaper();
+        reloaded = ReloadScene(parts, {nullptr, nullptr, root, false, false, 0});
+    }
+    SetDirect3DSource(nullptr);
+    EXPECT_TRUE(reloaded);
+    EXPECT_FALSE(g_app.switching.ReloadInProgress);
+    EXPECT_EQ(2u, boxes.Seen().size()) << "a notice for each refused hardware device";
+    EXPECT_NE(nullptr, g_app.scene.Mesh) << "the scene is on the third attempt's device";
+    ASSERT_EQ(3u, g_madeObjects.size()) << "one Direct3D object an attempt";
+    EXPECT_EQ(0u, g_madeObjects[0]->Release()) << "the first attempt's object was released before the second";
+    EXPECT_EQ(0u, g_madeObjects[1]->Release()) << "and the second's before the third";
+    EXPECT_EQ(g_madeObjects[2], g_app.graphics.Direct3D);
+    ReleaseProgramGraphics(true);
+    EXPECT_EQ(0u, g_madeObjects[2]->Release()) << "the program's last reference goes with its graphics";
 }
 
 }  // namespace
