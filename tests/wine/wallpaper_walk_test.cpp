@@ -4,8 +4,8 @@
 #include <set>
 
 #include "app/skyvane_state.h"
-#include "app/host_window_proc.h"
 #include "desktop/tray_menu.h"
+#include "resources/program_messages.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -205,6 +205,33 @@ TEST(WallpaperEntry, OnlyArchivedFilesWithSkvwInTheNameAreWallpapers)
         EXPECT_EQ(c.Folder, IsWallpaperFolderEntry(entry)) << Narrow(c.Name);
         EXPECT_EQ(c.Wallpaper, IsWallpaperFileEntry(entry)) << Narrow(c.Name);
     }
+}
+
+TEST_F(WallpaperWalk, ItemsShareOneBitmapThatGoesWithTheMenu)
+{
+    g_app.shell.Instance = GetModuleHandleW(nullptr);
+    Folder(L"Sea");
+    Touch(L"Sea\\Reef.skvw");
+    Touch(L"Sea\\Bay.skvw");
+    Touch(L"City.skvw");
+    BuildTrayMenu();
+    HBITMAP shared = g_app.tray.WallpaperItemBitmap;
+    ASSERT_NE(nullptr, shared);
+    ASSERT_EQ(3, g_app.tray.WallpaperCount);
+    for (UINT id = IDM_WALLPAPER_FIRST; id < IDM_WALLPAPER_FIRST + 3; ++id) {
+        MENUITEMINFOW item = {};
+        item.cbSize = sizeof(item);
+        item.fMask = MIIM_BITMAP;
+        ASSERT_TRUE(GetMenuItemInfoW(g_app.tray.TrayMenu, id, FALSE, &item)) << id;
+        EXPECT_EQ(shared, item.hbmpItem) << "item " << id << " shows the one bitmap";
+    }
+    HMENU menu = g_app.tray.TrayMenu;
+    DestroyTrayMenu();
+    EXPECT_FALSE(IsMenu(menu));
+    EXPECT_EQ(nullptr, g_app.tray.TrayMenu);
+    EXPECT_EQ(nullptr, g_app.tray.WallpapersMenu);
+    EXPECT_EQ(0, GetObjectType(shared)) << "the bitmap is deleted with the menu";
+    DestroyTrayMenu();  // twice in a row is harmless
 }
 
 }  // namespace
