@@ -81,6 +81,23 @@ wine_env_start() {
         "$WINESERVER" -p
         "$WINE64" wineboot >/dev/null 2>&1
     fi
+    _wine_env_own_folders
+}
+
+# Wine links the user's Documents, Desktop and friends to the Linux home; the
+# program writes its snapshot and screenshots into Documents. Real folders
+# inside the prefix keep every run to itself and the home untouched.
+_wine_env_own_folders() {
+    local user folder
+    for user in "$WINEPREFIX"/drive_c/users/*; do
+        [ "$(basename "$user")" = Public ] && continue
+        for folder in Desktop Documents Downloads Music Pictures Videos Templates; do
+            if [ -L "$user/$folder" ]; then
+                rm -f "$user/$folder"
+                mkdir -p "$user/$folder"
+            fi
+        done
+    done
 }
 
 # Z:\... path of a Unix path, as Wine sees it.
