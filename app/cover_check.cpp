@@ -101,11 +101,11 @@ BOOL CALLBACK CoveringWindowTest(HWND window, LPARAM)
     return TRUE;
 }
 
-void CoverCheck()
+DWORD CoverCheck()
 {
     FrameLoopState& frame = g_app.frame;
     if (!CoverCheckDue(frame))
-        return;
+        return 0;
     if (g_app.settings.ShutSlowDown)
         IdleCursorCheck();
     frame.BestCoverWidth = 0;
@@ -115,8 +115,7 @@ void CoverCheck()
     const CoverOutcome outcome = RecordCoverResult(frame, covered, g_app.desktop.SwitchInProgress);
     if (outcome.TrayIcon != 0)
         SetTrayIcon(outcome.TrayIcon);
-    if (outcome.SleepMs != 0)
-        Sleep(outcome.SleepMs);
     if (outcome.SwitchOff)
         EnterShutdownMode();
+    return outcome.SleepMs;
 }

@@ -36,6 +36,9 @@ CoverOutcome RecordCoverResult(FrameLoopState& frame, bool covered, bool switchI
 // three minutes and no mode switch is running.
 bool IdleCursorExpired(FrameLoopState& frame, POINT cursor, DWORD frameClock, bool switchInProgress);
 
-void CoverCheck();
+// The check of the frame: a covered desktop slows the frames down to one a
+// second, and stays covered too long or an idle cursor switches off. Returns
+// how much longer this frame lasts (its wait is the frame loop's).
+DWORD CoverCheck();
 BOOL CALLBACK CoveringWindowTest(HWND window, LPARAM unused);
 void IdleCursorCheck();

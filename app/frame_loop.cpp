@@ -89,14 +89,28 @@ void RunFrame()
     RenderRequestedTourFrames();
     if (g_app.settings.MeshMode)
         MeshModeCycle();
-    if (!g_app.shell.ScreenSaverMode)
-        CoverCheck();
-    frame.FrameTime = timeGetTime() - frame.FrameClock;
-    const DWORD rest = FrameSleepFor(frame.FrameTime);
-    if (rest != 0) {
-        Sleep(rest);
+    const DWORD coveredWait = g_app.shell.ScreenSaverMode ? 0 : CoverCheck();
+    // The frame lasts until its waits are over; the loop answers messages
+    // meanwhile and starts the next frame when TimeToNextFrame says so.
+    frame.FrameTime = timeGetTime() - frame.FrameClock + coveredWait;
+    if (FrameSleepFor(frame.FrameTime) != 0)
         frame.FrameTime = MinimumFrameTime;
-    }
+}
+
+DWORD NextFrameWait(DWORD now, DWORD frameClock, DWORD frameTime)
+{
+    const DWORD elapsed = now - frameClock;
+    return elapsed < frameTime ? frameTime - elapsed : 0;
+}
+
+DWORD TimeToNextFrame()
+{
+    return NextFrameWait(timeGetTime(), g_app.frame.FrameClock, g_app.frame.FrameTime);
+}
+
+void WaitForMessages(DWORD timeoutMs)
+{
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 void CALLBACK DesktopSwitchHook(HWINEVENTHOOK, DWORD event, HWND, LONG, LONG, DWORD, DWORD)

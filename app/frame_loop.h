@@ -34,8 +34,19 @@ void DrawFrame();
 void RenderRequestedTourFrames();
 
 // The frame loop's step: automatic change, cursor, the frame and the frames
-// the tour asked for, mesh mode, the cover check and the wait to 20 ms.
+// the tour asked for, mesh mode and the cover check. It sets how long the
+// frame lasts (at least 20 ms, a second while covered) but does not wait.
 void RunFrame();
+
+// Milliseconds until the next frame is due: a frame that began at
+// `frameClock` lasts `frameTime` ms. 0 when it is due now (clock differences
+// are unsigned, so a frame long past is always due).
+DWORD NextFrameWait(DWORD now, DWORD frameClock, DWORD frameTime);
+DWORD TimeToNextFrame();
+
+// Blocks until a message arrives for this thread or `timeoutMs` have passed
+// (INFINITE: until a message arrives). Messages already waiting return at once.
+void WaitForMessages(DWORD timeoutMs);
 void MeshModeCycle();
 void CALLBACK DesktopSwitchHook(HWINEVENTHOOK hook, DWORD event, HWND window, LONG objectId,
                                 LONG childId, DWORD eventThread, DWORD eventTime);

@@ -193,6 +193,9 @@ void EndFailedStart(StartStatus status)
     ExitProgram();
 }
 
+// Messages first; then, while the wallpaper runs, a frame whenever one is
+// due. In between, and all the time it is switched off, the thread sleeps
+// until a message comes, so it wakes for nothing else.
 static void RunMessageLoop()
 {
     MSG message;
@@ -202,11 +205,17 @@ static void RunMessageLoop()
                 return;
             TranslateMessage(&message);
             DispatchMessageW(&message);
-        } else if (g_app.desktop.ShutdownMode && !g_app.shell.ScreenSaverMode) {
-            Sleep(170);
-        } else {
-            RunFrame();
+            continue;
         }
+        if (g_app.desktop.ShutdownMode && !g_app.shell.ScreenSaverMode) {
+            WaitForMessages(INFINITE);
+            continue;
+        }
+        const DWORD wait = TimeToNextFrame();
+        if (wait != 0)
+            WaitForMessages(wait);
+        else
+            RunFrame();
     }
 }
 

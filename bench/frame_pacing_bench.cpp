@@ -50,6 +50,14 @@ int main(int argc, char** argv)
     std::vector<double> intervals;
     for (;;) {
         RunFrame();
+        // As the message loop paces the frames: wait for the next one, answering
+        // whatever message comes meanwhile.
+        for (DWORD wait = TimeToNextFrame(); wait != 0; wait = TimeToNextFrame()) {
+            WaitForMessages(wait);
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+        }
         QueryPerformanceCounter(&now);
         intervals.push_back(1000.0 * static_cast<double>(now.QuadPart - previous.QuadPart) /
                             static_cast<double>(frequency.QuadPart));

@@ -14,6 +14,25 @@ TEST(FrameLoopRules, AFrameLastsAtLeastTwentyMilliseconds)
         EXPECT_EQ(c.Sleep, FrameSleepFor(c.Elapsed)) << "elapsed " << c.Elapsed;
 }
 
+TEST(FrameLoopRules, NextFrameIsDueWhenTheFrameHasRunItsTime)
+{
+    const struct {
+        const char* Name;
+        DWORD Now, FrameClock, FrameTime, Wait;
+    } cases[] = {
+        {"just drawn", 1000, 1000, 20, 20},
+        {"part way", 1012, 1000, 20, 8},
+        {"one to go", 1019, 1000, 20, 1},
+        {"due", 1020, 1000, 20, 0},
+        {"late", 1500, 1000, 20, 0},
+        {"covered frame", 1200, 1000, 1003, 803},
+        {"across the clock's wrap", 5, 0xFFFFFFF6u, 20, 5},
+        {"long switched off", 1000, 2000, 20, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Wait, NextFrameWait(c.Now, c.FrameClock, c.FrameTime)) << c.Name;
+}
+
 TEST(FrameLoopRules, MeshModeLooksPerPhase)
 {
     const struct {

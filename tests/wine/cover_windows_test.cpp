@@ -1,7 +1,11 @@
 // The cover test over real top-level windows of this process.
+#include <windows.h>
 #include <gtest/gtest.h>
 
+#include <mmsystem.h>
+
 #include "app/cover_check.h"
+#include "app/frame_loop.h"
 #include "app/skyvane_state.h"
 
 namespace {
@@ -105,18 +109,38 @@ TEST_F(CoverWindows, CoverCheckSlowsDownWhileCoveredAndRecoversWhenFree)
     Probe probe;
     MakeProbe(probe, Kind::Plain, {0, 0, 1000, 600});
     for (int frame = 1; frame <= 50; ++frame)
-        CoverCheck();
+        EXPECT_EQ(0u, CoverCheck());
     EXPECT_FALSE(g_app.frame.DesktopCovered) << "no check before the 51st frame";
-    CoverCheck();
+    EXPECT_EQ(1000u, CoverCheck()) << "a covered frame lasts a second";
     EXPECT_TRUE(g_app.frame.DesktopCovered);
     EXPECT_EQ(1u, g_app.frame.CoveredSeconds);
 
     DestroyWindow(probe.Window);
     probe.Window = nullptr;
-    CoverCheck();
+    EXPECT_EQ(0u, CoverCheck());
     EXPECT_FALSE(g_app.frame.DesktopCovered) << "the next frame's check sees the desktop free";
     EXPECT_EQ(0u, g_app.frame.CoverCheckCount);
     EXPECT_EQ(1u, g_app.frame.CoveredSeconds) << "covered time is kept toward the switch-off";
+}
+
+TEST_F(CoverWindows, CoveredFrameLastsASecondWithoutHoldingTheThread)
+{
+    Probe probe;
+    MakeProbe(probe, Kind::Plain, {0, 0, 1000, 600});
+    g_app.frame.CoverCheckCount = 50;
+    const DWORD before = timeGetTime();
+    RunFrame();
+    EXPECT_LT(timeGetTime() - before, 1000u) << "the frame returns at once; the loop does the waiting";
+    EXPECT_TRUE(g_app.frame.DesktopCovered);
+    EXPECT_GE(g_app.frame.FrameTime, 1000u) << "its time counts the covered second";
+    EXPECT_GT(TimeToNextFrame(), 0u);
+
+    DestroyWindow(probe.Window);
+    probe.Window = nullptr;
+    RunFrame();
+    EXPECT_FALSE(g_app.frame.DesktopCovered);
+    EXPECT_GE(g_app.frame.FrameTime, 20u);
+    EXPECT_LT(g_app.frame.FrameTime, 1000u);
 }
 
 TEST_F(CoverWindows, IdleCursorSwitchesOffOnlyWithShutSlowDown)

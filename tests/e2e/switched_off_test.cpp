@@ -1,0 +1,63 @@
+// The real program while switched off: asleep, yet answering at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/process_harness.h"
+#include "tests/support/registry_fixture.h"
+#include "tests/support/screen_pixels.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+double MillisecondsSince(const LARGE_INTEGER& start)
+{
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+TEST(SwitchedOff, AnswersEachMessageAtOnceAndResumesOnASecondStart)
+{
+    ClearSkyvaneRegistry();
+    const std::wstring folder = MakeInstallFolder(L"switched-off", {{L"cube.skvw", L"Cube.skvw"}});
+    SetRegistryText(ProgramKey, L"Path", folder);
+    const COLORREF marker = RGB(10, 60, 110);
+    ASSERT_TRUE(PaintScreen(marker));
+    MessageBoxWatcher boxes;
+    SkyvaneProcess program;
+    ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", L"C:\\", L"-z"));
+    boxes.WatchProcess(program.Id());
+    HWND host = program.WaitForHostWindow(20000);
+    ASSERT_NE(nullptr, host);
+
+    // A loop that looks for messages only now and then answers a sent one
+    // after a share of its period; one that sleeps until a message comes
+    // answers it at once. The samples are spread over the period of any
+    // such loop, and the median shrugs off a busy moment of the machine.
+    std::vector<double> answers;
+    for (int i = 0; i < 11; ++i) {
+        LARGE_INTEGER start;
+        QueryPerformanceCounter(&start);
+        DWORD_PTR result = 0;
+        ASSERT_NE(0, SendMessageTimeoutW(host, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result));
+        answers.push_back(MillisecondsSince(start));
+        Sleep(23 + 7 * i);  // spacing between samples, not a wait for anything
+    }
+    std::sort(answers.begin(), answers.end());
+    EXPECT_LT(answers[answers.size() / 2], 40.0) << "median time to answer a message while switched off";
+    EXPECT_EQ(marker, ScreenPixel(ScreenCorner())) << "and nothing drawn";
+
+    // What a second start sends: the wallpaper comes back.
+    DWORD_PTR result = 0;
+    ASSERT_NE(0, SendMessageTimeoutW(host, WM_USER + 34, 0, 0, SMTO_NORMAL, 30000, &result));
+    EXPECT_TRUE(WaitForScreenPixel(ScreenCorner(), RGB(210, 210, 210), 15000)) << "frames drawn after the resume";
+    EXPECT_EQ(0u, program.ExitThroughMenu(15000));
+    EXPECT_TRUE(boxes.Seen().empty());
+    ClearSkyvaneRegistry();
+}
+
+}  // namespace
