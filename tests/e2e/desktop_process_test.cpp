@@ -140,12 +140,16 @@ TEST_F(ProgramOverShell, ScreenSaverModeEndsOnRealMovementOrAKey)
         ASSERT_TRUE(IsWindowVisible(host)) << "round " << round;
         EXPECT_TRUE(GetWindowLongW(host, GWL_EXSTYLE) & WS_EX_TOPMOST);
 
+        // Sent, so the program has judged the new cursor position when it
+        // returns.
         auto moveBy = [&](int dx, int dy) {
             ASSERT_TRUE(MoveCursorTo({400 + dx, 300 + dy}, 3000));
             SendMessageW(host, WM_MOUSEMOVE, 0, 0);
-            PumpMessagesFor(100);
         };
         moveBy(3, -3);
+        // The pointer's own move reaches the window later, through X; give
+        // it a moment to arrive, as it must not end the mode either.
+        PumpMessagesFor(100);
         EXPECT_TRUE(IsWindowVisible(host)) << "a 3-pixel jitter keeps it";
         if (round == 0)
             moveBy(4, 0);
@@ -155,7 +159,14 @@ TEST_F(ProgramOverShell, ScreenSaverModeEndsOnRealMovementOrAKey)
             SendMessageW(host, WM_KEYDOWN, VK_SPACE, 0);
         else
             SendMessageW(host, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-        PumpMessagesFor(100);
+        // An earlier move of the pointer may have begun the ending, which
+        // the message above then only waited on in part.
+        PumpMessagesUntil(
+            [&] {
+                return !IsWindowVisible(host) && ScreenSaverWindow::Notices() > round &&
+                       shell_.LayeredAttributes().Layered;
+            },
+            10000);
         EXPECT_FALSE(IsWindowVisible(host)) << "round " << round << " ends it";
         EXPECT_EQ(round + 1, ScreenSaverWindow::Notices()) << "the screen saver is told to quit";
         EXPECT_TRUE(program_.Running());

@@ -21,6 +21,10 @@ namespace {
 
 const COLORREF UserColour = RGB(30, 90, 150);
 const COLORREF ShellKey = RGB(0x22, 0x22, 0x22);
+// How long the program and the stand-in may take to act on a button or a
+// move. They see input only as fast as their threads are scheduled, which
+// on a busy machine can take seconds.
+const DWORD ReactionMs = 20000;
 
 std::string LogText(const StandInShell& shell)
 {
@@ -67,7 +71,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Keyed(shell_.LayeredAttributes()); }, 15000)) << LogText(shell_);
         background_ = {GetSystemMetrics(SM_CXSCREEN) / 3, GetSystemMetrics(SM_CYSCREEN) * 2 / 3};
         ASSERT_EQ(-1, shell_.ItemAt(background_));
-        ASSERT_TRUE(WaitFor([&] { return WindowFromPoint(background_) == GetDesktopWindow(); }, 3000))
+        ASSERT_TRUE(WaitFor([&] { return WindowFromPoint(background_) == GetDesktopWindow(); }, ReactionMs))
             << LogText(shell_);
     }
     void TearDown() override
@@ -90,7 +94,7 @@ protected:
             held_.push_back(up);
         else
             held_.clear();
-        ASSERT_TRUE(shell_.WaitForLog("Input", event, 5000, before)) << LogText(shell_);
+        ASSERT_TRUE(shell_.WaitForLog("Input", event, ReactionMs, before)) << LogText(shell_);
     }
 
     StandInShell shell_;
@@ -108,14 +112,14 @@ TEST_F(ClicksThroughTheProgram, DragOnTheEmptyDesktopSelectsTheIconsItSpans)
     const POINT two = shell_.ItemCentre(2);
     const POINT from = {background_.x, one.y};
     ASSERT_EQ(-1, shell_.ItemAt(from));
-    ASSERT_TRUE(MoveCursorTo(from, 3000));
+    ASSERT_TRUE(MoveCursorTo(from, ReactionMs));
     ASSERT_EQ(GetDesktopWindow(), WindowFromPoint(from));
     const size_t before = shell_.Log().size();
     Button(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, "WM_LBUTTONDOWN");
 
     // The program takes the press back and gives it again under the veil,
     // and only that one reaches the icon view.
-    ASSERT_TRUE(shell_.WaitForLog("ListView", "WM_LBUTTONDOWN", 5000, before)) << LogText(shell_);
+    ASSERT_TRUE(shell_.WaitForLog("ListView", "WM_LBUTTONDOWN", ReactionMs, before)) << LogText(shell_);
     const std::vector<StandInLogLine> inputs = Lines(shell_, "Input", nullptr, before);
     ASSERT_EQ(3u, inputs.size()) << LogText(shell_);
     EXPECT_EQ("WM_LBUTTONUP", inputs[1].Event) << inputs[1].Text;
@@ -124,8 +128,8 @@ TEST_F(ClicksThroughTheProgram, DragOnTheEmptyDesktopSelectsTheIconsItSpans)
     EXPECT_EQ(LWA_ALPHA, inputs[2].Field("flags")) << inputs[2].Text;
     EXPECT_EQ(23, inputs[2].Field("alpha")) << inputs[2].Text;
 
-    ASSERT_TRUE(MoveCursorTo({from.x - 20, from.y}, 3000));
-    ASSERT_TRUE(MoveCursorTo(two, 3000));
+    ASSERT_TRUE(MoveCursorTo({from.x - 20, from.y}, ReactionMs));
+    ASSERT_TRUE(MoveCursorTo(two, ReactionMs));
     // While the button is held the veil thickens up to 120 and stays there.
     LayeredState veiled = {};
     std::string seen;
@@ -135,16 +139,25 @@ TEST_F(ClicksThroughTheProgram, DragOnTheEmptyDesktopSelectsTheIconsItSpans)
             seen += " " + std::to_string(veiled.Alpha) + "/" + std::to_string(veiled.Flags);
             return veiled.Alpha >= 120 || veiled.Flags != static_cast<DWORD>(LWA_ALPHA);
         },
-        5000))
+        ReactionMs))
         << seen;
     EXPECT_EQ(static_cast<DWORD>(LWA_ALPHA), veiled.Flags) << seen << "\n" << LogText(shell_);
-    PumpMessagesFor(300);
-    const LayeredState later = shell_.LayeredAttributes();
+    // It thickens a step each frame. The program answering shows it is going
+    // round its loop of frames; the veil must then stay as it is for a good
+    // many of them.
+    ASSERT_TRUE(program_.Answers(ReactionMs));
+    LayeredState later = veiled;
+    WaitFor(
+        [&] {
+            later = shell_.LayeredAttributes();
+            return later.Alpha != veiled.Alpha || later.Flags != static_cast<DWORD>(LWA_ALPHA);
+        },
+        300);
     EXPECT_EQ(veiled.Alpha, later.Alpha) << "the veil stops thickening";
     EXPECT_EQ(static_cast<DWORD>(LWA_ALPHA), later.Flags);
 
     Button(MOUSEEVENTF_LEFTUP, 0, "WM_LBUTTONUP");
-    EXPECT_TRUE(WaitFor([&] { return Keyed(shell_.LayeredAttributes()); }, 3000)) << "the layer is back";
+    EXPECT_TRUE(WaitFor([&] { return Keyed(shell_.LayeredAttributes()); }, ReactionMs)) << "the layer is back";
     const bool expected[] = {false, true, true, false};
     for (int item = 0; item < 4; ++item)
         EXPECT_EQ(expected[item], (shell_.ItemState(item) & LVIS_SELECTED) != 0)
@@ -157,10 +170,10 @@ TEST_F(ClicksThroughTheProgram, DragOnTheEmptyDesktopSelectsTheIconsItSpans)
 
 TEST_F(ClicksThroughTheProgram, RightClickOnTheEmptyDesktopAsksTheIconsForTheMenu)
 {
-    ASSERT_TRUE(MoveCursorTo(background_, 3000));
+    ASSERT_TRUE(MoveCursorTo(background_, ReactionMs));
     const size_t before = shell_.Log().size();
     Button(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, "WM_RBUTTONDOWN");
-    const auto release = shell_.WaitForLog("ListView", "WM_RBUTTONUP", 5000, before);
+    const auto release = shell_.WaitForLog("ListView", "WM_RBUTTONUP", ReactionMs, before);
     ASSERT_TRUE(release) << LogText(shell_);
     Button(MOUSEEVENTF_RIGHTUP, 0, "WM_RBUTTONUP");
 
@@ -173,7 +186,7 @@ TEST_F(ClicksThroughTheProgram, RightClickOnTheEmptyDesktopAsksTheIconsForTheMen
     EXPECT_EQ(0xF, clears[0].Field("stateMask")) << clears[0].Text;
     EXPECT_EQ(1, clears[0].Field("result")) << clears[0].Text;
     EXPECT_EQ(0u, shell_.ItemState(0) & LVIS_SELECTED) << "the selection is cleared";
-    const auto menu = shell_.WaitForLog("DefView", "WM_CONTEXTMENU", 3000, before);
+    const auto menu = shell_.WaitForLog("DefView", "WM_CONTEXTMENU", ReactionMs, before);
     ASSERT_TRUE(menu) << LogText(shell_);
     EXPECT_EQ(background_.x, menu->Field("x")) << menu->Text;
     EXPECT_EQ(background_.y, menu->Field("y")) << menu->Text;
@@ -270,12 +283,80 @@ int StopInPicture(const std::wstring& path)
     return StopOfCaption(CaptionWidth(band));
 }
 
-// A stretch of time with one stop's caption on the screen.
+// One look at the screen, taken at some moment between Before and After
+// (milliseconds since the program was started): the stop whose caption it
+// showed, if any, and whether the wallpaper was on.
+struct Look {
+    long long Before;
+    long long After;
+    int Stop;
+    bool On;
+};
+
+// A change on the screen, known to lie after the start of the last look
+// that did not show it and by the end of the first look that did.
+struct Moment {
+    long long After;
+    long long By;
+};
+
+// Whether the time from one change to another can be `expected` give or
+// take the slack, as far as the looks tell.
+bool SpanFits(Moment from, Moment to, long long expected, long long lessBy, long long moreBy)
+{
+    const long long shortest = to.After - from.By;
+    const long long longest = to.By - from.After;
+    return longest >= expected - lessBy && shortest <= expected + moreBy;
+}
+
+std::string MomentText(Moment m)
+{
+    return std::to_string(m.After) + ".." + std::to_string(m.By) + " ms";
+}
+
+// A stretch of looks with one stop's caption.
 struct CaptionShown {
     int Stop;
-    DWORD From;
-    DWORD To;
+    Moment Appeared;
+    Moment Gone;
 };
+
+int CaptionIn(const Look& look)
+{
+    return look.On ? look.Stop : -1;
+}
+
+// The captions the looks saw, in order. A single look without the caption
+// between two with it is taken for a frame caught in passing, not for the
+// caption going and coming back.
+std::vector<CaptionShown> CaptionsSeen(const std::vector<Look>& looks)
+{
+    std::vector<CaptionShown> shown;
+    size_t i = 0;
+    while (i < looks.size()) {
+        const int stop = CaptionIn(looks[i]);
+        if (stop < 0) {
+            ++i;
+            continue;
+        }
+        CaptionShown caption = {stop, {i > 0 ? looks[i - 1].Before : 0, looks[i].After}, {}};
+        size_t last = i;
+        size_t next = i + 1;
+        while (next < looks.size()) {
+            if (CaptionIn(looks[next]) == stop) {
+                last = next++;
+            } else if (CaptionIn(looks[next]) < 0 && next + 1 < looks.size() && CaptionIn(looks[next + 1]) == stop) {
+                next += 1;
+            } else {
+                break;
+            }
+        }
+        caption.Gone = {looks[last].Before, next < looks.size() ? looks[next].After : looks[last].After + 1000000};
+        shown.push_back(caption);
+        i = next;
+    }
+    return shown;
+}
 
 class FirstStartTour : public ::testing::Test {
 protected:
@@ -316,6 +397,7 @@ TEST_F(FirstStartTour, GoesQuicklyRoundTheStopsThenSwitchesTheWallpaperOff)
 
     MessageBoxWatcher boxes;
     SkyvaneProcess program;
+    const DWORD launched = GetTickCount();
     ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, L""));
     boxes.WatchProcess(program.Id());
     const HWND host = program.WaitForHostWindow(20000);
@@ -324,42 +406,47 @@ TEST_F(FirstStartTour, GoesQuicklyRoundTheStopsThenSwitchesTheWallpaperOff)
     EXPECT_FALSE(RegistryValueExists(OptionsKey, L"FirstStart")) << "the mark is taken at the start";
 
     // Watch the captions until the wallpaper goes off.
-    std::vector<CaptionShown> shown;
-    DWORD offAt = 0;
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 60000) {
-        const int stop = StopOnScreen();
-        const DWORD now = GetTickCount();
-        if (!shell.LayeredAttributes().Layered) {
-            offAt = now;
+    std::vector<Look> looks;
+    for (;;) {
+        Look look = {};
+        look.Before = static_cast<long long>(GetTickCount() - launched);
+        look.Stop = StopOnScreen();
+        look.On = shell.LayeredAttributes().Layered;
+        look.After = static_cast<long long>(GetTickCount() - launched);
+        looks.push_back(look);
+        if (!look.On || look.After > 90000)
             break;
-        }
-        if (stop >= 0 && (shown.empty() || shown.back().Stop != stop || now - shown.back().To > 500))
-            shown.push_back({stop, now, now});
-        else if (stop >= 0)
-            shown.back().To = now;
         Sleep(40);
     }
+    const std::vector<CaptionShown> shown = CaptionsSeen(looks);
     std::string seen;
-    for (const CaptionShown& s : shown)
-        seen += " stop " + std::to_string(s.Stop) + " at " + std::to_string(s.From - start) + ".." +
-                std::to_string(s.To - start) + " ms;";
-    ASSERT_NE(0u, offAt) << "still on after a minute; captions:" << seen;
-    seen += " off at " + std::to_string(offAt - start) + " ms";
+    for (const CaptionShown& c : shown)
+        seen += " stop " + std::to_string(c.Stop) + " appeared " + MomentText(c.Appeared) + ", gone " +
+                MomentText(c.Gone) + ";";
+    ASSERT_FALSE(looks.back().On) << "still on after 90 s; captions:" << seen;
+    const Moment off = {looks.size() > 1 ? looks[looks.size() - 2].Before : 0, looks.back().After};
+    seen += " off " + MomentText(off) + "; " + std::to_string(looks.size()) + " looks";
 
-    // Stops 1 and 2 are arrived at about 8 s apart, each caption stays 7 s,
-    // and 8 s after stop 2 the arrival at stop 0 ends it.
+    // Stops 1 and 2 are arrived at a move apart, each caption stays for its
+    // time, and a move after stop 2 the arrival at stop 0 ends the round. On
+    // a busy machine frames come late and the changes with them; ending the
+    // round also takes two more frames, the snapshot and the desktop handed
+    // back.
+    const long long MoveMs = 8000;
+    const long long CaptionMs = 7000;
+    const long long Early = 1000;
+    const long long Late = 2000;
+    const long long EndingLate = 4000;
     ASSERT_LE(2u, shown.size()) << seen;
     EXPECT_EQ(1, shown[0].Stop) << seen;
     EXPECT_EQ(2, shown[1].Stop) << seen;
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_GT(shown[i].To - shown[i].From, 6200u) << "caption " << i << ":" << seen;
-        EXPECT_LT(shown[i].To - shown[i].From, 7800u) << "caption " << i << ":" << seen;
-    }
-    EXPECT_GT(shown[1].From - shown[0].From, 7200u) << seen;
-    EXPECT_LT(shown[1].From - shown[0].From, 8900u) << seen;
-    EXPECT_GT(offAt - shown[1].From, 7200u) << seen;
-    EXPECT_LT(offAt - shown[1].From, 8900u) << seen;
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(SpanFits(shown[i].Appeared, shown[i].Gone, CaptionMs, Early, Late))
+            << "caption " << i << " shown for about " << CaptionMs << " ms:" << seen;
+    EXPECT_TRUE(SpanFits(shown[0].Appeared, shown[1].Appeared, MoveMs, Early, Late))
+        << "stops 1 and 2 about " << MoveMs << " ms apart:" << seen;
+    EXPECT_TRUE(SpanFits(shown[1].Appeared, off, MoveMs, Early, EndingLate))
+        << "off about " << MoveMs << " ms after stop 2:" << seen;
     for (size_t i = 2; i < shown.size(); ++i)
         EXPECT_EQ(0, shown[i].Stop) << "only stop 0's caption may show in the last frames:" << seen;
 

@@ -1,9 +1,11 @@
 // A second start of the real program only wakes the first one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
+#include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/registry_fixture.h"
@@ -19,8 +21,7 @@ public:
     {
         mutex_ = CreateMutexW(nullptr, FALSE, L"SkyvaneMEx");
         thread_ = std::thread([this] { Run(); });
-        while (!ready_)
-            Sleep(10);
+        EXPECT_TRUE(WaitFor([this] { return ready_.load(); }, 10000)) << "the stand-in instance's window";
     }
     ~StandInInstance()
     {
@@ -69,7 +70,8 @@ private:
     std::atomic<int> wakeUps_{0};
 };
 
-// Window creations of one process, seen from outside through WinEvents.
+// Window creations of one process, seen from outside through WinEvents,
+// which reach this thread as messages.
 class WindowCreationSpy {
 public:
     WindowCreationSpy()
@@ -89,6 +91,31 @@ public:
             count += id == processId ? 1 : 0;
         return count;
     }
+    // Makes a window on another thread and pumps until its creation is
+    // seen. The events come in the order they happened, so every creation
+    // that happened before this call has then been counted.
+    bool CatchUp(DWORD timeoutMs)
+    {
+        HANDLE seen = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::atomic<HWND> marker{nullptr};
+        std::thread maker([&] {
+            HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                          GetModuleHandleW(nullptr), nullptr);
+            marker = window;
+            WaitForSingleObject(seen, timeoutMs + 1000);
+            DestroyWindow(window);
+        });
+        const bool caughtUp = PumpMessagesUntil(
+            [&] {
+                const HWND window = marker;
+                return window != nullptr && std::find(windows_.begin(), windows_.end(), window) != windows_.end();
+            },
+            timeoutMs);
+        SetEvent(seen);
+        maker.join();
+        CloseHandle(seen);
+        return caughtUp;
+    }
 
 private:
     static void CALLBACK Seen(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD)
@@ -98,10 +125,12 @@ private:
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
         spy_->creators_.push_back(owner);
+        spy_->windows_.push_back(window);
     }
     static WindowCreationSpy* spy_;
     HWINEVENTHOOK hook_ = nullptr;
     std::vector<DWORD> creators_;
+    std::vector<HWND> windows_;
 };
 WindowCreationSpy* WindowCreationSpy::spy_ = nullptr;
 
@@ -124,7 +153,7 @@ TEST(SingleInstance, SecondStartInAnyModeWakesTheRunningOneOnceAndEnds)
         DWORD code = STILL_ACTIVE;
         while ((code = second.WaitForExit(20)) == STILL_ACTIVE && GetTickCount() - start < 15000)
             PumpMessagesFor(20);
-        PumpMessagesFor(100);
+        ASSERT_TRUE(spy.CatchUp(10000)) << "'" << name << "': the window creation events stopped coming";
         EXPECT_EQ(0u, code) << "'" << name << "' must end at once with code 0";
         expected += 1;
         EXPECT_EQ(expected, running.WakeUps()) << "'" << name << "' sends message 1058 exactly once";
@@ -147,9 +176,13 @@ TEST(SingleInstance, RealRunningInstanceInShutdownModeResumesWhenStartedAgain)
     SkyvaneProcess first;
     ASSERT_TRUE(first.Start(folder + L"\\Skyvane.exe", L"C:\\", L"-z"));
     ASSERT_NE(nullptr, first.WaitForHostWindow(20000));
-    PumpMessagesFor(500);
-    EXPECT_GT(spy.CreationsBy(first.Id()), 0) << "window creations of another process are seen";
-    EXPECT_EQ(marker, ScreenPixel(ScreenCorner())) << "nothing is drawn in shutdown mode";
+    EXPECT_TRUE(PumpMessagesUntil([&] { return spy.CreationsBy(first.Id()) > 0; }, 10000))
+        << "window creations of another process are seen";
+    ASSERT_TRUE(first.WaitUntilStarted(20000)) << "running: " << first.Running();
+    // Started up and waiting in its loop, where a frame would come next:
+    // give it time for a few before looking for one that must not come.
+    EXPECT_TRUE(ScreenPixelStays(ScreenCorner(), marker, 1000))
+        << "nothing is drawn in shutdown mode; got " << std::hex << ScreenPixel(ScreenCorner());
 
     SkyvaneProcess second;
     ASSERT_TRUE(second.Start(folder + L"\\Skyvane.exe", folder, L""));

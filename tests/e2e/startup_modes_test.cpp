@@ -86,9 +86,12 @@ TEST_F(StartupModes, ShutdownStartWaitsInTheTrayUntilExit)
     ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", L"C:\\", L"-z"));
     boxes.WatchProcess(program.Id());
     ASSERT_NE(nullptr, program.WaitForHostWindow(20000));
-    Sleep(1500);
+    ASSERT_TRUE(program.WaitUntilStarted(20000)) << "running: " << program.Running();
+    // Started up and waiting in its loop, where a frame would come next:
+    // give it time for a few before looking for one that must not come.
+    EXPECT_TRUE(ScreenPixelStays(ScreenCorner(), marker, 1000))
+        << "nothing is drawn in shutdown mode; got " << std::hex << ScreenPixel(ScreenCorner());
     EXPECT_TRUE(program.Running());
-    EXPECT_EQ(marker, ScreenPixel(ScreenCorner())) << "nothing is drawn in shutdown mode";
     EXPECT_EQ(Narrow(folder + L"\\Wallpapers\\Cube.skvw"), Narrow(RegistryText(ProgramKey, L"PathToLastWp")))
         << "the wallpapers were found through the stored install folder";
     EXPECT_EQ(0u, program.ExitThroughMenu(15000));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/desktop_session.h"
+#include "tests/support/registry_fixture.h"
 #include "tests/support/test_paths.h"
 
 SkyvaneProcess::~SkyvaneProcess()
@@ -60,6 +62,30 @@ HWND SkyvaneProcess::WaitForHostWindow(DWORD timeoutMs)
         Sleep(50);
     } while (GetTickCount() - start < timeoutMs);
     return nullptr;
+}
+
+bool SkyvaneProcess::Answers(DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    HWND host = WaitForHostWindow(timeoutMs);
+    if (host == nullptr)
+        return false;
+    const DWORD spent = GetTickCount() - start;
+    DWORD_PTR result = 0;
+    // Not SMTO_ABORTIFHUNG: a program busy starting up on a loaded machine
+    // can look hung for a while and still answer in time.
+    return SendMessageTimeoutW(host, WM_NULL, 0, 0, SMTO_NORMAL, spent < timeoutMs ? timeoutMs - spent : 1,
+                               &result) != 0;
+}
+
+bool SkyvaneProcess::WaitUntilStarted(DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    if (!WaitFor([&] { return RegistryValueExists(ProgramKey, L"PathToLastWp") || !Running(); }, timeoutMs) ||
+        !Running())
+        return false;
+    const DWORD spent = GetTickCount() - start;
+    return Answers(spent < timeoutMs ? timeoutMs - spent : 1);
 }
 
 DWORD SkyvaneProcess::ExitThroughMenu(DWORD timeoutMs)

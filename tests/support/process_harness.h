@@ -20,6 +20,12 @@ public:
     DWORD WaitForExit(DWORD timeoutMs);
     // Its host window ("WC_Skyvane", "Skyvane"), once created; null on timeout.
     HWND WaitForHostWindow(DWORD timeoutMs);
+    // True once its host window has handled a message sent to it now, that
+    // is, once its thread has come round to its messages.
+    bool Answers(DWORD timeoutMs);
+    // Waits until start-up is over: the settings have been read (the last
+    // wallpaper's path is stored then) and the host window answers after that.
+    bool WaitUntilStarted(DWORD timeoutMs);
     // Ends it the way the user's "Exit" does, and waits.
     DWORD ExitThroughMenu(DWORD timeoutMs);
     void Kill();
@@ -39,6 +45,19 @@ std::wstring MakeInstallFolder(const wchar_t* name, const std::vector<WallpaperF
 
 // Pumps this thread's messages for a while.
 void PumpMessagesFor(DWORD ms);
+
+// Pumps this thread's messages until `condition` holds or `timeoutMs` have
+// passed; for what arrives as messages to this thread (WinEvents, sends).
+template <typename Condition> bool PumpMessagesUntil(Condition condition, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        PumpMessagesFor(10);
+    }
+    return true;
+}
 
 // The desktop colour and wallpaper as the system has them now. Under Wine
 // this process keeps the values it started with, so a fresh process is

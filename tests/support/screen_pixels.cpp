@@ -24,6 +24,17 @@ bool WaitForScreenPixel(POINT at, COLORREF colour, DWORD timeoutMs)
     return false;
 }
 
+bool ScreenPixelStays(POINT at, COLORREF colour, DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    do {
+        if (ScreenPixel(at) != colour)
+            return false;
+        Sleep(20);
+    } while (GetTickCount() - start < ms);
+    return ScreenPixel(at) == colour;
+}
+
 bool PaintScreen(COLORREF colour)
 {
     HDC screen = GetDC(nullptr);

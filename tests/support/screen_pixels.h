@@ -6,6 +6,8 @@
 POINT ScreenCorner();
 COLORREF ScreenPixel(POINT at);
 bool WaitForScreenPixel(POINT at, COLORREF colour, DWORD timeoutMs);
+// True when the pixel shows `colour` at every look for `ms`.
+bool ScreenPixelStays(POINT at, COLORREF colour, DWORD ms);
 
 // Paints the whole screen in a colour of the test's choosing, so that a frame
 // the program presents afterwards shows as a change. True when it shows.

@@ -287,8 +287,8 @@ TEST(PackageFilePath, JoinsTheMeshFolderAndTheNameWithinTheTextLimit)
 
 TEST(PackageFilePath, NameIsConvertedFromTheAnsiCodePage)
 {
-    if (GetACP() != 1252)
-        GTEST_SKIP() << "the case is written for code page 1252, this system uses " << GetACP();
+    // The test run sets a locale that gives Wine code page 1252.
+    ASSERT_EQ(1252u, GetACP()) << "the case is written for code page 1252; run with LC_ALL=C.UTF-8";
     // 0x80 is the euro sign in 1252: neither widened byte by byte nor read as UTF-8.
     EXPECT_EQ(std::wstring(L"C:\\Sea\\\x20AC.jpg"), PackageFilePath(L"C:\\Sea\\Sea.skvw", "\x80.jpg"));
 }

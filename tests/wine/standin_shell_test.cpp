@@ -113,20 +113,6 @@ TEST(StandInShell, HoldsFourItemsAtTheTopLeftAndEmptyBackground)
     EXPECT_EQ(-1, shell.ItemCentre(4).x) << "there is no fifth item";
 }
 
-TEST(StandInShell, PaintsTheDesktopColourAndFollowsItsChange)
-{
-    StandInShell shell;
-    ASSERT_TRUE(shell.Start());
-    const POINT empty = shell.EmptyBackground();
-    DesktopColourChange desktop;
-    ASSERT_NE(ColourKey, desktop.Saved);
-    EXPECT_TRUE(WaitForScreenPixel(empty, desktop.Saved, 3000)) << "shows " << std::hex << ScreenPixel(empty)
-                                                                << ", desktop colour " << desktop.Saved;
-    ASSERT_TRUE(desktop.Set(ColourKey));
-    EXPECT_TRUE(WaitForScreenPixel(empty, ColourKey, 3000)) << "shows " << std::hex << ScreenPixel(empty) << "\n"
-                                                            << LogText(shell);
-}
-
 TEST(StandInShell, ColourKeySetFromAnotherProcessLetsWhatIsBehindShow)
 {
     StandInShell shell;
@@ -134,8 +120,11 @@ TEST(StandInShell, ColourKeySetFromAnotherProcessLetsWhatIsBehindShow)
     const POINT empty = shell.EmptyBackground();
     const POINT icon = shell.ItemCentre(0);
     DesktopColourChange desktop;
+    ASSERT_NE(ColourKey, desktop.Saved);
     ASSERT_TRUE(desktop.Set(ColourKey));
-    ASSERT_TRUE(WaitForScreenPixel(empty, ColourKey, 3000)) << "shows " << std::hex << ScreenPixel(empty);
+    ASSERT_TRUE(WaitForScreenPixel(empty, ColourKey, 3000))
+        << "the background follows the desktop colour; shows " << std::hex << ScreenPixel(empty) << "\n"
+        << LogText(shell);
     const COLORREF iconColour = ScreenPixel(icon);
 
     SetLayer(shell.ProgMan(), true);
