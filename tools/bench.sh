@@ -1,9 +1,114 @@
 #!/usr/bin/env bash
-# The frame-pacing benchmark under Wine, on a private prefix and display.
+# Every cost of the program side by side, under Wine on a private prefix and
+# display, with the same mesh and settings throughout:
+#   - frame pacing (the real RunFrame at the cap);
+#   - CPU and resident memory running, against a bare Direct3D loop drawing
+#     the same mesh on the same device at the same cap;
+#   - CPU covered (a window over the whole screen) as a share of running;
+#   - CPU and wake-ups a second switched off;
+#   - time to the first frame, and from a wallpaper pick to the new
+#     wallpaper's first frame, against the bare loop's own start;
+#   - what the process holds after 10, 100 and 1000 switches and 100
+#     shutdown and resume cycles.
+# SKYVANE_BENCH_SECONDS sets each measuring period (default 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+seconds=${SKYVANE_BENCH_SECONDS:-10}
+switches=${SKYVANE_BENCH_SWITCHES:-1000}
+build=$root/build/x64
 . tools/wine_env.sh
-trap wine_env_stop EXIT
-wine_env_start "$root/build/bench"
-"$WINE64" build/x64/tests/frame_pacing_bench.exe "${SKYVANE_BENCH_SECONDS:-10}"
+started=()
+stop_all() {
+    local pid
+    for pid in "${started[@]}"; do kill "$pid" >/dev/null 2>&1 || true; done
+    wine_env_stop
+}
+trap stop_all EXIT
+wine_env_start "$root/build/bench" --fresh
+hz=$(getconf CLK_TCK)
+
+# The install folder: the programs and two copies of the test cube.
+install=$root/build/bench/install
+rm -rf "$install"
+mkdir -p "$install/Wallpapers/A" "$install/Wallpapers/B"
+cp "$build/Skyvane.exe" "$install/"
+cp tests/fixtures/cube.skvw "$install/Wallpapers/A/Cube.skvw"
+cp tests/fixtures/cube.skvw "$install/Wallpapers/B/Cube.skvw"
+mesh=$(wine_path "$install/Wallpapers/A/Cube.skvw")
+
+# The Linux process of the Windows program whose command line names $1.
+linux_pid() {
+    local i pid
+    for i in $(seq 1 100); do
+        pid=$(pgrep -f "$1" | head -1 || true)
+        [ -n "$pid" ] && { echo "$pid"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+wakeups() {
+    cat /proc/"$1"/task/*/status 2>/dev/null |
+        awk '/^voluntary_ctxt_switches|^nonvoluntary_ctxt_switches/ {n += $2} END {print n}'
+}
+resident_mb() { awk '/^VmRSS/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
+
+# Measures process $1 over the period: "<cpu % of a core> <wake-ups a second>".
+measure() {
+    local pid=$1 c0 w0 c1 w1
+    c0=$(cpu_ticks "$pid"); w0=$(wakeups "$pid")
+    sleep "$seconds"
+    c1=$(cpu_ticks "$pid"); w1=$(wakeups "$pid")
+    awk -v c="$((c1 - c0))" -v w="$((w1 - w0))" -v s="$seconds" -v hz="$hz" \
+        'BEGIN {printf "%.3f %.1f", 100 * c / hz / s, w / s}'
+}
+
+echo "== frame pacing (the program's RunFrame at the cap)"
+"$WINE64" "$build/tests/frame_pacing_bench.exe" "$seconds" | tr -d '\r'
+
+echo "== the bare loop"
+"$WINE64" "$build/tests/bare_loop.exe" "$mesh" 0 >"$root/build/bench/bare.log" 2>&1 &
+started+=($!)
+bare=$(linux_pid bare_loop.exe)
+sleep 3
+read -r bare_cpu bare_wake < <(measure "$bare")
+bare_rss=$(resident_mb "$bare")
+kill "$bare"; wait "$bare" 2>/dev/null || true
+bare_first=$(tr -d '\r' <"$root/build/bench/bare.log" | sed -n 's/first frame after \([0-9]*\) ms/\1/p')
+echo "cpu ${bare_cpu}% of a core, ${bare_wake} wake-ups/s, resident ${bare_rss} MB, first frame after ${bare_first} ms"
+
+echo "== Skyvane, the same mesh"
+(cd "$install" && exec "$WINE64" Skyvane.exe) &
+started+=($!)
+"$WINE64" "$build/tests/bench_helper.exe" wait-host 20000
+sky=$(linux_pid Skyvane.exe)
+sleep 5   # past the fade from the old wallpaper
+read -r run_cpu run_wake < <(measure "$sky")
+run_rss=$(resident_mb "$sky")
+"$WINE64" "$build/tests/bench_helper.exe" cover &
+started+=($!)
+cover=$!
+sleep 4   # the cover check runs every 51st frame
+read -r cov_cpu cov_wake < <(measure "$sky")
+kill "$cover" 2>/dev/null || true
+"$WINE64" "$build/tests/bench_helper.exe" command 1004
+sleep 3
+read -r off_cpu off_wake < <(measure "$sky")
+"$WINE64" "$build/tests/bench_helper.exe" command 1005
+wait "$sky" 2>/dev/null || true
+
+awk -v rc="$run_cpu" -v rw="$run_wake" -v rr="$run_rss" -v bc="$bare_cpu" -v br="$bare_rss" \
+    -v cc="$cov_cpu" -v cw="$cov_wake" -v oc="$off_cpu" -v ow="$off_wake" 'BEGIN {
+    printf "running      cpu %7.3f%% of a core  (%.2fx the bare loop)  %6.1f wake-ups/s\n", rc, (bc > 0 ? rc / bc : 0), rw
+    printf "resident     %4d MB               (%.2fx the bare loop)\n", rr, (br > 0 ? rr / br : 0)
+    printf "covered      cpu %7.3f%% of a core  (%.1f%% of running)   %6.1f wake-ups/s\n", cc, (rc > 0 ? 100 * cc / rc : 0), cw
+    printf "switched off cpu %7.3f%% of a core                       %6.1f wake-ups/s\n", oc, ow
+}'
+
+echo "== start, switches and shutdown cycles in process"
+rm -rf "$root/build/bench/soak"
+mkdir -p "$root/build/bench/soak"
+cp -r "$install/Wallpapers" "$root/build/bench/soak/"
+(cd "$root/build/bench/soak" && "$WINE64" "$build/tests/soak_bench.exe" "$switches" 100) | tr -d '\r'
+echo "(the bare loop's first frame came after ${bare_first} ms)"

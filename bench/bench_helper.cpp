@@ -1,0 +1,49 @@
+// Small Windows-side helper for the benchmark script:
+//   bench_helper.exe cover          a plain window over the whole screen, until killed
+//   bench_helper.exe command ID     posts WM_COMMAND ID to the running Skyvane
+//   bench_helper.exe wait-host MS   waits up to MS for Skyvane's host window; 0 when it is there
+#include <windows.h>
+
+#include <cwchar>
+
+#include "resources/program_messages.h"
+
+static int Cover()
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"SkyvaneBenchCover";
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"cover", WS_POPUP | WS_VISIBLE, 0, 0,
+                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                                  windowClass.hInstance, nullptr);
+    if (window == nullptr)
+        return 1;
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    return 0;
+}
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc >= 2 && wcscmp(argv[1], L"cover") == 0)
+        return Cover();
+    if (argc >= 3 && wcscmp(argv[1], L"command") == 0) {
+        HWND host = FindWindowW(HostWindowClass, HostWindowTitle);
+        return host != nullptr && PostMessageW(host, WM_COMMAND, wcstoul(argv[2], nullptr, 10), 0) ? 0 : 1;
+    }
+    if (argc >= 3 && wcscmp(argv[1], L"wait-host") == 0) {
+        const DWORD limit = wcstoul(argv[2], nullptr, 10);
+        const DWORD start = GetTickCount();
+        while (FindWindowW(HostWindowClass, HostWindowTitle) == nullptr) {
+            if (GetTickCount() - start > limit)
+                return 1;
+            Sleep(20);
+        }
+        return 0;
+    }
+    return 2;
+}

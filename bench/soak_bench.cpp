@@ -1,0 +1,141 @@
+// The program brought up in this process through its own start-up phases,
+// from the current folder as install folder (it needs two wallpapers): time
+// to the first frame, time from a wallpaper pick to the new wallpaper's first
+// frame, and what the process holds after many switches and many shutdown
+// and resume cycles.
+//
+// usage: soak_bench.exe [SWITCHES [CYCLES]]   (defaults 1000 and 100)
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/clean_exit.h"
+#include "app/frame_loop.h"
+#include "app/mode_changes.h"
+#include "app/skyvane_state.h"
+#include "app/startup.h"
+#include "desktop/desktop_layer.h"
+#include "render/camera_tour.h"
+#include "resources/program_messages.h"
+
+namespace {
+
+double MillisecondsSinceProcessStart()
+{
+    FILETIME created, exited, kernel, user, now;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    GetSystemTimeAsFileTime(&now);
+    auto ticks = [](const FILETIME& t) {
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
+}
+
+double Now()
+{
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Resident memory as the system outside Wine counts it, when it can be read.
+long ResidentKilobytes()
+{
+    FILE* status = _wfopen(L"Z:\\proc\\self\\status", L"r");
+    if (status == nullptr)
+        return -1;
+    char line[256];
+    long kilobytes = -1;
+    while (std::fgets(line, sizeof(line), status) != nullptr)
+        if (std::sscanf(line, "VmRSS: %ld kB", &kilobytes) == 1)
+            break;
+    std::fclose(status);
+    return kilobytes;
+}
+
+void PrintHoldings(const char* when)
+{
+    PROCESS_MEMORY_COUNTERS_EX memory = {};
+    memory.cb = sizeof(memory);
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory));
+    DWORD handles = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &handles);
+    std::printf("%-34s private %7.1f MB  resident %7.1f MB  GDI %4lu  USER %4lu  handles %5lu\n", when,
+                static_cast<double>(memory.PrivateUsage) / 1048576.0, ResidentKilobytes() / 1024.0,
+                GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
+                GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), handles);
+    std::fflush(stdout);
+}
+
+void PumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int switches = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int cycles = argc > 2 ? std::atoi(argv[2]) : 100;
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+
+    BuildBuiltInStops(g_app.tour);
+    CreateProgramWindows(GetModuleHandleW(nullptr));
+    if (StartSettings() != StartStatus::Running || StartLiveWallpaper() != StartStatus::Running) {
+        std::printf("the program did not start\n");
+        return 1;
+    }
+    if (g_app.tray.WallpaperCount < 2) {
+        std::printf("two wallpapers are needed, found %d\n", g_app.tray.WallpaperCount);
+        return 1;
+    }
+    DrawFrame();
+    std::printf("first frame after %.0f ms from the process start\n", MillisecondsSinceProcessStart());
+
+    // Past the fade from the old wallpaper, so every frame is alike.
+    for (int i = 0; i < 150; ++i) {
+        g_app.frame.FrameTime = 20;
+        DrawFrame();
+    }
+    PumpMessages();
+
+    double pickSum = 0.0;
+    const int picks = 10;
+    for (int i = 0; i < picks; ++i) {
+        const double start = Now();
+        PickWallpaper(IDM_WALLPAPER_FIRST + static_cast<UINT>((i + 1) % 2));
+        DrawFrame();
+        pickSum += Now() - start;
+    }
+    std::printf("wallpaper pick to its first frame %.0f ms (mean of %d)\n", pickSum / picks, picks);
+
+    PrintHoldings("after start");
+    for (int i = 1; i <= switches; ++i) {
+        PickWallpaper(IDM_WALLPAPER_FIRST + static_cast<UINT>(i % 2));
+        DrawFrame();
+        PumpMessages();
+        if (i == 10 || i == 100 || i == 1000 || i == switches) {
+            const std::string when = "after " + std::to_string(i) + " switches";
+            PrintHoldings(when.c_str());
+        }
+    }
+    for (int i = 1; i <= cycles; ++i) {
+        EnterShutdownMode();
+        PumpMessages();
+        ResumeLiveWallpaper();
+        DrawFrame();
+        PumpMessages();
+        if (i == 10 || i == cycles) {
+            const std::string when = "after " + std::to_string(i) + " shutdown cycles";
+            PrintHoldings(when.c_str());
+        }
+    }
+    ExitProgram();
+}
