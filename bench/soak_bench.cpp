@@ -42,21 +42,9 @@ double Now()
     return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Resident memory as the system outside Wine counts it, when it can be read.
-long ResidentKilobytes()
-{
-    FILE* status = _wfopen(L"Z:\\proc\\self\\status", L"r");
-    if (status == nullptr)
-        return -1;
-    char line[256];
-    long kilobytes = -1;
-    while (std::fgets(line, sizeof(line), status) != nullptr)
-        if (std::sscanf(line, "VmRSS: %ld kB", &kilobytes) == 1)
-            break;
-    std::fclose(status);
-    return kilobytes;
-}
-
+// Under Wine the working set is the process's resident memory and the
+// page-file use its committed memory; the private bytes and the object and
+// handle counts read 0 there, and then say nothing.
 void PrintHoldings(const char* when)
 {
     PROCESS_MEMORY_COUNTERS_EX memory = {};
@@ -64,11 +52,12 @@ void PrintHoldings(const char* when)
     GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory));
     DWORD handles = 0;
     GetProcessHandleCount(GetCurrentProcess(), &handles);
-    std::printf("%-34s private %7.1f MB  resident %7.1f MB  GDI %4lu  USER %4lu  handles %5lu\n", when,
-                static_cast<double>(memory.PrivateUsage) / 1048576.0, ResidentKilobytes() / 1024.0,
+    std::printf("%-28s resident %7.1f MB  committed %7.1f MB  private %6.1f MB  GDI %4lu  USER %4lu  handles %5lu\n",
+                when, static_cast<double>(memory.WorkingSetSize) / 1048576.0,
+                static_cast<double>(memory.PagefileUsage) / 1048576.0,
+                static_cast<double>(memory.PrivateUsage) / 1048576.0,
                 GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
                 GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), handles);
-    std::fflush(stdout);
 }
 
 void PumpMessages()
@@ -98,6 +87,7 @@ int main(int argc, char** argv)
     }
     DrawFrame();
     std::printf("first frame after %.0f ms from the process start\n", MillisecondsSinceProcessStart());
+    PrintHoldings("at the first frame");
 
     // Past the fade from the old wallpaper, so every frame is alike.
     for (int i = 0; i < 150; ++i) {
@@ -105,6 +95,7 @@ int main(int argc, char** argv)
         DrawFrame();
     }
     PumpMessages();
+    PrintHoldings("after the fade");
 
     double pickSum = 0.0;
     const int picks = 10;

@@ -61,7 +61,7 @@ measure() {
     sleep "$seconds"
     c1=$(cpu_ticks "$pid"); w1=$(wakeups "$pid")
     awk -v c="$((c1 - c0))" -v w="$((w1 - w0))" -v s="$seconds" -v hz="$hz" \
-        'BEGIN {printf "%.3f %.1f", 100 * c / hz / s, w / s}'
+        'BEGIN {printf "%.3f %.1f\n", 100 * c / hz / s, w / s}'
 }
 
 echo "== frame pacing (the program's RunFrame at the cap)"
