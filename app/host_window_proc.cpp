@@ -87,9 +87,12 @@ static void OnSessionChange(WPARAM wParam)
         EnterShutdownMode();
 }
 
-static LRESULT OnPowerBroadcast()
+// Only a suspend ends the program. A laptop also sends these notices when
+// its charger is plugged in or out and when its battery level steps; ending
+// then would make the wallpaper vanish at random.
+static LRESULT OnPowerBroadcast(WPARAM event)
 {
-    if (g_app.shell.ExitInProgress)
+    if (g_app.shell.ExitInProgress || event != PBT_APMSUSPEND)
         return TRUE;
     ExitProgram();
 }
@@ -148,7 +151,7 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: OnScreenSaverInput(); return 0;
     case WM_MOUSEMOVE: OnMouseMove(); return 0;
-    case WM_POWERBROADCAST: return OnPowerBroadcast();
+    case WM_POWERBROADCAST: return OnPowerBroadcast(wParam);
     case WM_WTSSESSION_CHANGE: OnSessionChange(wParam); return 0;
     case WM_TRAYNOTIFY: OnTrayNotify(lParam); return 0;
     case WM_SCREENSAVER: OnScreenSaverRequest(); return 0;

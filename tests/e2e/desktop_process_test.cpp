@@ -81,11 +81,27 @@ TEST_F(ProgramOverShell, NormalStartTakesTheDesktopAndExitGivesItBack)
     EXPECT_TRUE(boxes_.Seen().empty());
 }
 
-TEST_F(ProgramOverShell, PowerNoticeGivesTheDesktopBackAndEnds)
+TEST_F(ProgramOverShell, SuspendGivesTheDesktopBackAndEndsOtherPowerNoticesDoNot)
 {
     HWND host = StartProgram();
     ASSERT_NE(nullptr, host);
-    PostMessageW(host, WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE, 0);
+    const struct {
+        const char* Name;
+        WPARAM Event;
+    } others[] = {
+        {"charger plugged in or out", PBT_APMPOWERSTATUSCHANGE},
+        {"resumed", PBT_APMRESUMEAUTOMATIC},
+        {"a power setting changed", PBT_POWERSETTINGCHANGE},
+    };
+    for (const auto& other : others) {
+        DWORD_PTR answer = 0;
+        ASSERT_NE(0, SendMessageTimeoutW(host, WM_POWERBROADCAST, other.Event, 0, SMTO_NORMAL, 15000, &answer))
+            << other.Name;
+        EXPECT_EQ(static_cast<DWORD_PTR>(TRUE), answer) << other.Name;
+        EXPECT_TRUE(program_.Running()) << other.Name;
+        EXPECT_TRUE(shell_.LayeredAttributes().Layered) << other.Name << ": the wallpaper stays";
+    }
+    PostMessageW(host, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
     EXPECT_EQ(0u, program_.WaitForExit(15000));
     EXPECT_EQ(UserColour, CurrentDesktop().Colour);
     EXPECT_FALSE(shell_.LayeredAttributes().Layered);
