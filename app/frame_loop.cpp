@@ -7,6 +7,7 @@
 #include "app/skyvane_state.h"
 #include "desktop/mouse_pass.h"
 #include "render/camera_tour.h"
+#include "render/graphics_device.h"
 #include "render/scene_drawing.h"
 #include "resources/program_messages.h"
 
@@ -78,6 +79,27 @@ void RenderRequestedTourFrames()
         DrawFrame();
 }
 
+static const DWORD LostDeviceCheckInterval = 1000;
+
+// A lost device draws nothing. Whether it can come back is asked at most
+// once a second; when it can, the scene goes onto a new device. True while
+// it stays lost.
+static bool DeviceStillLost()
+{
+    FrameLoopState& frame = g_app.frame;
+    if (!g_app.graphics.DeviceLost)
+        return false;
+    if (frame.FrameClock - frame.LostDeviceCheckedAt < LostDeviceCheckInterval)
+        return true;
+    frame.LostDeviceCheckedAt = frame.FrameClock;
+    switch (CheckLostDevice(g_app.graphics)) {
+    case LostDeviceState::Back: return false;
+    case LostDeviceState::ReadyForNewDevice: ReloadSceneOrExit(); return false;
+    case LostDeviceState::StillLost: return true;
+    }
+    return true;
+}
+
 void RunFrame()
 {
     FrameLoopState& frame = g_app.frame;
@@ -85,8 +107,10 @@ void RunFrame()
     if (g_app.settings.AutoChangeW != 0)
         AutoChangeWallpaper();
     GetCursorPos(&frame.CursorPos);
-    DrawFrame();
-    RenderRequestedTourFrames();
+    if (!DeviceStillLost()) {
+        DrawFrame();
+        RenderRequestedTourFrames();
+    }
     if (g_app.settings.MeshMode)
         MeshModeCycle();
     const DWORD coveredWait = g_app.shell.ScreenSaverMode ? 0 : CoverCheck();

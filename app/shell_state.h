@@ -35,4 +35,5 @@ struct FrameLoopState {
     DWORD MeshModePhase = 0;
     DWORD MeshModePeriod = 40000;
     DWORD MeshModeReference = 0;
+    DWORD LostDeviceCheckedAt = 0;
 };

@@ -178,6 +178,17 @@ HRESULT CreateGraphicsDevice(RenderParts& parts, const DeviceRequest& request)
     return result;
 }
 
+LostDeviceState CheckLostDevice(GraphicsState& graphics)
+{
+    if (graphics.Device == nullptr)
+        return LostDeviceState::StillLost;
+    switch (graphics.Device->TestCooperativeLevel()) {
+    case D3D_OK: graphics.DeviceLost = false; return LostDeviceState::Back;
+    case D3DERR_DEVICENOTRESET: return LostDeviceState::ReadyForNewDevice;
+    default: return LostDeviceState::StillLost;
+    }
+}
+
 void ReleaseDevice(GraphicsState& graphics)
 {
     // Fonts go whenever they exist: the options dialog may have turned their
@@ -186,4 +197,5 @@ void ReleaseDevice(GraphicsState& graphics)
     ReleaseAndClear(graphics.CaptionFont);
     ReleaseAndClear(graphics.Device);
     ReleaseAndClear(graphics.Direct3D);
+    graphics.DeviceLost = false;
 }

@@ -23,6 +23,11 @@ HRESULT CreateGraphicsDevice(RenderParts& parts, const DeviceRequest& request);
 // Releases the fonts, the device and the Direct3D object; safe to call twice.
 void ReleaseDevice(GraphicsState& graphics);
 
+// Where a lost device stands: still lost, back by itself, or ready for a new
+// device (a lost device is never reset in place).
+enum class LostDeviceState { StillLost, Back, ReadyForNewDevice };
+LostDeviceState CheckLostDevice(GraphicsState& graphics);
+
 // Where the Direct3D object comes from: Direct3DCreate9 unless a test
 // installs its own source (null puts the real one back).
 typedef IDirect3D9* (*Direct3DSource)();

@@ -17,6 +17,9 @@ struct GraphicsState {
     ID3DXFont* CaptionFont = nullptr;
     D3DLIGHT9 SceneLight = {};
     bool InScene = false;
+    // The last Present found the device lost (another program took the
+    // display, a remote session, a driver reset).
+    bool DeviceLost = false;
 };
 
 // The old wallpaper picture on a quad that shrinks and turns away while the

@@ -47,6 +47,6 @@ TourRequest RenderFrame(RenderParts& parts, const FrameInput& frame)
     if (device == nullptr)
         return TourRequest();
     const TourRequest request = ComposeFrame(parts, frame);
-    device->Present(nullptr, nullptr, nullptr, nullptr);
+    parts.graphics.DeviceLost = device->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST;
     return request;
 }

@@ -24,6 +24,8 @@
 #include "settings/settings_store.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
+#include "tests/support/forwarding_device.h"
+#include "tests/support/frame_pixels.h"
 #include "tests/support/program_in_process.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/registry_fixture.h"
@@ -345,6 +347,68 @@ TEST_F(LiveWallpaper, AutomaticChangeFollowsTheMenuOrder)
         // The notice is modal: shown and answered before the change returned.
         EXPECT_EQ(c.Notice ? 1u : 0u, boxes.Seen().size()) << "LastWpIn " << c.LastWpIn;
     }
+}
+
+// The program's device, as another program taking the display leaves it:
+// Present finds it lost, and TestCooperativeLevel says so until the display
+// is free again.
+class LosingDevice : public ForwardingDevice {
+public:
+    LosingDevice(IDirect3DDevice9* real, bool* gone) : ForwardingDevice(real), gone_(gone) {}
+    ~LosingDevice() override { *gone_ = true; }
+    HRESULT STDMETHODCALLTYPE Present(const RECT*, const RECT*, HWND, const RGNDATA*) override
+    {
+        ++presents;
+        return D3DERR_DEVICELOST;
+    }
+    HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override
+    {
+        ++tests;
+        return displayFree ? D3DERR_DEVICENOTRESET : D3DERR_DEVICELOST;
+    }
+    int presents = 0;
+    int tests = 0;
+    bool displayFree = false;
+
+private:
+    bool* gone_;
+};
+
+TEST_F(LiveWallpaper, LostDeviceIsAskedOnceASecondAndReplacedWhenTheDisplayIsFree)
+{
+    Frames(120);  // past the start's fade
+    bool gone = false;
+    LosingDevice* lost = new LosingDevice(g_app.graphics.Device, &gone);
+    g_app.graphics.Device = lost;
+
+    const DWORD start = GetTickCount();
+    RunFrame();
+    EXPECT_TRUE(g_app.graphics.DeviceLost) << "Present reported it";
+    EXPECT_EQ(1, lost->presents);
+    while (GetTickCount() - start < 2500) {
+        PumpMessagesFor(5);
+        RunFrame();
+    }
+    const DWORD seconds = (GetTickCount() - start) / 1000;
+    EXPECT_GE(lost->tests, 1) << "asked at once";
+    EXPECT_LE(static_cast<DWORD>(lost->tests), seconds + 1) << "and at most once a second after that";
+    EXPECT_EQ(1, lost->presents) << "a lost device draws nothing";
+    EXPECT_EQ(lost, g_app.graphics.Device) << "no new device while the display is taken";
+
+    lost->displayFree = true;
+    const bool replaced = WaitFor(
+        [&] {
+            PumpMessagesFor(5);
+            RunFrame();
+            return gone;
+        },
+        5000);
+    ASSERT_TRUE(replaced) << "a new device once the display is free";
+    ASSERT_NE(nullptr, g_app.graphics.Device);
+    EXPECT_FALSE(g_app.graphics.DeviceLost);
+    Frames(1);
+    const DWORD corner = Frame(g_app.graphics.Device).Corner();
+    EXPECT_EQ(0x283C50u, corner) << "frames of the same wallpaper (its background 40, 60, 80) again";
 }
 
 TEST_F(LiveWallpaper, ScreenshotThatCannotBeWrittenShowsNoBalloon)
