@@ -29,6 +29,14 @@ static void ReleaseInstanceMutex()
     shell.InstanceMutex = nullptr;
 }
 
+// The guard ends by itself with this process.
+static void LetGoOfGuard()
+{
+    if (g_app.shell.GuardProcess != nullptr)
+        CloseHandle(g_app.shell.GuardProcess);
+    g_app.shell.GuardProcess = nullptr;
+}
+
 static void DestroyHostWindow()
 {
     ShellState& shell = g_app.shell;
@@ -54,6 +62,7 @@ void CleanExit()
     DestroyHostWindow();
     RedrawDesktop();
     EndFramePacing();
+    LetGoOfGuard();
 }
 
 void ExitProgram()

@@ -10,6 +10,7 @@ struct ShellState {
     HWND HostWindow = nullptr;
     unsigned char OsGeneration = 0;
     HANDLE InstanceMutex = nullptr;
+    HANDLE GuardProcess = nullptr;
     HWINEVENTHOOK DesktopSwitchHookHandle = nullptr;
     RunMode Mode = RunMode::Normal;
     bool StartedForScreenSaver = false;

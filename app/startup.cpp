@@ -5,6 +5,7 @@
 
 #include "app/clean_exit.h"
 #include "app/frame_loop.h"
+#include "app/guard.h"
 #include "app/host_window.h"
 #include "app/mode_changes.h"
 #include "app/program_settings.h"
@@ -147,6 +148,7 @@ StartStatus StartProgram(HINSTANCE instance, RunMode mode)
     StartStatus status = ClaimSingleInstance();
     if (status != StartStatus::Running)
         return status;
+    GiveBackAfterBadEnd();
     BuildBuiltInStops(g_app.tour);
     status = PrepareRunMode(mode);
     if (status != StartStatus::Running)
@@ -221,9 +223,12 @@ static void RunMessageLoop()
 
 int SkyvaneMain(HINSTANCE instance, const wchar_t* arguments)
 {
+    if (IsGuardCommand(arguments))
+        return RunGuard(arguments);
     const StartStatus status = StartProgram(instance, RunModeFromArguments(arguments));
     if (status != StartStatus::Running)
         EndFailedStart(status);
+    StartGuard();
     RunMessageLoop();
     ExitProgram();
 }

@@ -2,6 +2,7 @@
 
 #include "app/skyvane_state.h"
 #include "desktop/mouse_pass.h"
+#include "desktop/restore_record.h"
 #include "desktop/snapshot.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
@@ -106,6 +107,7 @@ void EnterDesktopLayer()
     DesktopState& desktop = g_app.desktop;
     desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
     desktop.SeenDesktopColour = desktop.SavedDesktopColour;
+    WriteRestoreRecord(RecordOfDesktop(desktop.SavedDesktopColour, desktop.ProgManWindow != nullptr));
     SetDesktopColour(LayerKeyColour);
     ApplyLayerStyle();
     ReadOldWallpaperPath();
@@ -138,6 +140,7 @@ void LeaveDesktopLayer()
     ReleaseProgramGraphics();
     RemoveTrayIcon();
     RestoreDesktopColour();
+    DeleteRestoreRecord();
 }
 
 void AbandonDesktopLayer()
@@ -161,6 +164,7 @@ void EnterShutdownMode()
     LeaveDesktopLayerStyle();
     ReleaseProgramGraphics();
     SetComposition(true);
+    DeleteRestoreRecord();
     desktop.SwitchInProgress = false;
 }
 
@@ -177,6 +181,7 @@ void ResumeFromShutdown()
     }
     ShowShutdownChecked(false);
     SetTrayIcon(IDI_RUNNING);
+    WriteRestoreRecord(RecordOfDesktop(desktop.SavedDesktopColour, desktop.ProgManWindow != nullptr));
     RemoveWallpaperPicture();
     WriteDesktopRegistry();
     ApplyLayerStyle();

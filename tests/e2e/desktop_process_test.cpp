@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
@@ -227,6 +228,65 @@ TEST_F(ProgramOverShell, StartSwitchedOffKeepsTheUsersColourThroughResumeShutdow
     const std::wstring wallpaper = CurrentDesktop().Wallpaper;
     EXPECT_EQ(0, lstrcmpiW(SnapshotPath().c_str(), wallpaper.c_str())) << Narrow(wallpaper);
     EXPECT_TRUE(boxes_.Seen().empty());
+}
+
+// The guard: the program's own child, started with "-guard".
+DWORD GuardOf(DWORD programId)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    DWORD guard = 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && guard == 0; more = Process32NextW(snapshot, &entry))
+        if (entry.th32ParentProcessID == programId && lstrcmpiW(entry.szExeFile, L"Skyvane.exe") == 0)
+            guard = entry.th32ProcessID;
+    CloseHandle(snapshot);
+    return guard;
+}
+
+bool DesktopGivenBack(const StandInShell& shell)
+{
+    return !shell.LayeredAttributes().Layered && CurrentDesktop().Colour == UserColour;
+}
+
+TEST_F(ProgramOverShell, KilledWhileHoldingTheDesktopTheGuardGivesItBack)
+{
+    SetRegistryText(L"Control Panel\\Desktop", L"WallpaperStyle", L"6");
+    ASSERT_NE(nullptr, StartProgram());
+    ASSERT_TRUE(WaitFor([&] { return GuardOf(program_.Id()) != 0; }, 10000)) << "a guard runs beside the program";
+    ASSERT_TRUE(shell_.LayeredAttributes().Layered);
+    ASSERT_EQ(KeyColour, CurrentDesktop().Colour);
+    EXPECT_TRUE(RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour")) << "the restore record";
+
+    program_.Kill();
+    EXPECT_TRUE(WaitFor([&] { return DesktopGivenBack(shell_); }, 10000))
+        << "colour and a plain ProgMan back after the kill";
+    EXPECT_TRUE(WaitFor([&] { return !RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour"); }, 5000))
+        << "the record is gone once the desktop is back";
+    EXPECT_EQ("", Narrow(CurrentDesktop().Wallpaper)) << "the wallpaper the user had (none)";
+    EXPECT_EQ("6", Narrow(RegistryText(L"Control Panel\\Desktop", L"WallpaperStyle"))) << "the user's layout value";
+}
+
+TEST_F(ProgramOverShell, GuardAndProgramBothKilledTheNextStartGivesTheDesktopBackFirst)
+{
+    ASSERT_NE(nullptr, StartProgram());
+    DWORD guardId = 0;
+    ASSERT_TRUE(WaitFor([&] { return (guardId = GuardOf(program_.Id())) != 0; }, 10000));
+    HANDLE guard = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, guardId);
+    ASSERT_NE(nullptr, guard);
+    TerminateProcess(guard, 1);
+    WaitForSingleObject(guard, 5000);
+    CloseHandle(guard);
+    program_.Kill();
+    ASSERT_EQ(KeyColour, CurrentDesktop().Colour) << "nobody gave the desktop back";
+
+    // Started switched off, so it does not take the desktop again itself.
+    SetRegistryText(ProgramKey, L"Path", folder_);
+    ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", L"C:\\", L"-z"));
+    ASSERT_NE(nullptr, program_.WaitForHostWindow(20000));
+    EXPECT_TRUE(WaitFor([&] { return DesktopGivenBack(shell_); }, 10000)) << "given back at the start";
+    EXPECT_FALSE(RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour"));
+    EXPECT_EQ(0u, program_.ExitThroughMenu(15000));
 }
 
 // Last-write time of a file, 0 when there is none.
