@@ -24,11 +24,13 @@ void ReportFatalError(const wchar_t* text, LONG code)
                    static_cast<DWORD>(code), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
                    reinterpret_cast<wchar_t*>(&systemText), 0, nullptr);
     const wchar_t* shownSystemText = systemText != nullptr ? systemText : L"";
-    const size_t bytes = (wcslen(shownSystemText) + wcslen(text)) * sizeof(wchar_t) + 80;
-    wchar_t* message = static_cast<wchar_t*>(LocalAlloc(LPTR, bytes));
+    // Room for the fixed words (36 characters), a code of up to 11 and the
+    // null, so that no code cuts the question off.
+    const size_t capacity = wcslen(shownSystemText) + wcslen(text) + 48;
+    wchar_t* message = static_cast<wchar_t*>(LocalAlloc(LPTR, capacity * sizeof(wchar_t)));
     if (message != nullptr) {
-        FormatText(message, bytes / sizeof(wchar_t), L"%ls:\r\nFailed with error %d:\r\n%ls%ls", text,
-                   static_cast<int>(code), shownSystemText, L"Send report?");
+        FormatText(message, capacity, L"%ls:\r\nFailed with error %d:\r\n%ls%ls", text, static_cast<int>(code),
+                   shownSystemText, L"Send report?");
         if (MessageBoxW(nullptr, message, L"Error: Send report", MB_YESNO | MB_ICONERROR) == IDYES)
             OpenSupportMail();
         LocalFree(message);

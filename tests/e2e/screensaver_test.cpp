@@ -10,6 +10,7 @@
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/registry_fixture.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/standin_shell.h"
 #include "tests/support/test_paths.h"
 
@@ -19,6 +20,9 @@ const COLORREF KeyColour = RGB(0x22, 0x22, 0x22);
 const COLORREF UserColour = RGB(30, 90, 150);
 const POINT Centre = {640, 360};
 const POINT BoxCorner = {300, 200};
+// Away from the stand-in's icons and from the cube in the middle.
+const POINT SceneBackgroundPoint = {1200, 660};
+const COLORREF CubeBackground = RGB(210, 210, 210);
 
 HWND WindowOfProcess(const wchar_t* windowClass, const wchar_t* title, DWORD processId)
 {
@@ -138,6 +142,11 @@ protected:
         const LayeredState layer = shell_.LayeredAttributes();
         return layer.Layered && layer.Key == KeyColour;
     }
+    // Frames of the cube wallpaper cover a screen painted over.
+    bool SceneReachesTheScreen()
+    {
+        return PaintScreen(RGB(10, 60, 110)) && WaitForScreenPixel(SceneBackgroundPoint, CubeBackground, 15000);
+    }
     // Skyvane's host window once it shows full screen; null on timeout.
     HWND WaitForFullScreen()
     {
@@ -171,6 +180,7 @@ TEST_F(FullScreenRun, RunningSkyvaneShowsItsSceneUntilTheUserMovesThenGoesBackTo
         ProcessCountWatch skyvanes(L"Skyvane.exe");
         ASSERT_TRUE(StartSaver(L"/s"));
         ASSERT_EQ(host, WaitForFullScreen()) << before << ": the running Skyvane shows its scene full screen";
+        EXPECT_TRUE(SceneReachesTheScreen()) << before;
         HWND handOff = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (handOff = WindowOfProcess(L"WC_Driftglass", L"Driftglass", saver_.Id())); },
                             5000));
@@ -184,6 +194,7 @@ TEST_F(FullScreenRun, RunningSkyvaneShowsItsSceneUntilTheUserMovesThenGoesBackTo
         EXPECT_EQ(1, skyvanes.Most()) << before << ": no second Skyvane";
         if (!switchedOff) {
             EXPECT_TRUE(DesktopTaken()) << "back in the desktop layer";
+            EXPECT_TRUE(SceneReachesTheScreen()) << "drawing behind the icons again";
         } else {
             EXPECT_FALSE(shell_.LayeredAttributes().Layered) << "still switched off";
             EXPECT_NE(snapshotBefore, WriteTimeOf(SnapshotPath())) << "a fresh snapshot from the full-screen scene";
@@ -351,14 +362,19 @@ TEST_F(DriftglassRun, PreviewFillsTheBoxUntilTheBoxGoes)
         const std::wstring arguments = WithHandle(c.Format, box.Window());
         ASSERT_TRUE(StartSaver(arguments));
         HWND child = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (child = FindPreviewChild(box.Window())) != nullptr; }, 20000))
+        // Made visible at the end of its creation.
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                child = FindPreviewChild(box.Window());
+                return child != nullptr && IsWindowVisible(child);
+            },
+            20000))
             << Narrow(arguments);
         EXPECT_EQ(saver_.Id(), ProcessOfWindow(child));
         RECT childArea = {}, boxArea = {};
         GetWindowRect(child, &childArea);
         GetWindowRect(box.Window(), &boxArea);
         EXPECT_TRUE(EqualRect(&childArea, &boxArea)) << Narrow(arguments) << ": the preview covers the box";
-        EXPECT_TRUE(IsWindowVisible(child));
         EXPECT_EQ(static_cast<DWORD>(STILL_ACTIVE), saver_.WaitForExit(1500))
             << Narrow(arguments) << ": it keeps drawing while the box is there";
 
