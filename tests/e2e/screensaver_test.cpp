@@ -96,6 +96,7 @@ protected:
     }
     bool StartSaver(const std::wstring& arguments)
     {
+        saver_.Kill();
         // Windows starts a screen saver from its own folder, not Skyvane's.
         return saver_.Start(folder_ + L"\\Driftglass.scr", L"C:\\", arguments);
     }

@@ -126,7 +126,7 @@ ProcessCountWatch::ProcessCountWatch(const wchar_t* imageName) : imageName_(imag
             const int now = CountProcesses(imageName_.c_str());
             if (now > most_)
                 most_ = now;
-            Sleep(5);
+            Sleep(10);
         }
     });
 }

@@ -287,6 +287,8 @@ TEST_F(PreviewHere, FramesLastAtLeast20msAndTheBoxsEndEndsTheRunWithItsCleanUp)
     EXPECT_LT(elapsed, 10000u);
     EXPECT_GE(preview.FrameCount, 10u) << "frames were drawn";
     EXPECT_LE(preview.FrameCount, elapsed / 20 + 1) << "no frame shorter than 20 ms over " << elapsed << " ms";
+    EXPECT_GE(preview.FrameStart - start, 1000u) << "the last frame was drawn late in the run";
+    EXPECT_NEAR(2 * Pi * (preview.FrameStart % 8000) / 8000, preview.Yaw, 1e-4) << "turned by the clock";
     EXPECT_EQ(nullptr, preview.Mesh);
     EXPECT_EQ(nullptr, preview.Device);
     EXPECT_EQ(nullptr, preview.Direct3D);
