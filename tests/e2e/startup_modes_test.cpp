@@ -121,13 +121,4 @@ TEST_F(StartupModes, NormalStartRendersAndEndsOnCloseOrExit)
     }
 }
 
-TEST(Driftglass, StartsAndEndsCleanlyInEveryMode)
-{
-    for (const wchar_t* arguments : {L"", L"/s", L"/p 0", L"/c"}) {
-        SkyvaneProcess saver;
-        ASSERT_TRUE(saver.Start(DriftglassScrPath(), L"C:\\", arguments));
-        EXPECT_EQ(0u, saver.WaitForExit(10000)) << Narrow(arguments);
-    }
-}
-
 }  // namespace

@@ -27,6 +27,11 @@ void MessageBoxWatcher::WatchProcess(DWORD processId)
     processId_ = processId;
 }
 
+void MessageBoxWatcher::AnswerWith(int button)
+{
+    answer_ = button;
+}
+
 std::vector<SeenMessageBox> MessageBoxWatcher::Seen()
 {
     std::lock_guard<std::mutex> guard(lock_);
@@ -79,6 +84,12 @@ void MessageBoxWatcher::Inspect(HWND window)
         wchar_t caption[256] = {};
         GetWindowTextW(window, caption, 256);
         seen_.push_back({owner, caption, MessageBoxText(window)});
+    }
+    const int answer = answer_;
+    HWND chosen = answer != 0 ? GetDlgItem(window, answer) : nullptr;
+    if (chosen != nullptr) {
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), reinterpret_cast<LPARAM>(chosen));
+        return;
     }
     // The boxes we meet have an OK button; Escape would answer the others.
     HWND ok = GetDlgItem(window, IDOK);

@@ -20,6 +20,9 @@ public:
     explicit MessageBoxWatcher(DWORD processId = 0);
     ~MessageBoxWatcher();
     void WatchProcess(DWORD processId);
+    // Presses this button (IDNO, ...) on boxes that have it, instead of the
+    // default one.
+    void AnswerWith(int button);
     std::vector<SeenMessageBox> Seen();
     // Waits up to `timeoutMs` for at least `count` boxes.
     bool WaitForCount(size_t count, DWORD timeoutMs);
@@ -30,6 +33,7 @@ private:
     void Inspect(HWND window);
 
     std::atomic<DWORD> processId_;
+    std::atomic<int> answer_{0};
     std::atomic<bool> stop_{false};
     std::mutex lock_;
     std::vector<SeenMessageBox> seen_;

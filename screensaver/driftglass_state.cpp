@@ -1,0 +1,3 @@
+#include "screensaver/driftglass_state.h"
+
+DriftglassState g_saver = {};
