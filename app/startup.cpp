@@ -4,6 +4,7 @@
 #include <wtsapi32.h>
 
 #include "app/clean_exit.h"
+#include "app/crash_report.h"
 #include "app/frame_loop.h"
 #include "app/guard.h"
 #include "app/host_window.h"
@@ -225,6 +226,7 @@ int SkyvaneMain(HINSTANCE instance, const wchar_t* arguments)
 {
     if (IsGuardCommand(arguments))
         return RunGuard(arguments);
+    InstallCrashReporter();
     const StartStatus status = StartProgram(instance, RunModeFromArguments(arguments));
     if (status != StartStatus::Running)
         EndFailedStart(status);

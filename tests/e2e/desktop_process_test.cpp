@@ -4,6 +4,11 @@
 #include <shlobj.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
@@ -230,6 +235,27 @@ TEST_F(ProgramOverShell, StartSwitchedOffKeepsTheUsersColourThroughResumeShutdow
     EXPECT_TRUE(boxes_.Seen().empty());
 }
 
+std::wstring LocalAppDataFolder()
+{
+    wchar_t local[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local);
+    return local;
+}
+
+std::vector<std::wstring> FilesIn(const std::wstring& folder, const wchar_t* pattern)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(found.cFileName);
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
 // The guard: the program's own child, started with "-guard".
 DWORD GuardOf(DWORD programId)
 {
@@ -287,6 +313,27 @@ TEST_F(ProgramOverShell, GuardAndProgramBothKilledTheNextStartGivesTheDesktopBac
     EXPECT_TRUE(WaitFor([&] { return DesktopGivenBack(shell_); }, 10000)) << "given back at the start";
     EXPECT_FALSE(RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour"));
     EXPECT_EQ(0u, program_.ExitThroughMenu(15000));
+}
+
+TEST_F(ProgramOverShell, CrashLeavesADumpAndTheGuardGivesTheDesktopBack)
+{
+    const std::wstring crashes = LocalAppDataFolder() + L"\\Skyvane\\Crashes\\";
+    const size_t dumpsBefore = FilesIn(crashes, L"crash-*.dmp").size();
+    CopyFileOrFail(CrashProbePath(), folder_ + L"\\crash_probe.exe");
+    SkyvaneProcess probe;
+    ASSERT_TRUE(probe.Start(folder_ + L"\\crash_probe.exe", folder_, L""));
+    boxes_.WatchProcess(probe.Id());
+    const DWORD code = probe.WaitForExit(60000);
+    EXPECT_EQ(static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION), code) << "it crashed";
+    EXPECT_TRUE(WaitFor([&] { return DesktopGivenBack(shell_); }, 10000)) << "the guard gave the desktop back";
+    const std::vector<std::wstring> dumps = FilesIn(crashes, L"crash-*.dmp");
+    EXPECT_EQ(std::min<size_t>(dumpsBefore + 1, 10), dumps.size()) << "a minidump, at most ten kept";
+    std::ifstream log(Narrow(crashes + L"crashes.log").c_str());
+    std::string line, last;
+    while (std::getline(log, line))
+        last = line;
+    EXPECT_NE(std::string::npos, last.find("exception 0xC0000005")) << last;
+    EXPECT_TRUE(boxes_.Seen().empty());
 }
 
 // Last-write time of a file, 0 when there is none.

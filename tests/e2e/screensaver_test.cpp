@@ -85,6 +85,9 @@ protected:
     void SetUp() override
     {
         ClearSkyvaneRegistry();
+        // A Skyvane the last test's screen saver started, or its guard, may
+        // still be giving the desktop back and holding the install folder.
+        ASSERT_TRUE(WaitUntilNoProcess(L"Skyvane.exe", 15000));
         folder_ = MakeInstallFolder(L"driftglass", {{L"cube.skvw", L"Cube\\Cube.skvw"}});
         CopyPreviewScene(folder_);
         SetRegistryText(ProgramKey, L"Path", folder_);

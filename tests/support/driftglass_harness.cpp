@@ -2,6 +2,8 @@
 
 #include <tlhelp32.h>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/test_paths.h"
@@ -109,13 +111,42 @@ int CountProcesses(const wchar_t* imageName)
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return -1;
-    int count = 0;
+    // A program's guard is the same image started by the program itself; it is
+    // part of that instance, not another one.
+    std::vector<PROCESSENTRY32W> named;
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof(entry);
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-        count += lstrcmpiW(entry.szExeFile, imageName) == 0 ? 1 : 0;
+        if (lstrcmpiW(entry.szExeFile, imageName) == 0)
+            named.push_back(entry);
     CloseHandle(snapshot);
+    int count = 0;
+    for (const PROCESSENTRY32W& process : named) {
+        bool guard = false;
+        for (const PROCESSENTRY32W& other : named)
+            guard = guard || other.th32ProcessID == process.th32ParentProcessID;
+        count += guard ? 0 : 1;
+    }
     return count;
+}
+
+bool WaitUntilNoProcess(const wchar_t* imageName, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        bool found = false;
+        PROCESSENTRY32W entry = {};
+        entry.dwSize = sizeof(entry);
+        for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
+            found = lstrcmpiW(entry.szExeFile, imageName) == 0;
+        CloseHandle(snapshot);
+        if (!found)
+            return true;
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(20);
+    }
 }
 
 ProcessCountWatch::ProcessCountWatch(const wchar_t* imageName) : imageName_(imageName)

@@ -39,9 +39,13 @@ private:
 // The mouse moved on the Windows side, as a driver reports it.
 void MoveMouseBy(int dx, int dy);
 
-// How many processes run this image ("Skyvane.exe"), and a watch that
+// How many instances run this image ("Skyvane.exe"): a program's guard,
+// the same image started by the program, counts with it. And a watch that
 // keeps the largest count seen while it lives.
 int CountProcesses(const wchar_t* imageName);
+
+// Waits until no process at all runs this image, guards included.
+bool WaitUntilNoProcess(const wchar_t* imageName, DWORD timeoutMs);
 class ProcessCountWatch {
 public:
     explicit ProcessCountWatch(const wchar_t* imageName);

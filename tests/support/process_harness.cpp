@@ -1,5 +1,7 @@
 #include "tests/support/process_harness.h"
 
+#include <tlhelp32.h>
+
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -41,9 +43,34 @@ DWORD SkyvaneProcess::WaitForExit(DWORD timeoutMs)
         return STILL_ACTIVE;
     if (WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0)
         return STILL_ACTIVE;
+    WaitForChildren();
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(process_, &code);
     return code;
+}
+
+// The program's guard ends by itself once it has given the desktop back; a
+// test that goes on before then would meet it still holding the install
+// folder's files.
+void SkyvaneProcess::WaitForChildren()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<DWORD> children;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        if (entry.th32ParentProcessID == processId_ && entry.th32ProcessID != processId_)
+            children.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    for (DWORD child : children) {
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, child);
+        if (process == nullptr)
+            continue;
+        WaitForSingleObject(process, 10000);
+        CloseHandle(process);
+    }
 }
 
 HWND SkyvaneProcess::WaitForHostWindow(DWORD timeoutMs)
@@ -103,6 +130,7 @@ void SkyvaneProcess::Kill()
     if (Running()) {
         TerminateProcess(process_, 1);
         WaitForSingleObject(process_, 5000);
+        WaitForChildren();
     }
     CloseHandle(process_);
     process_ = nullptr;

@@ -31,6 +31,8 @@ public:
     void Kill();
 
 private:
+    void WaitForChildren();
+
     HANDLE process_ = nullptr;
     DWORD processId_ = 0;
 };

@@ -30,6 +30,11 @@ std::wstring ReloadProbePath()
     return FromUnixPath(RELOAD_PROBE_EXE_UNIX);
 }
 
+std::wstring CrashProbePath()
+{
+    return FromUnixPath(CRASH_PROBE_EXE_UNIX);
+}
+
 std::wstring DesktopStateProbePath()
 {
     return FromUnixPath(DESKTOP_STATE_EXE_UNIX);

@@ -5,6 +5,7 @@
 std::wstring SkyvaneExePath();
 std::wstring DriftglassScrPath();
 std::wstring ReloadProbePath();
+std::wstring CrashProbePath();
 std::wstring DesktopStateProbePath();
 std::wstring FixturePath(const wchar_t* relative);
 
