@@ -42,6 +42,10 @@ import struct
 import sys
 import zlib
 
+# The wallpapers' own vector and colour helpers.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_wallpapers import clamp01, lerp, mix3, rgb, v_add, v_cross, v_dot, v_len, v_mul, v_norm, v_sub  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TAU = 2.0 * math.pi
 MESH_NAME = "SKVScrSScene.skv"
@@ -53,51 +57,8 @@ LIGHT = (0.32, 1.0, 0.22)
 
 
 # --------------------------------------------------------------------------
-# Vectors and noise
+# Colour ramps and noise
 # --------------------------------------------------------------------------
-
-def v_add(a, b):
-    return (a[0] + b[0], a[1] + b[1], a[2] + b[2])
-
-
-def v_sub(a, b):
-    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
-
-
-def v_mul(a, s):
-    return (a[0] * s, a[1] * s, a[2] * s)
-
-
-def v_dot(a, b):
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
-
-
-def v_cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def v_len(a):
-    return math.sqrt(v_dot(a, a))
-
-
-def v_norm(a):
-    n = v_len(a)
-    if n < 1e-12:
-        return (0.0, 1.0, 0.0)
-    return (a[0] / n, a[1] / n, a[2] / n)
-
-
-def lerp(a, b, t):
-    return a + (b - a) * t
-
-
-def clamp01(x):
-    return 0.0 if x < 0.0 else 1.0 if x > 1.0 else x
-
-
-def mix3(a, b, t):
-    return (lerp(a[0], b[0], t), lerp(a[1], b[1], t), lerp(a[2], b[2], t))
-
 
 def ramp(t, stops):
     """Piecewise-linear colour ramp; stops = [(t, (r, g, b)), ...]."""
@@ -107,10 +68,6 @@ def ramp(t, stops):
         if t <= t1:
             return mix3(c0, c1, (t - t0) / (t1 - t0))
     return stops[-1][1]
-
-
-def rgb(r, g, b):
-    return (r / 255.0, g / 255.0, b / 255.0)
 
 
 class Noise:
