@@ -234,4 +234,30 @@ TEST_F(WallpaperWalk, ItemsShareOneBitmapThatGoesWithTheMenu)
     DestroyTrayMenu();  // twice in a row is harmless
 }
 
+TEST_F(WallpaperWalk, DeepTreesAndLongNamesEndTheWalkWithoutHarm)
+{
+    // Over thirty levels and names of 200 characters take the paths past
+    // what the menu keeps; the walk must end, and what it lists must exist.
+    std::wstring deep = L"\\\\?\\" + wallpapers_;
+    for (int level = 0; level < 34; ++level) {
+        deep += L"\\level-" + std::to_wstring(level);
+        ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr)) << level;
+    }
+    WriteTextFile(deep + L"\\Bottom.skvw", "x");
+    const std::wstring longName(200, L'n');
+    CreateDirectoryW((L"\\\\?\\" + wallpapers_ + L"\\" + longName).c_str(), nullptr);
+    WriteTextFile(L"\\\\?\\" + wallpapers_ + L"\\" + longName + L"\\" + longName + L".skvw", "x");
+    Touch(L"Near.skvw");
+
+    BuildTrayMenu();
+    ASSERT_NE(nullptr, g_app.tray.WallpapersMenu);
+    EXPECT_GE(g_app.tray.WallpaperCount, 1) << "the wallpaper near the top is listed";
+    for (UINT id = IDM_WALLPAPER_FIRST; id < IDM_WALLPAPER_FIRST + static_cast<UINT>(g_app.tray.WallpaperCount); ++id) {
+        const wchar_t* path = WallpaperItemPath(id);
+        ASSERT_NE(nullptr, path);
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path)) << Narrow(path) << ": a listed wallpaper exists";
+    }
+    DestroyTrayMenu();
+}
+
 }  // namespace
