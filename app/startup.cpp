@@ -150,6 +150,8 @@ StartStatus StartProgram(HINSTANCE instance, RunMode mode)
     if (status != StartStatus::Running)
         return status;
     GiveBackAfterBadEnd();
+    // Before anything of the desktop changes, so no moment goes unguarded.
+    StartGuard();
     BuildBuiltInStops(g_app.tour);
     status = PrepareRunMode(mode);
     if (status != StartStatus::Running)
@@ -230,7 +232,6 @@ int SkyvaneMain(HINSTANCE instance, const wchar_t* arguments)
     const StartStatus status = StartProgram(instance, RunModeFromArguments(arguments));
     if (status != StartStatus::Running)
         EndFailedStart(status);
-    StartGuard();
     RunMessageLoop();
     ExitProgram();
 }

@@ -82,5 +82,5 @@ void GiveBackFromRecord(const RestoreRecord& record)
     HWND progMan = FindWindowW(L"ProgMan", nullptr);
     if (record.ProgManLayered && progMan != nullptr)
         SetWindowLongW(progMan, GWL_EXSTYLE, GetWindowLongW(progMan, GWL_EXSTYLE) & ~WS_EX_LAYERED);
-    RedrawWindow(GetDesktopWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(GetDesktopWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

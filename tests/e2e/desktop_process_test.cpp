@@ -293,6 +293,43 @@ TEST_F(ProgramOverShell, KilledWhileHoldingTheDesktopTheGuardGivesItBack)
     EXPECT_EQ("6", Narrow(RegistryText(L"Control Panel\\Desktop", L"WallpaperStyle"))) << "the user's layout value";
 }
 
+TEST_F(ProgramOverShell, KilledAtAnyMomentTheDesktopComesBack)
+{
+    const struct {
+        const char* Moment;
+        void (*Reach)(HWND host, const StandInShell& shell);
+    } moments[] = {
+        {"as its window appears", [](HWND, const StandInShell&) {}},
+        {"as it takes the desktop", [](HWND, const StandInShell& shell) {
+             WaitFor([&] { return shell.LayeredAttributes().Layered; }, 10000);
+         }},
+        {"while it runs", [](HWND, const StandInShell&) { PumpMessagesFor(1500); }},
+        {"while it switches off", [](HWND host, const StandInShell&) { PostMessageW(host, WM_COMMAND, 1004, 0); }},
+        {"switched off", [](HWND host, const StandInShell& shell) {
+             PostMessageW(host, WM_COMMAND, 1004, 0);
+             WaitFor([&] { return !shell.LayeredAttributes().Layered; }, 10000);
+         }},
+        {"in screen saver mode", [](HWND host, const StandInShell&) {
+             DWORD_PTR answer = 0;
+             SendMessageTimeoutW(host, WM_USER + 33, 0, 0, SMTO_NORMAL, 15000, &answer);
+         }},
+    };
+    for (const auto& moment : moments) {
+        SetDesktopColour(UserColour);
+        HWND host = nullptr;
+        ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", folder_, L"")) << moment.Moment;
+        boxes_.WatchProcess(program_.Id());
+        host = program_.WaitForHostWindow(20000);
+        ASSERT_NE(nullptr, host) << moment.Moment;
+        moment.Reach(host, shell_);
+        program_.Kill();
+        EXPECT_TRUE(WaitFor([&] { return DesktopGivenBack(shell_); }, 10000))
+            << "killed " << moment.Moment << ": the user's colour and a plain ProgMan";
+        EXPECT_FALSE(RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour")) << moment.Moment;
+    }
+    EXPECT_TRUE(boxes_.Seen().empty());
+}
+
 TEST_F(ProgramOverShell, GuardAndProgramBothKilledTheNextStartGivesTheDesktopBackFirst)
 {
     ASSERT_NE(nullptr, StartProgram());
