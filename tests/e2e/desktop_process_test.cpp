@@ -309,7 +309,8 @@ TEST_F(ProgramOverShell, KilledAtAnyMomentTheDesktopComesBack)
              PostMessageW(host, WM_COMMAND, 1004, 0);
              WaitFor([&] { return !shell.LayeredAttributes().Layered; }, 10000);
          }},
-        {"in screen saver mode", [](HWND host, const StandInShell&) {
+        {"in screen saver mode", [](HWND host, const StandInShell& shell) {
+             WaitFor([&] { return shell.LayeredAttributes().Layered; }, 10000);
              DWORD_PTR answer = 0;
              SendMessageTimeoutW(host, WM_USER + 33, 0, 0, SMTO_NORMAL, 15000, &answer);
          }},
@@ -326,8 +327,9 @@ TEST_F(ProgramOverShell, KilledAtAnyMomentTheDesktopComesBack)
         EXPECT_TRUE(WaitFor([&] { return DesktopGivenBack(shell_); }, 10000))
             << "killed " << moment.Moment << ": the user's colour and a plain ProgMan";
         EXPECT_FALSE(RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour")) << moment.Moment;
+        for (const SeenMessageBox& box : boxes_.Seen())
+            ADD_FAILURE() << moment.Moment << ": a box \"" << Narrow(box.Caption) << "\": " << Narrow(box.Text);
     }
-    EXPECT_TRUE(boxes_.Seen().empty());
 }
 
 TEST_F(ProgramOverShell, GuardAndProgramBothKilledTheNextStartGivesTheDesktopBackFirst)
