@@ -9,8 +9,9 @@
 WINE64=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 export WINEDEBUG=${WINEDEBUG:--all}
-# Neither Mono nor Gecko is wanted, and asking for them stalls prefix creation.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Neither Mono nor Gecko is wanted, and asking for them stalls prefix
+# creation; the menu builder would write launchers into the Linux home.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 _wine_env_pids=()
 
@@ -57,6 +58,9 @@ wine_env_start() {
     mkdir -p "$dir"
     export WINEPREFIX
     WINEPREFIX=$(cd "$dir" && pwd)/wineprefix
+    # Mesa keeps compiled shaders in the home's cache unless told otherwise.
+    export MESA_SHADER_CACHE_DIR
+    MESA_SHADER_CACHE_DIR=$(cd "$dir" && pwd)/mesa-shader-cache
     if [ "$fresh" = "--fresh" ]; then
         rm -rf "$WINEPREFIX"
     fi

@@ -2,26 +2,24 @@
 # Builds wallpaper_check.exe (the program's own loader and frame) and renders every wallpaper under Wallpapers/ (or
 # the .skvw files given) from each of its camera stops with the real D3DX 9
 # under 64-bit Wine, converting the frames to PNG in $OUT (default
-# /tmp/wpcheck/out).
+# build/wallpaper-check/out), on a Wine prefix of its own in the build folder.
 #
 #   tools/wallpaper_check/build_and_run.sh [--previews] [--orbit N] [--keep] [MESH.skvw ...]
 #
 #   --previews  also write stop 0 of each wallpaper, 960x540, to
 #               tools/wallpaper_check/previews/<name>.png
 #   --orbit N   also render N views around each scene (see wallpaper_check.cpp)
-#   --keep      leave Xvfb and wineserver running for the next call
+#   --keep      leave the prefix's Xvfb and wineserver running
 #
 # Exit status is non-zero if anything failed to build, load or render.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
-WORK=${WPCHECK_DIR:-/tmp/wpcheck}
+WORK=${WPCHECK_DIR:-$ROOT/build/wallpaper-check}
 OUT=${OUT:-$WORK/out}
-WINE64=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver
-export WINEPREFIX=$WORK/prefix
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Frames at the size the README's pictures have.
+export SKYVANE_SCREEN=${SKYVANE_SCREEN:-1920x1080x24} SKYVANE_DESKTOP=${SKYVANE_DESKTOP:-1920x1080}
+. "$ROOT/tools/wine_env.sh"
 
 previews=0 orbit=0 keep=0
 meshes=()
@@ -50,27 +48,8 @@ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cm
 cmake --build "$BUILD" --target wallpaper_check -j "$(nproc)" >/dev/null || exit 1
 EXE=$BUILD/wallpaper_check.exe
 
-xvfb_pid=
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-    export DISPLAY=:77
-    if ! xdpyinfo >/dev/null 2>&1 && [ ! -e /tmp/.X11-unix/X77 ]; then
-        Xvfb :77 -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        for _ in $(seq 50); do [ -e /tmp/.X11-unix/X77 ] && break; sleep 0.1; done
-    fi
-fi
-
-# Wine's background processes (wineserver, services.exe) inherit whatever
-# stdout they are started with; keep them off any pipe so callers that pipe
-# this script's output do not wait on them forever.
-mkdir -p "$WINEPREFIX"
-"$WINESERVER" -p </dev/null >/dev/null 2>&1
-if [ ! -f "$WINEPREFIX/.wpcheck_ready" ]; then
-    "$WINE64" reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 &&
-        touch "$WINEPREFIX/.wpcheck_ready"
-fi
-
-winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
+wine_env_start "$WORK" </dev/null >/dev/null
+[ "$keep" = 1 ] || trap wine_env_stop EXIT
 
 status=0
 for mesh in "${meshes[@]}"; do
@@ -81,7 +60,7 @@ for mesh in "${meshes[@]}"; do
     rm -f "$OUT/${name}"_*.bmp
     args=()
     [ "$orbit" -gt 0 ] && args+=(--orbit "$orbit")
-    "$WINE64" "$EXE" "$(winpath "$mesh")" "$(winpath "$OUT/$name")" "${args[@]}" </dev/null >"$OUT/$name.log" 2>&1
+    "$WINE64" "$EXE" "$(wine_path "$mesh")" "$(wine_path "$OUT/$name")" "${args[@]}" </dev/null >"$OUT/$name.log" 2>&1
     rc=$?
     tr -d '\r' <"$OUT/$name.log"
     [ "$rc" -ne 0 ] && { echo "wallpaper_check exited with $rc"; status=1; }
@@ -99,9 +78,5 @@ for mesh in "${meshes[@]}"; do
     fi
 done
 
-if [ "$keep" = 0 ]; then
-    "$WINESERVER" -k </dev/null >/dev/null 2>&1
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-fi
 echo "frames in $OUT"
 exit $status
