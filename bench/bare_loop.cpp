@@ -15,16 +15,7 @@
 #include <string>
 #include <vector>
 
-static double MillisecondsSinceProcessStart()
-{
-    FILETIME created, exited, kernel, user, now;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    GetSystemTimeAsFileTime(&now);
-    auto ticks = [](const FILETIME& t) {
-        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-    };
-    return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
-}
+#include "bench/process_clock.h"
 
 int wmain(int argc, wchar_t** argv)
 {

@@ -17,22 +17,12 @@
 #include "app/mode_changes.h"
 #include "app/skyvane_state.h"
 #include "app/startup.h"
+#include "bench/process_clock.h"
 #include "desktop/desktop_layer.h"
 #include "render/camera_tour.h"
 #include "resources/program_messages.h"
 
 namespace {
-
-double MillisecondsSinceProcessStart()
-{
-    FILETIME created, exited, kernel, user, now;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    GetSystemTimeAsFileTime(&now);
-    auto ticks = [](const FILETIME& t) {
-        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-    };
-    return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
-}
 
 double Now()
 {

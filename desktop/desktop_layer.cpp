@@ -75,6 +75,13 @@ void StartFadeFromOldWallpaper()
                       {g_app.desktop.OldWallpaperPath, g_app.desktop.SavedDesktopColour});
 }
 
+// What the layer is about to change, kept until it is given back.
+void RecordDesktopBeforeTakingIt()
+{
+    const DesktopState& desktop = g_app.desktop;
+    WriteRestoreRecord(RecordOfDesktop(desktop.SavedDesktopColour, desktop.ProgManWindow != nullptr));
+}
+
 void ReleaseProgramGraphics()
 {
     WallpaperParts parts = ProgramWallpaper();
@@ -107,7 +114,7 @@ void EnterDesktopLayer()
     DesktopState& desktop = g_app.desktop;
     desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
     desktop.SeenDesktopColour = desktop.SavedDesktopColour;
-    WriteRestoreRecord(RecordOfDesktop(desktop.SavedDesktopColour, desktop.ProgManWindow != nullptr));
+    RecordDesktopBeforeTakingIt();
     SetDesktopColour(LayerKeyColour);
     ApplyLayerStyle();
     ReadOldWallpaperPath();
@@ -181,7 +188,7 @@ void ResumeFromShutdown()
     }
     ShowShutdownChecked(false);
     SetTrayIcon(IDI_RUNNING);
-    WriteRestoreRecord(RecordOfDesktop(desktop.SavedDesktopColour, desktop.ProgManWindow != nullptr));
+    RecordDesktopBeforeTakingIt();
     RemoveWallpaperPicture();
     WriteDesktopRegistry();
     ApplyLayerStyle();
