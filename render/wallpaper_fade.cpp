@@ -42,9 +42,13 @@ bool StartFade(WallpaperFade& fade, IDirect3DDevice9* device, const FadePicture&
     } else {
         fade.FadeColour = FadeColourFor(source.DesktopColour);
     }
-    if (FAILED(device->CreateVertexBuffer(4 * sizeof(FadeVertex), 0, FadeVertexFormat, D3DPOOL_DEFAULT,
+    // The quad is four vertices rewritten every frame. In system memory they
+    // cost nothing after the fade; a default-pool buffer makes Wine's Direct3D
+    // set aside a 64 MB block for mapped buffers that it keeps until the
+    // device goes, so the wallpaper would run with it all the time.
+    if (FAILED(device->CreateVertexBuffer(4 * sizeof(FadeVertex), 0, FadeVertexFormat, D3DPOOL_SYSTEMMEM,
                                           &fade.FadeVertexBuffer, nullptr)) ||
-        FAILED(device->CreateIndexBuffer(6 * sizeof(WORD), 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &fade.FadeIndexBuffer,
+        FAILED(device->CreateIndexBuffer(6 * sizeof(WORD), 0, D3DFMT_INDEX16, D3DPOOL_SYSTEMMEM, &fade.FadeIndexBuffer,
                                          nullptr))) {
         ReleaseWallpaperFade(fade);
         return false;
