@@ -37,12 +37,17 @@ cp tests/fixtures/cube.skvw "$install/Wallpapers/A/Cube.skvw"
 cp tests/fixtures/cube.skvw "$install/Wallpapers/B/Cube.skvw"
 mesh=$(wine_path "$install/Wallpapers/A/Cube.skvw")
 
-# The Linux process of the Windows program whose command line names $1.
+# The Linux process of the Windows program whose command line names $1,
+# in this run's prefix (another Wine session may run the same program).
 linux_pid() {
     local i pid
     for i in $(seq 1 100); do
-        pid=$(pgrep -f "$1" | head -1 || true)
-        [ -n "$pid" ] && { echo "$pid"; return 0; }
+        for pid in $(pgrep -f "$1" || true); do
+            if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+                echo "$pid"
+                return 0
+            fi
+        done
         sleep 0.1
     done
     return 1
