@@ -10,6 +10,7 @@ packages=(
     libgl1-mesa-dri    # software OpenGL under Wine's Direct3D
     imagemagick        # screenshots of the X screen
     xdotool            # moving the X pointer from tests
+    fonts-liberation2  # metric stand-ins for Arial and the other core faces, whatever else is installed
     cmake make
     googletest         # built from source with the cross compiler
     python3            # the picture and wallpaper generators

@@ -172,10 +172,15 @@ TEST_F(OverlayOnDevice, FpsOverlayPrintsLightGreyInItsRectangle)
     ASSERT_TRUE(frame.Valid());
     const Extent text = ExtentOf(frame, IsGrey);
     ASSERT_GT(text.Count, 100);
-    ExpectInside(OverlayRect, text, "overlay pixels");
+    // The first glyph's left bearing may reach a pixel out of the rectangle,
+    // depending on the face that stands in for Arial.
+    RECT withBearing = OverlayRect;
+    withBearing.left -= 1;
+    ExpectInside(withBearing, text, "overlay pixels");
     EXPECT_LT(text.Left - OverlayRect.left, 5) << "left-aligned";
     EXPECT_LT(text.Top - OverlayRect.top, 12) << "top-aligned";
-    EXPECT_EQ(0xC0, text.Brightest);
+    EXPECT_LE(text.Brightest, 0xC0) << "light grey, never brighter";
+    EXPECT_GE(text.Brightest, 0xB8) << "the strokes' cores reach the text colour";
     EXPECT_GT(text.Right, OverlayRect.right - 10) << "the long lines run up to the right edge and are cut there";
     EXPECT_GT(text.Bottom - text.Top, 150) << "all eight lines";
     const auto coloured = [](DWORD c) { return Red(c) != Green(c) || Green(c) != Blue(c); };
