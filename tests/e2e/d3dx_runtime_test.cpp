@@ -27,13 +27,11 @@ protected:
     std::vector<SeenMessageBox> RunWithoutD3dx(const std::wstring& program, const std::wstring& folder,
                                                const std::wstring& arguments, DWORD& exitCode)
     {
+        const WithoutDll missing(L"d3dx9_43");
         MessageBoxWatcher boxes;
         boxes.AnswerWith(IDNO);
         SkyvaneProcess process;
-        {
-            const WithoutDll missing(L"d3dx9_43");
-            EXPECT_TRUE(process.Start(program, folder, arguments));
-        }
+        EXPECT_TRUE(process.Start(program, folder, arguments));
         boxes.WatchProcess(process.Id());
         exitCode = process.WaitForExit(30000);
         return boxes.Seen();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 
@@ -26,7 +27,7 @@ const wchar_t RunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const wchar_t DesktopKey[] = L"Control Panel\\Desktop";
 const COLORREF UserColour = RGB(40, 90, 140);
 
-std::wstring Installer()
+std::wstring InstallerPath()
 {
     return FromUnixPath(SKYVANE_INSTALLER_UNIX);
 }
@@ -138,7 +139,7 @@ const wchar_t NoParts[] = L"/S /AUTOSTART=no /SCREENSAVER=no /STARTMENU=no /DESK
 
 DWORD Install(const wchar_t* parts = AllParts)
 {
-    return Run(Installer(), parts);
+    return Run(InstallerPath(), parts);
 }
 
 // The uninstaller as Windows runs it copies itself away first; here a copy
@@ -226,7 +227,7 @@ TEST_F(Installer, SilentInstallPutsEverythingInPlace)
     const std::wstring version = L"" SKYVANE_PRODUCT_VERSION;
     EXPECT_EQ(Narrow(version + L".0"), Narrow(ProductVersion(folder + L"\\Skyvane.exe")));
     EXPECT_EQ(Narrow(version + L".0"), Narrow(ProductVersion(SystemFolder() + L"\\Driftglass.scr")));
-    EXPECT_EQ(Narrow(version + L".0"), Narrow(ProductVersion(Installer())));
+    EXPECT_EQ(Narrow(version + L".0"), Narrow(ProductVersion(InstallerPath())));
 
     // The user's values: where the program is, its first start.
     EXPECT_EQ(Narrow(folder), Narrow(RegistryText(ProgramKey, L"Path")));
@@ -289,15 +290,15 @@ TEST_F(Installer, InstalledSkyvaneStartsFromItsShortcutWithTheFirstStartTour)
     ASSERT_TRUE(shell.Start());
     ASSERT_EQ(0u, Install());
 
-    SHELLEXECUTEINFOW open = {};
-    open.cbSize = sizeof(open);
-    open.fMask = SEE_MASK_NOCLOSEPROCESS;
+    SHELLEXECUTEINFOW launch = {};
+    launch.cbSize = sizeof(launch);
+    launch.fMask = SEE_MASK_NOCLOSEPROCESS;
     const std::wstring shortcut = StartMenuShortcut();
-    open.lpFile = shortcut.c_str();
-    open.nShow = SW_SHOWNORMAL;
-    ASSERT_TRUE(ShellExecuteExW(&open));
-    if (open.hProcess != nullptr)
-        CloseHandle(open.hProcess);
+    launch.lpFile = shortcut.c_str();
+    launch.nShow = SW_SHOWNORMAL;
+    ASSERT_TRUE(ShellExecuteExW(&launch));
+    if (launch.hProcess != nullptr)
+        CloseHandle(launch.hProcess);
 
     SkyvaneProcess program;
     ASSERT_TRUE(WaitFor([&] { return program.AttachToRunning(); }, 30000)) << "no Skyvane window";

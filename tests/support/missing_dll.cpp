@@ -2,19 +2,23 @@
 
 #include <windows.h>
 
-static const wchar_t OverridesVariable[] = L"WINEDLLOVERRIDES";
+static const wchar_t OverridesKey[] = L"Software\\Wine\\DllOverrides";
 
-WithoutDll::WithoutDll(const wchar_t* dll)
+WithoutDll::WithoutDll(const wchar_t* dll) : dll_(dll)
 {
-    wchar_t value[2048] = {};
-    had_ = GetEnvironmentVariableW(OverridesVariable, value, 2048) > 0;
-    old_ = value;
-    const std::wstring disabled = std::wstring(dll) + L"=";
-    const std::wstring changed = had_ ? old_ + L";" + disabled : disabled;
-    SetEnvironmentVariableW(OverridesVariable, changed.c_str());
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, OverridesKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    RegSetValueExW(key, dll, 0, REG_SZ, reinterpret_cast<const BYTE*>(L""), sizeof(wchar_t));
+    RegCloseKey(key);
 }
 
 WithoutDll::~WithoutDll()
 {
-    SetEnvironmentVariableW(OverridesVariable, had_ ? old_.c_str() : nullptr);
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, OverridesKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    RegDeleteValueW(key, dll_.c_str());
+    RegCloseKey(key);
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
 
-// Programs started while it lives cannot load `dll` ("d3dx9_43"): an empty
-// Wine override disables it. The overrides the run already has are kept,
-// and come back when it goes.
+// Programs started while it lives cannot load `dll` ("d3dx9_43"): Wine's own
+// switch for a DLL, an empty load order under HKCU\Software\Wine\DllOverrides,
+// disables it. A process reads it when it starts, so the programs under test
+// are started by the test, not by a shell that set WINEDLLOVERRIDES (the
+// Windows environment a test hands on does not reach Wine's loader).
 class WithoutDll {
 public:
     explicit WithoutDll(const wchar_t* dll);
@@ -12,6 +14,5 @@ public:
     WithoutDll& operator=(const WithoutDll&) = delete;
 
 private:
-    bool had_ = false;
-    std::wstring old_;
+    std::wstring dll_;
 };
