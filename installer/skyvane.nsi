@@ -187,9 +187,8 @@ Function D3dxPageShow
   Pop $D3dxDialog
   ${NSD_CreateLabel} 0 0 100% 60u "Skyvane and its screen saver Driftglass draw with Direct3D 9 and need d3dx9_43.dll from Microsoft's DirectX End-User Runtime, which is not installed on this computer.$\r$\n$\r$\nInstallation goes on without it; install the runtime before you start Skyvane. Microsoft offers it as the $\"DirectX End-User Runtime Web Installer$\"."
   Pop $0
-  ${NSD_CreateLink} 0 70u 100% 12u "${D3DX_PAGE_URL}"
+  ${NSD_CreateLabel} 0 70u 100% 12u "${D3DX_PAGE_URL}"
   Pop $0
-  ${NSD_OnClick} $0 OpenD3dxPage
   ${NSD_CreateButton} 0 90u 50% 15u "Open the download page"
   Pop $0
   ${NSD_OnClick} $0 OpenD3dxPage
