@@ -44,3 +44,13 @@ icons:
 
 clean:
 	rm -rf build dist
+
+# ---- Installers and portable archives ----
+#   make installer   both builds, then dist/Skyvane-<version>-x64-setup.exe and -x86-setup.exe
+#                    and the portable dist/Skyvane-<version>-x64.zip and -x86.zip
+.PHONY: installer
+installer: build
+	cmake --build build/x64 --target installer portable
+	cmake --build build/x86 --target installer portable
+	@ls -1 dist/Skyvane-*
+# ---- end of installers and portable archives ----

@@ -19,6 +19,7 @@
 #include "input/mouse.h"
 #include "packages/scene_loading.h"
 #include "render/camera_tour.h"
+#include "render/d3dx_runtime.h"
 #include "render/graphics_device.h"
 #include "resources/program_messages.h"
 #include "settings/registry_text.h"
@@ -228,6 +229,12 @@ int SkyvaneMain(HINSTANCE instance, const wchar_t* arguments)
 {
     if (IsGuardCommand(arguments))
         return RunGuard(arguments);
+    // Before anything else of the program: without D3DX it cannot draw, and
+    // the desktop must not be taken only to be given back.
+    if (!D3dxRuntimePresent()) {
+        ShowD3dxRuntimeMissing(L"Skyvane");
+        return 0;
+    }
     InstallCrashReporter();
     const StartStatus status = StartProgram(instance, RunModeFromArguments(arguments));
     if (status != StartStatus::Running)

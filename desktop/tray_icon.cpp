@@ -3,9 +3,10 @@
 #include "app/skyvane_state.h"
 #include "resources/program_messages.h"
 #include "resources/resource_ids.h"
+#include "resources/version.h"
 
 static const UINT TrayIconId = 34;
-static const wchar_t TrayTip[] = L"Skyvane v.0.9";
+static const wchar_t TrayTip[] = L"Skyvane v." SKYVANE_VERSION_SHORT_W;
 
 void AddTrayIcon()
 {

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "render/d3dx_runtime.h"
 #include "screensaver/driftglass_state.h"
 #include "screensaver/fatal_error.h"
 #include "screensaver/hand_off.h"
@@ -11,10 +12,18 @@ static const wchar_t ProgramKeyPath[] = L"Software\\Skyvane";
 // Windows starts the screen saver with "/s" for the full screen, "/p <box>"
 // for the display settings' preview and "/c" for its settings, which it
 // does not have. Skyvane's install folder comes first: without it neither
-// run can do anything.
+// run can do anything. Without D3DX neither can draw: the box says what to
+// install, except in the display settings' little preview, which would
+// bring it up every time the settings open.
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR arguments, int)
 {
     g_saver.Instance = instance;
+    const SaverMode mode = SaverModeFromArguments(arguments);
+    if (!D3dxRuntimePresent()) {
+        if (mode != SaverMode::Preview)
+            ShowD3dxRuntimeMissing(L"Driftglass");
+        return 0;
+    }
     HKEY key = nullptr;
     LONG result = RegOpenKeyExW(HKEY_CURRENT_USER, ProgramKeyPath, 0, KEY_QUERY_VALUE, &key);
     if (result != ERROR_SUCCESS) {
@@ -29,7 +38,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR arguments, int)
         return 0;
     }
 
-    switch (SaverModeFromArguments(arguments)) {
+    switch (mode) {
     case SaverMode::Preview: RunPreview(PreviewParentFromArguments(arguments)); break;
     case SaverMode::FullScreen: RunFullScreen(instance, g_saver.InstallFolder); break;
     case SaverMode::None: break;

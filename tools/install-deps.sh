@@ -14,6 +14,11 @@ packages=(
     cmake make
     googletest         # built from source with the cross compiler
     python3            # the picture and wallpaper generators
+    # -- installers and portable archives --
+    nsis               # makensis: the installers
+    zip                # the portable archives
+    p7zip-full         # 7z: the installer test unpacks the 32-bit installer
+    # -- end of installers and portable archives --
 )
 
 missing=()

@@ -32,6 +32,22 @@ bool SkyvaneProcess::Start(const std::wstring& exe, const std::wstring& folder, 
     return true;
 }
 
+bool SkyvaneProcess::AttachToRunning()
+{
+    HWND host = FindWindowW(L"WC_Skyvane", L"Skyvane");
+    if (host == nullptr)
+        return false;
+    DWORD id = 0;
+    GetWindowThreadProcessId(host, &id);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, id);
+    if (process == nullptr)
+        return false;
+    Kill();
+    process_ = process;
+    processId_ = id;
+    return true;
+}
+
 bool SkyvaneProcess::Running() const
 {
     return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;

@@ -13,6 +13,9 @@ public:
 
     // Starts `exe` in `folder` (its working folder) with `arguments`.
     bool Start(const std::wstring& exe, const std::wstring& folder, const std::wstring& arguments);
+    // Takes on a Skyvane that something else started (a shortcut, an
+    // installer), by its host window; false when there is none.
+    bool AttachToRunning();
     DWORD Id() const { return processId_; }
     HANDLE Handle() const { return process_; }
     bool Running() const;

@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
 
+// The Windows path of a Unix path: Wine shows the Unix file system as Z:.
+std::wstring FromUnixPath(const char* unixPath);
+
 // Windows paths of the programs under test and the fixture folder.
 std::wstring SkyvaneExePath();
 std::wstring DriftglassScrPath();

@@ -1,0 +1,393 @@
+; Skyvane's installer and uninstaller, for one architecture.
+;
+;   makensis -DVERSION=0.9.0 -DARCH=x64 -DPAYLOAD=<install folder> -DICONS=<resources> -DOUTFILE=<exe> skyvane.nsi
+;
+; ARCH x64 makes the 64-bit installer (a 64-bit process: the real system
+; folder, the 64-bit registry), ARCH x86 the one for 32-bit Windows.
+; PAYLOAD is the install folder as the build assembles it (dist/<arch>).
+;
+; Silent installs (/S) take the optional parts from the command line:
+;   /AUTOSTART=yes|no /SCREENSAVER=yes|no /STARTMENU=yes|no /DESKTOP=yes|no
+; and a running Skyvane is started again at the end, as in the dialog.
+
+Unicode true
+!if "${ARCH}" == "x64"
+  Target amd64-unicode
+!endif
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+ManifestDPIAware true
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+!include Sections.nsh
+!include WinMessages.nsh
+!include x64.nsh
+!include nsDialogs.nsh
+
+!define PRODUCT "Skyvane"
+!define PUBLISHER "Skyvane"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Skyvane"
+!define PROGRAM_KEY "Software\Skyvane"
+!define OPTIONS_KEY "Software\Skyvane\Options"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define DESKTOP_KEY "Control Panel\Desktop"
+!define SAVER_SHORT_NAME "DRIFTG~1.SCR"
+!define D3DX_PAGE_URL "https://www.microsoft.com/download/details.aspx?id=35"
+!define EXIT_COMMAND 1005
+!define LOG_NAME "install.log"
+
+Name "${PRODUCT} ${VERSION}"
+OutFile "${OUTFILE}"
+!if "${ARCH}" == "x64"
+  InstallDir "$PROGRAMFILES64\${PRODUCT}"
+  BrandingText "${PRODUCT} ${VERSION} for 64-bit Windows"
+!else
+  InstallDir "$PROGRAMFILES\${PRODUCT}"
+  BrandingText "${PRODUCT} ${VERSION} for 32-bit Windows"
+!endif
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+ShowInstDetails show
+ShowUninstDetails show
+
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} ${VERSION} setup (${ARCH})"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}.0"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}.0"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
+
+!define MUI_ICON "${ICONS}\skyvane\skyvane.ico"
+!define MUI_UNICON "${ICONS}\skyvane\skyvane.ico"
+!define MUI_ABORTWARNING
+!define MUI_COMPONENTSPAGE_SMALLDESC
+
+Var SkyvaneWasRunning
+Var D3dxMissing
+Var D3dxDialog
+Var LogFile
+
+; ---------------------------------------------------------------- pages
+
+!insertmacro MUI_PAGE_WELCOME
+Page custom D3dxPageShow
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Start Skyvane now"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartSkyvaneNow
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+!insertmacro MUI_LANGUAGE "English"
+
+; ---------------------------------------------------------------- shared
+
+; Ends a running Skyvane through its own exit command, so it gives the
+; desktop back and saves its settings, then waits until its files are free
+; (its guard process ends once the desktop is back). $SkyvaneWasRunning
+; says whether it was running; ends the whole run, before anything has
+; changed, when it will not end.
+!macro EndRunningSkyvane un
+Function ${un}EndRunningSkyvane
+  StrCpy $SkyvaneWasRunning 0
+  FindWindow $0 "WC_Skyvane" "Skyvane"
+  ${If} $0 <> 0
+    StrCpy $SkyvaneWasRunning 1
+    DetailPrint "Ending the running Skyvane"
+    System::Call "user32::GetWindowThreadProcessId(p r0, *i .r1)"
+    System::Call "kernel32::OpenProcess(i 0x00100000, i 0, i r1) p .r1"
+    SendMessage $0 ${WM_COMMAND} ${EXIT_COMMAND} 0 /TIMEOUT=5000
+    ${If} $1 P<> 0
+      System::Call "kernel32::WaitForSingleObject(p r1, i 30000) i .r0"
+      System::Call "kernel32::CloseHandle(p r1)"
+    ${EndIf}
+  ${EndIf}
+  ; The program or its guard may still hold the file for a moment.
+  ${If} ${FileExists} "$INSTDIR\Skyvane.exe"
+    StrCpy $1 0
+    ${Do}
+      ClearErrors
+      FileOpen $0 "$INSTDIR\Skyvane.exe" a
+      ${IfNot} ${Errors}
+        FileClose $0
+        ${Break}
+      ${EndIf}
+      IntOp $1 $1 + 1
+      ${If} $1 >= 150
+        MessageBox MB_OK|MB_ICONSTOP "Skyvane is still running and could not be ended. Close it from its tray icon and run this program again." /SD IDOK
+        SetErrorLevel 2
+        Quit
+      ${EndIf}
+      Sleep 200
+    ${Loop}
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro EndRunningSkyvane ""
+!insertmacro EndRunningSkyvane "un."
+
+; The full path of the screen saver as Windows is told it: the system
+; folder and the file's short name, as the options dialog writes it.
+!define SAVER_VALUE "$SYSDIR\${SAVER_SHORT_NAME}"
+
+Function LogLine
+  Exch $0
+  DetailPrint "$0"
+  ${If} $LogFile != ""
+    FileWriteUTF16LE $LogFile "$0$\r$\n"
+  ${EndIf}
+  Pop $0
+FunctionEnd
+!define Log "!insertmacro LogLine"
+!macro LogLine text
+  Push "${text}"
+  Call LogLine
+!macroend
+
+; d3dx9_43.dll of the installer's own bitness, asked for the way the
+; programs ask for it: by loading it.
+Function CheckD3dx
+  StrCpy $D3dxMissing 1
+  System::Call "kernel32::LoadLibraryW(w '$SYSDIR\d3dx9_43.dll') p .r0"
+  ${If} $0 P<> 0
+    StrCpy $D3dxMissing 0
+    System::Call "kernel32::FreeLibrary(p r0)"
+  ${EndIf}
+FunctionEnd
+
+Function StartSkyvane
+  FindWindow $0 "WC_Skyvane" "Skyvane"
+  ${If} $0 = 0
+    ; The program takes its working folder for its install folder.
+    SetOutPath "$INSTDIR"
+    Exec '"$INSTDIR\Skyvane.exe"'
+  ${EndIf}
+FunctionEnd
+
+Function StartSkyvaneNow
+  Call StartSkyvane
+FunctionEnd
+
+; ---------------------------------------------------------------- install
+
+
+Function D3dxPageShow
+  ${If} $D3dxMissing = 0
+    Abort
+  ${EndIf}
+  !insertmacro MUI_HEADER_TEXT "DirectX End-User Runtime" "Skyvane needs a part of DirectX that this computer does not have."
+  nsDialogs::Create 1018
+  Pop $D3dxDialog
+  ${NSD_CreateLabel} 0 0 100% 60u "Skyvane and its screen saver Driftglass draw with Direct3D 9 and need d3dx9_43.dll from Microsoft's DirectX End-User Runtime, which is not installed on this computer.$\r$\n$\r$\nInstallation goes on without it; install the runtime before you start Skyvane. Microsoft offers it as the $\"DirectX End-User Runtime Web Installer$\"."
+  Pop $0
+  ${NSD_CreateLabel} 0 70u 100% 12u "${D3DX_PAGE_URL}"
+  Pop $0
+  ${NSD_CreateButton} 0 90u 50% 15u "Open the download page"
+  Pop $0
+  ${NSD_OnClick} $0 OpenD3dxPage
+  nsDialogs::Show
+FunctionEnd
+
+Function OpenD3dxPage
+  Pop $0
+  ExecShell "open" "${D3DX_PAGE_URL}"
+FunctionEnd
+
+Section "Skyvane" SecProgram
+  SectionIn RO
+  Call EndRunningSkyvane
+
+  SetOutPath "$INSTDIR"
+  ClearErrors
+  FileOpen $LogFile "$INSTDIR\${LOG_NAME}" w
+  FileWriteUTF16LE /BOM $LogFile ""
+  ${Log} "Skyvane ${VERSION} (${ARCH}) into $INSTDIR"
+  ${If} $SkyvaneWasRunning = 1
+    ${Log} "The running Skyvane was ended"
+  ${EndIf}
+  ${If} $D3dxMissing = 1
+    ${Log} "The DirectX End-User Runtime is missing: $SYSDIR\d3dx9_43.dll does not load. Skyvane needs it: ${D3DX_PAGE_URL}"
+  ${Else}
+    ${Log} "The DirectX End-User Runtime is installed"
+  ${EndIf}
+
+  File "${PAYLOAD}\Skyvane.exe"
+  File "${PAYLOAD}\Driftglass.scr"
+  File /r "${PAYLOAD}\Wallpapers"
+  File /r "${PAYLOAD}\ScrSsc"
+  CreateDirectory "$INSTDIR\Lang"
+  SetOutPath "$INSTDIR\Lang"
+  File /nonfatal /r "${PAYLOAD}\Lang\*.*"
+
+  ; The screen saver lives in the system folder, where Windows looks for
+  ; screen savers. A 64-bit installer sees the real one.
+  SetOutPath "$SYSDIR"
+  File "${PAYLOAD}\Driftglass.scr"
+  ${Log} "Screen saver $SYSDIR\Driftglass.scr"
+
+  ; For the user who installs: where the program is, and its first start
+  ; with the quick tour, the camera moving every 2 minutes afterwards. A user
+  ; who has run Skyvane before keeps the settings as they are.
+  WriteRegStr HKCU "${PROGRAM_KEY}" "Path" "$INSTDIR"
+  ReadRegStr $0 HKCU "${PROGRAM_KEY}" "PathToLastWp"
+  ${If} $0 == ""
+    WriteRegStr HKCU "${OPTIONS_KEY}" "FirstStart" "1"
+    WriteRegStr HKCU "${OPTIONS_KEY}" "ChangeCamPos" "2"
+    ${Log} "First start prepared"
+  ${EndIf}
+
+  SetOutPath "$INSTDIR"
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Skyvane"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Skyvane.exe,0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+  ${Log} "Uninstall entry written"
+SectionEnd
+
+Section "Start with Windows" SecAutostart
+  ; As the options dialog writes it: start in shutdown mode.
+  WriteRegStr HKCU "${RUN_KEY}" "Skyvane" '"$INSTDIR\Skyvane.exe" -z'
+  ${Log} "Starts with Windows"
+SectionEnd
+
+Section "Use Driftglass as the screen saver" SecScreenSaver
+  WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "${SAVER_VALUE}"
+  WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
+  ; Windows finds the screen saver by its short name; a volume without
+  ; short names, or another file that took this one, leaves it unfound.
+  System::Call "kernel32::GetShortPathNameW(w '$SYSDIR\Driftglass.scr', w .r0, i ${NSIS_MAX_STRLEN}) i .r1"
+  ${GetFileName} "$0" $1
+  ${If} $1 == "${SAVER_SHORT_NAME}"
+    ${Log} "Screen saver registered as ${SAVER_VALUE}"
+  ${Else}
+    ${Log} "Screen saver registered as ${SAVER_VALUE}, but its short name here is $1"
+  ${EndIf}
+SectionEnd
+
+Section "Start menu shortcut" SecStartMenu
+  SetOutPath "$INSTDIR"
+  CreateShortcut "$SMPROGRAMS\Skyvane.lnk" "$INSTDIR\Skyvane.exe" "" "$INSTDIR\Skyvane.exe" 0
+  ${Log} "Start menu shortcut"
+SectionEnd
+
+Section /o "Desktop shortcut" SecDesktop
+  SetOutPath "$INSTDIR"
+  CreateShortcut "$DESKTOP\Skyvane.lnk" "$INSTDIR\Skyvane.exe" "" "$INSTDIR\Skyvane.exe" 0
+  ${Log} "Desktop shortcut"
+SectionEnd
+
+Section "-Finish"
+  ${If} $SkyvaneWasRunning = 1
+    Call StartSkyvane
+    ${Log} "Skyvane started again"
+  ${EndIf}
+  ${Log} "Done"
+  FileClose $LogFile
+  StrCpy $LogFile ""
+SectionEnd
+
+!macro OptionalPart parameters option section
+  ClearErrors
+  ${GetOptions} "${parameters}" "${option}" $R1
+  ${IfNot} ${Errors}
+    ${If} $R1 == "no"
+      !insertmacro UnselectSection ${section}
+    ${Else}
+      !insertmacro SelectSection ${section}
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+Function .onInit
+  SetShellVarContext all
+!if "${ARCH}" == "x64"
+  SetRegView 64
+!else
+  ${If} ${RunningX64}
+    MessageBox MB_OK|MB_ICONEXCLAMATION "This installer is for 32-bit Windows, and this computer runs 64-bit Windows.$\r$\n$\r$\nPlease use the 64-bit installer, Skyvane-${VERSION}-x64-setup.exe." /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+!endif
+  Call CheckD3dx
+  ${GetParameters} $R0
+  !insertmacro OptionalPart $R0 "/AUTOSTART=" ${SecAutostart}
+  !insertmacro OptionalPart $R0 "/SCREENSAVER=" ${SecScreenSaver}
+  !insertmacro OptionalPart $R0 "/STARTMENU=" ${SecStartMenu}
+  !insertmacro OptionalPart $R0 "/DESKTOP=" ${SecDesktop}
+FunctionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "Skyvane, its wallpapers and the Driftglass screen saver."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecAutostart} "Skyvane starts with Windows, switched off in the tray until you switch it on."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecScreenSaver} "Driftglass becomes the screen saver."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecStartMenu} "A Skyvane shortcut in the Start menu."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecDesktop} "A Skyvane shortcut on the desktop."
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+
+; ---------------------------------------------------------------- uninstall
+
+Function un.onInit
+  SetShellVarContext all
+!if "${ARCH}" == "x64"
+  SetRegView 64
+!endif
+  ; A second uninstall finds nothing and does nothing.
+  ${IfNot} ${FileExists} "$INSTDIR\Skyvane.exe"
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "UninstallString"
+    ${If} $0 == ""
+      MessageBox MB_OK|MB_ICONINFORMATION "Skyvane is not installed in $INSTDIR." /SD IDOK
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+Section "Uninstall"
+  Call un.EndRunningSkyvane
+
+  Delete "$INSTDIR\Skyvane.exe"
+  Delete "$INSTDIR\Driftglass.scr"
+  Delete "$INSTDIR\${LOG_NAME}"
+  RMDir /r "$INSTDIR\Wallpapers"
+  RMDir /r "$INSTDIR\Lang"
+  RMDir /r "$INSTDIR\ScrSsc"
+  Delete "$INSTDIR\Uninstall.exe"
+  RMDir "$INSTDIR"
+  Delete "$SYSDIR\Driftglass.scr"
+
+  Delete "$SMPROGRAMS\Skyvane.lnk"
+  Delete "$DESKTOP\Skyvane.lnk"
+
+  DeleteRegValue HKCU "${RUN_KEY}" "Skyvane"
+  ; Only when it names our screen saver; another one stays chosen.
+  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  ${If} $0 == "${SAVER_VALUE}"
+  ${OrIf} $0 == "$SYSDIR\Driftglass.scr"
+    DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  ${EndIf}
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+
+  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON1 "Keep your Skyvane settings and screenshots?$\r$\n$\r$\nThey stay for a later installation; the screenshots are in Documents\Skyvane." /SD IDYES IDYES keep
+    DeleteRegKey HKCU "${PROGRAM_KEY}"
+    SetShellVarContext current
+    RMDir /r "$DOCUMENTS\Skyvane"
+    SetShellVarContext all
+  keep:
+SectionEnd

@@ -1,0 +1,437 @@
+// The 64-bit installer and its uninstaller, run silently in a Wine prefix of
+// their own (tools/installer_test.sh makes it), seen from the outside: files,
+// registry, shortcuts, the running program, the desktop.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/desktop_session.h"
+#include "tests/support/missing_dll.h"
+#include "tests/support/process_harness.h"
+#include "tests/support/registry_fixture.h"
+#include "tests/support/standin_shell.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+const wchar_t UninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Skyvane";
+const wchar_t RunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const wchar_t DesktopKey[] = L"Control Panel\\Desktop";
+const COLORREF UserColour = RGB(40, 90, 140);
+
+std::wstring InstallerPath()
+{
+    return FromUnixPath(SKYVANE_INSTALLER_UNIX);
+}
+
+std::wstring Payload(const wchar_t* relative)
+{
+    return FromUnixPath(SKYVANE_PAYLOAD_UNIX) + L"\\" + relative;
+}
+
+std::wstring ShellFolder(int csidl)
+{
+    wchar_t path[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
+    return path;
+}
+
+std::wstring InstallFolder()
+{
+    return ShellFolder(CSIDL_PROGRAM_FILES) + L"\\Skyvane";
+}
+
+std::wstring SystemFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetSystemDirectoryW(path, MAX_PATH);
+    return path;
+}
+
+std::wstring StartMenuShortcut()
+{
+    return ShellFolder(CSIDL_COMMON_PROGRAMS) + L"\\Skyvane.lnk";
+}
+
+std::wstring DesktopShortcut()
+{
+    return ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\Skyvane.lnk";
+}
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string FileBytes(const std::wstring& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool SameFile(const std::wstring& a, const std::wstring& b)
+{
+    const std::string first = FileBytes(a);
+    return !first.empty() && first == FileBytes(b);
+}
+
+// The installer's log, written as UTF-16 with its byte-order mark.
+std::wstring InstallLog()
+{
+    const std::string bytes = FileBytes(InstallFolder() + L"\\install.log");
+    if (bytes.size() < 2)
+        return L"";
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / sizeof(wchar_t));
+}
+
+bool MachineValueExists(const wchar_t* key, const wchar_t* name)
+{
+    return RegGetValueW(HKEY_LOCAL_MACHINE, key, name, RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+std::wstring MachineText(const wchar_t* key, const wchar_t* name)
+{
+    wchar_t text[1024] = {};
+    DWORD bytes = sizeof(text);
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, key, name, RRF_RT_REG_SZ, nullptr, text, &bytes) != ERROR_SUCCESS)
+        return L"<missing>";
+    return text;
+}
+
+bool KeyExists(HKEY root, const wchar_t* key)
+{
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(opened);
+    return true;
+}
+
+// A program run to its end; its exit code, or STILL_ACTIVE after 5 minutes.
+DWORD Run(const std::wstring& exe, const std::wstring& arguments)
+{
+    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return GetLastError();
+    CloseHandle(info.hThread);
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(info.hProcess, 300000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hProcess);
+    return code;
+}
+
+const wchar_t AllParts[] = L"/S /AUTOSTART=yes /SCREENSAVER=yes /STARTMENU=yes /DESKTOP=yes";
+const wchar_t NoParts[] = L"/S /AUTOSTART=no /SCREENSAVER=no /STARTMENU=no /DESKTOP=no";
+
+DWORD Install(const wchar_t* parts = AllParts)
+{
+    return Run(InstallerPath(), parts);
+}
+
+// The uninstaller as Windows runs it copies itself away first; here a copy
+// made beforehand, told where the installation is, so the run can be waited
+// for and repeated.
+std::wstring KeepUninstaller()
+{
+    const std::wstring copy = MakeScratchFolder(L"uninstaller") + L"\\Uninstall.exe";
+    CopyFileOrFail(InstallFolder() + L"\\Uninstall.exe", copy);
+    return copy;
+}
+
+DWORD Uninstall(const std::wstring& uninstaller)
+{
+    return Run(uninstaller, L"/S _?=" + InstallFolder());
+}
+
+// The version resource's product version of a file, "a.b.c.d".
+std::wstring ProductVersion(const std::wstring& path)
+{
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
+    if (size == 0)
+        return L"<none>";
+    std::vector<BYTE> data(size);
+    if (!GetFileVersionInfoW(path.c_str(), 0, size, data.data()))
+        return L"<none>";
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length))
+        return L"<none>";
+    return std::to_wstring(HIWORD(info->dwProductVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwProductVersionMS)) +
+           L"." + std::to_wstring(HIWORD(info->dwProductVersionLS)) + L"." +
+           std::to_wstring(LOWORD(info->dwProductVersionLS));
+}
+
+// Ends whatever Skyvane runs, through its exit command.
+void EndAnySkyvane()
+{
+    for (int i = 0; i < 5; ++i) {
+        SkyvaneProcess running;
+        if (!running.AttachToRunning())
+            return;
+        running.ExitThroughMenu(20000);
+    }
+}
+
+class Installer : public ::testing::Test {
+protected:
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
+
+    // Nothing of an earlier test left: no program, no installation, no
+    // settings, the user's own desktop.
+    void Clean()
+    {
+        EndAnySkyvane();
+        if (Exists(InstallFolder() + L"\\Uninstall.exe"))
+            Uninstall(KeepUninstaller());
+        ClearSkyvaneRegistry();
+        DeleteRegistryValue(DesktopKey, L"SCRNSAVE.EXE");
+        SetDesktopColour(UserColour);
+        SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(L""), SPIF_UPDATEINIFILE);
+        DeleteFileW(SnapshotPath().c_str());
+    }
+};
+
+TEST_F(Installer, SilentInstallPutsEverythingInPlace)
+{
+    ASSERT_EQ(0u, Install());
+    const std::wstring folder = InstallFolder();
+
+    // The programs, their data and the screen saver in the system folder.
+    EXPECT_TRUE(SameFile(Payload(L"Skyvane.exe"), folder + L"\\Skyvane.exe"));
+    EXPECT_TRUE(SameFile(Payload(L"Driftglass.scr"), folder + L"\\Driftglass.scr"));
+    EXPECT_TRUE(SameFile(Payload(L"Driftglass.scr"), SystemFolder() + L"\\Driftglass.scr"));
+    for (const wchar_t* data : {L"Wallpapers\\Nature\\wp_data.ini", L"Wallpapers\\Nature\\FloatingIsle.skvw",
+                                L"Wallpapers\\Coast\\wp_data.ini"})
+        EXPECT_TRUE(SameFile(Payload(data), folder + L"\\" + data)) << Narrow(data);
+    EXPECT_TRUE(Exists(folder + L"\\ScrSsc"));
+    EXPECT_TRUE(Exists(folder + L"\\Lang"));
+    EXPECT_TRUE(Exists(folder + L"\\Uninstall.exe"));
+
+    // One version everywhere: the programs, the installer, the entry.
+    const std::wstring version = L"" SKYVANE_PRODUCT_VERSION;
+    EXPECT_EQ(Narrow(version + L".0"), Narrow(ProductVersion(folder + L"\\Skyvane.exe")));
+    EXPECT_EQ(Narrow(version + L".0"), Narrow(ProductVersion(SystemFolder() + L"\\Driftglass.scr")));
+    EXPECT_EQ(Narrow(version + L".0"), Narrow(ProductVersion(InstallerPath())));
+
+    // The user's values: where the program is, its first start.
+    EXPECT_EQ(Narrow(folder), Narrow(RegistryText(ProgramKey, L"Path")));
+    EXPECT_TRUE(RegistryValueExists(OptionsKey, L"FirstStart"));
+    EXPECT_EQ("2", Narrow(RegistryText(OptionsKey, L"ChangeCamPos")));
+
+    // The chosen parts as the options dialog writes them.
+    EXPECT_EQ(Narrow(L"\"" + folder + L"\\Skyvane.exe\" -z"), Narrow(RegistryText(RunKey, L"Skyvane")));
+    EXPECT_EQ(Narrow(SystemFolder() + L"\\DRIFTG~1.SCR"), Narrow(RegistryText(DesktopKey, L"SCRNSAVE.EXE")));
+    EXPECT_EQ("1", Narrow(RegistryText(DesktopKey, L"ScreenSaveActive")));
+    EXPECT_TRUE(Exists(StartMenuShortcut()));
+    EXPECT_TRUE(Exists(DesktopShortcut()));
+
+    // Windows finds the screen saver by its short name. Wine makes up short
+    // names of its own, so here the log must name the one the system has.
+    wchar_t shortPath[MAX_PATH] = {};
+    GetShortPathNameW((SystemFolder() + L"\\Driftglass.scr").c_str(), shortPath, MAX_PATH);
+    const std::wstring shortName = PathFindFileNameW(shortPath);
+    const std::wstring log = InstallLog();
+    if (lstrcmpiW(shortName.c_str(), L"DRIFTG~1.SCR") == 0)
+        EXPECT_NE(std::wstring::npos, log.find(L"Screen saver registered as " + SystemFolder() + L"\\DRIFTG~1.SCR\r\n"))
+            << Narrow(log);
+    else
+        EXPECT_NE(std::wstring::npos, log.find(L"but its short name here is " + shortName)) << Narrow(log);
+
+    // The entry in Apps / Programs and Features.
+    EXPECT_EQ("Skyvane", Narrow(MachineText(UninstallKey, L"DisplayName")));
+    EXPECT_EQ(Narrow(version), Narrow(MachineText(UninstallKey, L"DisplayVersion")));
+    EXPECT_EQ("Skyvane", Narrow(MachineText(UninstallKey, L"Publisher")));
+    EXPECT_EQ(Narrow(folder + L"\\Skyvane.exe,0"), Narrow(MachineText(UninstallKey, L"DisplayIcon")));
+    EXPECT_EQ(Narrow(folder), Narrow(MachineText(UninstallKey, L"InstallLocation")));
+    EXPECT_EQ(Narrow(L"\"" + folder + L"\\Uninstall.exe\""), Narrow(MachineText(UninstallKey, L"UninstallString")));
+    EXPECT_EQ(Narrow(L"\"" + folder + L"\\Uninstall.exe\" /S"),
+              Narrow(MachineText(UninstallKey, L"QuietUninstallString")));
+    DWORD sizeKb = 0;
+    DWORD bytes = sizeof(sizeKb);
+    ASSERT_EQ(ERROR_SUCCESS, RegGetValueW(HKEY_LOCAL_MACHINE, UninstallKey, L"EstimatedSize", RRF_RT_REG_DWORD,
+                                          nullptr, &sizeKb, &bytes));
+    const size_t programsKb = (FileBytes(folder + L"\\Skyvane.exe").size() + FileBytes(folder + L"\\Driftglass.scr").size()) / 1024;
+    EXPECT_LT(programsKb, sizeKb) << "the size counts the programs and the wallpapers";
+
+    EXPECT_NE(std::wstring::npos, log.find(L"The DirectX End-User Runtime is installed")) << Narrow(log);
+}
+
+TEST_F(Installer, PartsLeftOutAreNotWritten)
+{
+    ASSERT_EQ(0u, Install(NoParts));
+    EXPECT_TRUE(Exists(InstallFolder() + L"\\Skyvane.exe"));
+    EXPECT_TRUE(Exists(SystemFolder() + L"\\Driftglass.scr")) << "there for the display settings to offer";
+    EXPECT_FALSE(RegistryValueExists(RunKey, L"Skyvane"));
+    EXPECT_FALSE(RegistryValueExists(DesktopKey, L"SCRNSAVE.EXE"));
+    EXPECT_FALSE(Exists(StartMenuShortcut()));
+    EXPECT_FALSE(Exists(DesktopShortcut()));
+    EXPECT_EQ(Narrow(InstallFolder()), Narrow(RegistryText(ProgramKey, L"Path")));
+}
+
+TEST_F(Installer, InstalledSkyvaneStartsFromItsShortcutWithTheFirstStartTour)
+{
+    StandInShell shell;
+    ASSERT_TRUE(shell.Start());
+    ASSERT_EQ(0u, Install());
+
+    SHELLEXECUTEINFOW launch = {};
+    launch.cbSize = sizeof(launch);
+    launch.fMask = SEE_MASK_NOCLOSEPROCESS;
+    const std::wstring shortcut = StartMenuShortcut();
+    launch.lpFile = shortcut.c_str();
+    launch.nShow = SW_SHOWNORMAL;
+    ASSERT_TRUE(ShellExecuteExW(&launch));
+    if (launch.hProcess != nullptr)
+        CloseHandle(launch.hProcess);
+
+    SkyvaneProcess program;
+    ASSERT_TRUE(WaitFor([&] { return program.AttachToRunning(); }, 30000)) << "no Skyvane window";
+    ASSERT_TRUE(WaitFor([&] { return shell.LayeredAttributes().Layered; }, 30000)) << "the desktop never taken";
+    EXPECT_FALSE(RegistryValueExists(OptionsKey, L"FirstStart")) << "the first start is taken";
+
+    // The quick round ends in shutdown mode: the desktop is the user's again,
+    // with the last frame, caption and all, as its wallpaper.
+    ASSERT_TRUE(WaitFor([&] { return !shell.LayeredAttributes().Layered; }, 240000)) << "the tour never ended";
+    EXPECT_TRUE(program.Running());
+    const DesktopNow desktop = CurrentDesktop();
+    EXPECT_EQ(UserColour, desktop.Colour);
+    EXPECT_EQ(0, lstrcmpiW(SnapshotPath().c_str(), desktop.Wallpaper.c_str())) << Narrow(desktop.Wallpaper);
+
+    EXPECT_EQ(0u, program.ExitThroughMenu(20000));
+    EXPECT_EQ("2", Narrow(RegistryText(OptionsKey, L"ChangeCamPos")));
+}
+
+TEST_F(Installer, UpgradeEndsTheRunningSkyvaneAndStartsItAgain)
+{
+    StandInShell shell;
+    ASSERT_TRUE(shell.Start());
+    ASSERT_EQ(0u, Install());
+    // An earlier version, as far as the files go.
+    WriteTextFile(InstallFolder() + L"\\Wallpapers\\Nature\\wp_data.ini", "[CAMERA]\n");
+
+    SkyvaneProcess old;
+    ASSERT_TRUE(old.Start(InstallFolder() + L"\\Skyvane.exe", InstallFolder(), L""));
+    ASSERT_TRUE(old.WaitUntilStarted(60000));
+    ASSERT_TRUE(WaitFor([&] { return shell.LayeredAttributes().Layered; }, 30000));
+
+    ASSERT_EQ(0u, Install());
+    // Ended through its own exit command: a clean end, the desktop given
+    // back, its settings saved.
+    EXPECT_EQ(0u, old.WaitForExit(1000));
+    EXPECT_TRUE(RegistryValueExists(OptionsKey, L"LastCamR")) << "the program saved its settings on the way out";
+    EXPECT_FALSE(RegistryValueExists(OptionsKey, L"FirstStart")) << "an upgrade is not a first start";
+    EXPECT_TRUE(SameFile(Payload(L"Wallpapers\\Nature\\wp_data.ini"),
+                         InstallFolder() + L"\\Wallpapers\\Nature\\wp_data.ini"));
+    EXPECT_TRUE(SameFile(Payload(L"Skyvane.exe"), InstallFolder() + L"\\Skyvane.exe"));
+
+    // And running again, a new process from the install folder.
+    SkyvaneProcess again;
+    ASSERT_TRUE(WaitFor([&] { return again.AttachToRunning(); }, 30000)) << "not started again";
+    EXPECT_NE(old.Id(), again.Id());
+    EXPECT_TRUE(again.WaitUntilStarted(60000));
+    EXPECT_TRUE(WaitFor([&] { return shell.LayeredAttributes().Layered; }, 30000)) << "the wallpaper is not back";
+    const std::wstring log = InstallLog();
+    EXPECT_NE(std::wstring::npos, log.find(L"The running Skyvane was ended")) << Narrow(log);
+    EXPECT_NE(std::wstring::npos, log.find(L"Skyvane started again")) << Narrow(log);
+    EXPECT_EQ(0u, again.ExitThroughMenu(20000));
+}
+
+TEST_F(Installer, SilentUninstallLeavesTheUsersSettingsAndScreenshotsOnly)
+{
+    StandInShell shell;
+    ASSERT_TRUE(shell.Start());
+    ASSERT_EQ(0u, Install());
+    const std::wstring uninstaller = KeepUninstaller();
+
+    SkyvaneProcess program;
+    ASSERT_TRUE(program.Start(InstallFolder() + L"\\Skyvane.exe", InstallFolder(), L""));
+    ASSERT_TRUE(program.WaitUntilStarted(60000));
+    ASSERT_TRUE(WaitFor([&] { return shell.LayeredAttributes().Layered; }, 30000));
+    const std::wstring screenshots = DocumentsFolder() + L"\\Skyvane\\Screenshots";
+    SHCreateDirectoryExW(nullptr, screenshots.c_str(), nullptr);
+    WriteTextFile(screenshots + L"\\Screen_1.jpg", "a picture");
+
+    ASSERT_EQ(0u, Uninstall(uninstaller));
+    EXPECT_EQ(0u, program.WaitForExit(1000)) << "ended through its exit command";
+    EXPECT_FALSE(shell.LayeredAttributes().Layered) << "the desktop given back";
+    EXPECT_EQ(UserColour, CurrentDesktop().Colour);
+
+    EXPECT_FALSE(Exists(InstallFolder())) << "nothing left in the install folder";
+    EXPECT_FALSE(Exists(SystemFolder() + L"\\Driftglass.scr"));
+    EXPECT_FALSE(RegistryValueExists(RunKey, L"Skyvane"));
+    EXPECT_FALSE(RegistryValueExists(DesktopKey, L"SCRNSAVE.EXE"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, UninstallKey));
+    EXPECT_FALSE(Exists(StartMenuShortcut()));
+    EXPECT_FALSE(Exists(DesktopShortcut()));
+
+    EXPECT_TRUE(RegistryValueExists(OptionsKey, L"LastCamR")) << "settings kept";
+    EXPECT_TRUE(RegistryValueExists(ProgramKey, L"PathToLastWp")) << "settings kept";
+    EXPECT_TRUE(Exists(screenshots + L"\\Screen_1.jpg")) << "screenshots kept";
+    RemoveDirectoryW(screenshots.c_str());
+}
+
+TEST_F(Installer, AnotherScreenSaverStaysChosenAfterUninstall)
+{
+    ASSERT_EQ(0u, Install());
+    const std::wstring other = SystemFolder() + L"\\other.scr";
+    SetRegistryText(DesktopKey, L"SCRNSAVE.EXE", other);
+    ASSERT_EQ(0u, Uninstall(KeepUninstaller()));
+    EXPECT_EQ(Narrow(other), Narrow(RegistryText(DesktopKey, L"SCRNSAVE.EXE")));
+}
+
+TEST_F(Installer, InstallingTwiceAndUninstallingTwiceAreWhole)
+{
+    ASSERT_EQ(0u, Install());
+    ASSERT_EQ(0u, Install());
+    EXPECT_TRUE(SameFile(Payload(L"Skyvane.exe"), InstallFolder() + L"\\Skyvane.exe"));
+    EXPECT_TRUE(SameFile(Payload(L"Driftglass.scr"), SystemFolder() + L"\\Driftglass.scr"));
+    EXPECT_EQ(Narrow(L"\"" + InstallFolder() + L"\\Skyvane.exe\" -z"), Narrow(RegistryText(RunKey, L"Skyvane")));
+    EXPECT_EQ(Narrow(InstallFolder()), Narrow(MachineText(UninstallKey, L"InstallLocation")));
+
+    const std::wstring uninstaller = KeepUninstaller();
+    ASSERT_EQ(0u, Uninstall(uninstaller));
+    EXPECT_FALSE(Exists(InstallFolder()));
+    // The settings a user keeps, so a second run has something it could
+    // wrongly take.
+    SetRegistryText(DesktopKey, L"SCRNSAVE.EXE", SystemFolder() + L"\\DRIFTG~1.SCR");
+    const DWORD second = Uninstall(uninstaller);
+    EXPECT_NE(0u, second) << "a second uninstall finds nothing to remove and says so";
+    EXPECT_NE(static_cast<DWORD>(STILL_ACTIVE), second);
+    EXPECT_EQ(Narrow(InstallFolder()), Narrow(RegistryText(ProgramKey, L"Path"))) << "settings untouched";
+    EXPECT_TRUE(RegistryValueExists(DesktopKey, L"SCRNSAVE.EXE")) << "nothing done at all";
+}
+
+TEST_F(Installer, WithoutD3dxTheInstallerSaysSoAndInstallsTheRest)
+{
+    DWORD code = STILL_ACTIVE;
+    {
+        const WithoutDll missing(L"d3dx9_43");
+        code = Install();
+    }
+    ASSERT_EQ(0u, code);
+    const std::wstring log = InstallLog();
+    EXPECT_NE(std::wstring::npos,
+              log.find(L"The DirectX End-User Runtime is missing: " + SystemFolder() + L"\\d3dx9_43.dll does not load"))
+        << Narrow(log);
+    EXPECT_TRUE(SameFile(Payload(L"Skyvane.exe"), InstallFolder() + L"\\Skyvane.exe"));
+    EXPECT_TRUE(Exists(SystemFolder() + L"\\Driftglass.scr"));
+    EXPECT_TRUE(MachineValueExists(UninstallKey, L"UninstallString"));
+}
+
+}  // namespace
