@@ -4,6 +4,7 @@
 #include "app/cover_check.h"
 #include "app/skyvane_state.h"
 #include "desktop/desktop_layer.h"
+#include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
 #include "packages/scene_switching.h"
 #include "resources/program_messages.h"
@@ -58,6 +59,13 @@ void ReloadSceneOrExit()
         return;
     AbandonDesktopLayer();
     ExitProgram();
+}
+
+void ShellRestarted()
+{
+    RestoreTrayIcon();
+    if (FindDesktopLayerAgain())
+        ReloadSceneOrExit();
 }
 
 void EnterScreenSaver()
