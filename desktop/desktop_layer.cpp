@@ -162,7 +162,9 @@ HWND LayerDrawWindow()
 bool LayerWindowAlive()
 {
     HWND window = g_app.desktop.WallpaperWindow;
-    return window == nullptr || IsWindow(window);
+    // Windows takes a child along when another process's parent goes; Wine
+    // leaves it behind without one.
+    return window == nullptr || (IsWindow(window) && IsWindow(GetParent(window)));
 }
 
 bool FindDesktopLayerAgain()

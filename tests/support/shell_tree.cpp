@@ -79,7 +79,7 @@ HWND CreateTopLevelWorker(int width, int height)
 void MakeSeeThrough(HWND topLevel)
 {
     SetWindowLongPtrW(topLevel, GWL_EXSTYLE, GetWindowLongPtrW(topLevel, GWL_EXSTYLE) | WS_EX_LAYERED);
-    SetLayeredWindowAttributes(topLevel, SeeThroughKey, 255, LWA_COLORKEY);
+    SetLayeredWindowAttributes(topLevel, SeeThroughKey, 255, LWA_COLORKEY | LWA_ALPHA);
 }
 
 // The icon host on top, the wallpaper's "WorkerW" behind it, "Progman"
@@ -88,16 +88,14 @@ void SplitWindows10Tree(ShellTree& tree)
 {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
-    tree.IconHost = CreateTopLevelWorker(width, height);
+    // Each new window comes to the top: the wallpaper's first, then the
+    // icon host in front of it.
     tree.Worker = CreateTopLevelWorker(width, height);
+    tree.IconHost = CreateTopLevelWorker(width, height);
+    MakeSeeThrough(tree.IconHost);
     SetParent(tree.DefView, tree.IconHost);
     MoveWindow(tree.DefView, 0, 0, width, height, TRUE);
     ShowWindow(tree.DefView, SW_SHOWNA);
-    MakeSeeThrough(tree.IconHost);
-    const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    SetWindowPos(tree.IconHost, HWND_BOTTOM, 0, 0, 0, 0, keep);
-    SetWindowPos(tree.Worker, tree.IconHost, 0, 0, 0, 0, keep);
-    SetWindowPos(tree.ProgMan, HWND_BOTTOM, 0, 0, 0, 0, keep);
     RedrawWindow(tree.IconHost, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
