@@ -54,6 +54,7 @@ void AutoChangeWallpaper()
 
 void ReloadSceneOrExit()
 {
+    FitLayerWindow();
     WallpaperParts parts = ProgramWallpaper();
     if (ReloadScene(parts, ProgramDisplay()))
         return;

@@ -167,6 +167,16 @@ bool LayerWindowAlive()
     return window == nullptr || (IsWindow(window) && IsWindow(GetParent(window)));
 }
 
+void FitLayerWindow()
+{
+    HWND window = g_app.desktop.WallpaperWindow;
+    if (window == nullptr || !LayerWindowAlive())
+        return;
+    RECT client = {};
+    GetClientRect(GetParent(window), &client);
+    SetWindowPos(window, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool FindDesktopLayerAgain()
 {
     DesktopState& desktop = g_app.desktop;

@@ -26,6 +26,8 @@ void PlaceDesktopLayer();
 HWND LayerDrawWindow();
 // False once the shell has taken Skyvane's window away with its own.
 bool LayerWindowAlive();
+// Sizes Skyvane's window to its parent again, as the display may have changed.
+void FitLayerWindow();
 
 // The shell has started again ("TaskbarCreated"): its windows are new. True
 // when the scene must be loaded onto a new device on the layer found now.

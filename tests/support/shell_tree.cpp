@@ -68,9 +68,9 @@ void FillIconView(HWND listView, COLORREF background)
     }
 }
 
-HWND CreateTopLevelWorker(int width, int height)
+HWND CreateTopLevelWorker(int width, int height, DWORD visible)
 {
-    return CreateWindowExW(WS_EX_TOOLWINDOW, L"WorkerW", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width,
+    return CreateWindowExW(WS_EX_TOOLWINDOW, L"WorkerW", L"", WS_POPUP | WS_CLIPCHILDREN | visible, 0, 0, width,
                            height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
@@ -90,12 +90,14 @@ void SplitWindows10Tree(ShellTree& tree)
     const int height = GetSystemMetrics(SM_CYSCREEN);
     // Each new window comes to the top: the wallpaper's first, then the
     // icon host in front of it.
-    tree.Worker = CreateTopLevelWorker(width, height);
-    tree.IconHost = CreateTopLevelWorker(width, height);
+    // The icon host is see-through before it is first shown.
+    tree.Worker = CreateTopLevelWorker(width, height, WS_VISIBLE);
+    tree.IconHost = CreateTopLevelWorker(width, height, 0);
     MakeSeeThrough(tree.IconHost);
     SetParent(tree.DefView, tree.IconHost);
     MoveWindow(tree.DefView, 0, 0, width, height, TRUE);
     ShowWindow(tree.DefView, SW_SHOWNA);
+    ShowWindow(tree.IconHost, SW_SHOWNA);
     RedrawWindow(tree.IconHost, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 

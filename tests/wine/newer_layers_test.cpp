@@ -139,6 +139,17 @@ TEST_F(SceneBehindTheIcons, SceneIsDrawnOnTheLayerThatTheEmptyIconViewLetsThroug
     EXPECT_NE(SeeThroughKey, ScreenPixel(icon));
     EXPECT_EQ(UserColour, GetSysColor(COLOR_DESKTOP)) << "the desktop colour is the user's";
 
+    // The shell follows a new display size; the program's window and
+    // device follow the shell's.
+    const int width = GetSystemMetrics(SM_CXSCREEN) / 2;
+    const int height = GetSystemMetrics(SM_CYSCREEN) / 2;
+    MoveWindow(g_tree.Worker, 0, 0, width, height, TRUE);
+    SendMessageW(g_app.shell.HostWindow, WM_DISPLAYCHANGE, 32, MAKELPARAM(width, height));
+    GetWindowRect(g_app.desktop.WallpaperWindow, &placed);
+    EXPECT_EQ(width, placed.right) << "as wide as the shell's layer";
+    EXPECT_EQ(height, placed.bottom);
+    EXPECT_EQ(g_app.desktop.WallpaperWindow, DeviceWindow()) << "a new device on the same window";
+
     // Shutdown mode: the window goes and the device with it.
     EnterShutdownMode();
     EXPECT_EQ(nullptr, g_app.desktop.WallpaperWindow);
