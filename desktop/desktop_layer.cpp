@@ -156,7 +156,11 @@ void PlaceDesktopLayer()
 HWND LayerDrawWindow()
 {
     const DesktopState& desktop = g_app.desktop;
-    return desktop.WallpaperWindow != nullptr ? desktop.WallpaperWindow : desktop.RootDesktopWindow;
+    // Between the shell's end and its restart notice a new device still has
+    // a window to go on; the notice moves the scene to the new layer.
+    if (desktop.WallpaperWindow == nullptr || !LayerWindowAlive())
+        return desktop.RootDesktopWindow;
+    return desktop.WallpaperWindow;
 }
 
 bool LayerWindowAlive()

@@ -93,10 +93,13 @@ void SplitWindows10Tree(ShellTree& tree)
     // The icon host is see-through before it is first shown.
     tree.Worker = CreateTopLevelWorker(width, height, WS_VISIBLE);
     tree.IconHost = CreateTopLevelWorker(width, height, 0);
-    MakeSeeThrough(tree.IconHost);
+    if (!tree.SeeThroughByRegion)
+        MakeSeeThrough(tree.IconHost);
     SetParent(tree.DefView, tree.IconHost);
     MoveWindow(tree.DefView, 0, 0, width, height, TRUE);
     ShowWindow(tree.DefView, SW_SHOWNA);
+    if (tree.SeeThroughByRegion)
+        SetWindowRgn(tree.IconHost, ShellItemsRegion(tree.ListView, tree.IconHost), FALSE);
     ShowWindow(tree.IconHost, SW_SHOWNA);
     RedrawWindow(tree.IconHost, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
@@ -104,10 +107,11 @@ void SplitWindows10Tree(ShellTree& tree)
 }  // namespace
 
 bool CreateShellTree(ShellTree& tree, ShellTreeKind kind, WNDPROC progManProc, WNDPROC defViewProc,
-                     COLORREF background)
+                     COLORREF background, bool seeThroughByRegion)
 {
     tree = ShellTree();
     tree.Kind = kind;
+    tree.SeeThroughByRegion = seeThroughByRegion;
     if (!RegisterClassOnce(L"Progman", progManProc, COLOR_DESKTOP) ||
         !RegisterClassOnce(L"SHELLDLL_DefView", defViewProc, COLOR_DESKTOP) ||
         !RegisterClassOnce(L"WorkerW", WorkerProc, COLOR_DESKTOP))
@@ -143,6 +147,23 @@ bool CreateShellTree(ShellTree& tree, ShellTreeKind kind, WNDPROC progManProc, W
     SetWindowPos(tree.ProgMan, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     UpdateWindow(tree.ProgMan);
     return true;
+}
+
+HRGN ShellItemsRegion(HWND listView, HWND topLevel)
+{
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const int count = static_cast<int>(SendMessageW(listView, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        RECT bounds = {};
+        bounds.left = LVIR_BOUNDS;
+        if (!SendMessageW(listView, LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&bounds)))
+            continue;
+        MapWindowPoints(listView, topLevel, reinterpret_cast<POINT*>(&bounds), 2);
+        HRGN item = CreateRectRgnIndirect(&bounds);
+        CombineRgn(region, region, item, RGN_OR);
+        DeleteObject(item);
+    }
+    return region;
 }
 
 void PlaceShellItems(const ShellTree& tree)

@@ -32,6 +32,10 @@ struct ShellTree {
     HWND Worker = nullptr;
     // Windows 10 after the split: the top-level "WorkerW" holding the icons.
     HWND IconHost = nullptr;
+    // Wine applies a colour key only now and then when the window's surface
+    // is new; a region cut to the items always shows what lies behind, but
+    // lets the clicks on the empty desktop through to it as well.
+    bool SeeThroughByRegion = false;
 };
 
 // Registers the classes and builds the tree with four items ("Documents",
@@ -39,9 +43,12 @@ struct ShellTree {
 // `background` (SeeThroughKey for a Windows 10 tree). The
 // procedures are the callers'; they call AnswerShellMessage first.
 bool CreateShellTree(ShellTree& tree, ShellTreeKind kind, WNDPROC progManProc, WNDPROC defViewProc,
-                     COLORREF background);
+                     COLORREF background, bool seeThroughByRegion = false);
 // Places the items (the list view lays them out afresh on its first paint).
 void PlaceShellItems(const ShellTree& tree);
+
+// The items' rectangles in `topLevel`'s coordinates, for a window region.
+HRGN ShellItemsRegion(HWND listView, HWND topLevel);
 
 // What every generation does with the shell's own messages: 0x052C splits the
 // Windows 10 tree once (true when it did), WM_SIZE keeps children filling.

@@ -231,13 +231,7 @@ protected:
         SetRegistryText(OptionsKey, L"DesktopLayer", LayerSetting());
         SetDesktopColour(UserColour);
         SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(L""), SPIF_UPDATEINIFILE);
-        const std::wstring install = MakeScratchFolder(L"mouse-pass");
-        const std::wstring folder = install + L"\\Wallpapers\\Cube";
-        CreateDirectoryW((install + L"\\Wallpapers").c_str(), nullptr);
-        CreateDirectoryW(folder.c_str(), nullptr);
-        WriteTextFile(folder + L"\\Cube.skvw", CubeMeshText({{0.9f, 0.6f, 0.1f, ""}}));
-        WriteTextFile(folder + L"\\wp_data.ini", "[FONCOLOR]\nR=40\nG=60\nB=80\n");
-        SetCurrentDirectoryW(install.c_str());
+        MakeCubeInstall(L"mouse-pass");
 
         BringUpProgramInProcess();
         if (HasFatalFailure())

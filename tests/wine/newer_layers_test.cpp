@@ -26,18 +26,6 @@ namespace {
 const COLORREF UserColour = RGB(30, 90, 150);
 const COLORREF SceneBackground = RGB(40, 60, 80);
 
-// An install folder with one orange cube on the background above.
-void MakeCubeInstall(const wchar_t* name)
-{
-    const std::wstring install = MakeScratchFolder(name);
-    const std::wstring folder = install + L"\\Wallpapers\\Cube";
-    CreateDirectoryW((install + L"\\Wallpapers").c_str(), nullptr);
-    CreateDirectoryW(folder.c_str(), nullptr);
-    WriteTextFile(folder + L"\\Cube.skvw", CubeMeshText({{0.9f, 0.6f, 0.1f, ""}}));
-    WriteTextFile(folder + L"\\wp_data.ini", "[FONCOLOR]\nR=40\nG=60\nB=80\n");
-    SetCurrentDirectoryW(install.c_str());
-}
-
 HWND DeviceWindow()
 {
     IDirect3DSwapChain9* chain = nullptr;
@@ -76,7 +64,7 @@ protected:
         SetDesktopColour(UserColour);
         SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(L""), SPIF_UPDATEINIFILE);
         ASSERT_TRUE(CreateShellTree(g_tree, ShellTreeKind::Windows10, InProcessShellProc, InProcessShellProc,
-                                    SeeThroughKey));
+                                    SeeThroughKey, true));
         PlaceShellItems(g_tree);
         MakeCubeInstall(L"behind-icons");
         SetRegistryText(OptionsKey, L"DesktopLayer", L"behind-icons");
@@ -135,7 +123,7 @@ TEST_F(SceneBehindTheIcons, SceneIsDrawnOnTheLayerThatTheEmptyIconViewLetsThroug
     // where there is no icon; the icons are drawn over it.
     EXPECT_TRUE(PumpMessagesUntil([&] { return ScreenPixel(empty) == UserColour; }, 3000))
         << "the empty icon view lets the layer behind it through; got " << std::hex << ScreenPixel(empty);
-    EXPECT_NE(UserColour, ScreenPixel(icon)) << "the icon is drawn over it";
+    EXPECT_NE(UserColour, ScreenPixel(icon)) << "the icon is drawn over it; got " << std::hex << ScreenPixel(icon);
     EXPECT_NE(SeeThroughKey, ScreenPixel(icon));
     EXPECT_EQ(UserColour, GetSysColor(COLOR_DESKTOP)) << "the desktop colour is the user's";
 
