@@ -169,10 +169,15 @@ bool DesktopMousePass()
 {
     if (!PollMouse(g_app.input))
         return false;
-    const bool overEmptyDesktop = CursorOverEmptyDesktop();
+    const LONG wheel = g_app.input.MouseState.lZ;
+    const bool classic = g_app.desktop.Layer == LayerKind::Classic;
+    // Over the icon view the answer costs a message to the shell, so it is
+    // asked only when a camera gesture needs it.
+    const bool gesture = (g_app.settings.WhelZoom && wheel != 0) || (ButtonDown(2) && g_app.settings.WhelEyesRotate);
+    const bool overEmptyDesktop = (classic || gesture) && CursorOverEmptyDesktop();
     // Only the classic layer hides the icon view from the mouse: there the
     // presses on the empty desktop are handed to it.
-    if (g_app.desktop.Layer == LayerKind::Classic) {
+    if (classic) {
         const LeftButtonActions actions =
             StepLeftButton(g_app.desktop.LeftButton, ButtonDown(0), overEmptyDesktop, g_app.frame.FrameTime);
         PerformLeftButtonActions(actions);
@@ -180,7 +185,6 @@ bool DesktopMousePass()
             OpenDesktopContextMenu();
     }
 
-    const LONG wheel = g_app.input.MouseState.lZ;
     if (g_app.settings.WhelZoom && wheel != 0 && overEmptyDesktop)
         ZoomCamera(g_app.camera, wheel, g_app.frame.FrameTime);
 
