@@ -729,6 +729,35 @@ protected:
     const wchar_t* LayerSetting() const override { return L"behind-icons"; }
     HWND EmptyDesktopWindow() const override { return shell_.ListView(); }
 
+    // The wheel and the wheel button move the camera over the empty icon
+    // view, never over an icon.
+    void Gestures()
+    {
+        const struct {
+            const char* Where;
+            bool OverIcon;
+            float Closer;
+        } cases[] = {
+            {"the empty icon view", false, 0.048f},
+            {"an icon", true, 0.0f},
+        };
+        for (const auto& c : cases) {
+            const POINT at = c.OverIcon ? shell_.ItemCentre(3) : background_;
+            PutCursor(at);
+            ASSERT_EQ(shell_.ListView(), WindowFromPoint(at)) << c.Where;
+            ASSERT_EQ(c.OverIcon ? 3 : -1, shell_.ItemAt(at)) << c.Where;
+            Frame();
+            const float radius = g_app.camera.Radius;
+            Wheel(120);
+            Frame();
+            EXPECT_FLOAT_EQ(radius - c.Closer, g_app.camera.Radius) << "wheel over " << c.Where;
+            Button(MOUSEEVENTF_MIDDLEDOWN);
+            Frame();
+            EXPECT_EQ(!c.OverIcon, g_app.camera.EyesRotateActive) << "wheel button over " << c.Where;
+            Button(MOUSEEVENTF_MIDDLEUP);
+            Frames(60);
+        }
+    }
     LayeredState IconHostLayer() const
     {
         LayeredState state = {};
@@ -770,30 +799,21 @@ TEST_F(MousePassBehindIcons, LeftDragOnTheEmptyDesktopReachesTheIconViewWithNoth
 
 TEST_F(MousePassBehindIcons, WheelAndWheelButtonSteerTheCameraOverTheEmptyIconViewOnly)
 {
-    const struct {
-        const char* Where;
-        bool OverIcon;
-        float Closer;
-    } cases[] = {
-        {"the empty icon view", false, 0.048f},
-        {"an icon", true, 0.0f},
-    };
-    for (const auto& c : cases) {
-        const POINT at = c.OverIcon ? shell_.ItemCentre(3) : background_;
-        PutCursor(at);
-        ASSERT_EQ(shell_.ListView(), WindowFromPoint(at)) << c.Where;
-        ASSERT_EQ(c.OverIcon ? 3 : -1, shell_.ItemAt(at)) << c.Where;
-        Frame();
-        const float radius = g_app.camera.Radius;
-        Wheel(120);
-        Frame();
-        EXPECT_FLOAT_EQ(radius - c.Closer, g_app.camera.Radius) << "wheel over " << c.Where;
-        Button(MOUSEEVENTF_MIDDLEDOWN);
-        Frame();
-        EXPECT_EQ(!c.OverIcon, g_app.camera.EyesRotateActive) << "wheel button over " << c.Where;
-        Button(MOUSEEVENTF_MIDDLEUP);
-        Frames(60);
-    }
+    Gestures();
+}
+
+// Inside "Progman" below the icons (24H2): the same.
+class MousePassIn24H2 : public MousePassBehindIcons {
+protected:
+    ShellTreeKind Tree() const override { return ShellTreeKind::Windows24H2; }
+    const wchar_t* LayerSetting() const override { return L"24h2"; }
+};
+
+TEST_F(MousePassIn24H2, WheelAndWheelButtonSteerTheCameraOverTheEmptyIconViewOnly)
+{
+    ASSERT_EQ(LayerKind::Win24H2, g_app.desktop.Layer);
+    ASSERT_EQ(shell_.ProgMan(), GetParent(g_app.desktop.WallpaperWindow));
+    Gestures();
 }
 
 }  // namespace
