@@ -12,7 +12,7 @@ static const DWORD IdleCursorLimit = 180000;
 
 bool WindowMayCover(const CoverWindowFacts& facts)
 {
-    return facts.Visible && !facts.ToolWindow && !facts.Minimised && !facts.Owned;
+    return facts.Visible && !facts.ToolWindow && !facts.Minimised && !facts.Owned && !facts.ShellDesktop;
 }
 
 void ConsiderCoveringRect(const RECT& windowRect, UINT displayWidth, UINT displayHeight,
@@ -81,6 +81,13 @@ void IdleCursorCheck()
         EnterShutdownMode();
 }
 
+static bool IsShellDesktopWindow(HWND window)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    return lstrcmpiW(name, L"Progman") == 0 || lstrcmpiW(name, L"WorkerW") == 0;
+}
+
 BOOL CALLBACK CoveringWindowTest(HWND window, LPARAM)
 {
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
@@ -90,6 +97,7 @@ BOOL CALLBACK CoveringWindowTest(HWND window, LPARAM)
         (exStyle & WS_EX_TOOLWINDOW) != 0,
         (style & WS_MINIMIZE) != 0,
         GetWindow(window, GW_OWNER) != nullptr,
+        IsShellDesktopWindow(window),
     };
     if (!WindowMayCover(facts))
         return TRUE;

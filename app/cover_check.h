@@ -8,9 +8,13 @@ struct CoverWindowFacts {
     bool ToolWindow;
     bool Minimised;
     bool Owned;
+    // One of the shell's own desktop windows ("Progman", "WorkerW"): the
+    // desktop itself, which the newer layers draw inside.
+    bool ShellDesktop = false;
 };
 
-// Hidden, tool, minimised and owned windows never cover the desktop.
+// Hidden, tool, minimised and owned windows and the shell's own desktop
+// windows never cover the desktop.
 bool WindowMayCover(const CoverWindowFacts& facts);
 
 // Clips the window rectangle to the display and records it as the best

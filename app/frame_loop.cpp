@@ -5,6 +5,7 @@
 #include "app/cover_check.h"
 #include "app/mode_changes.h"
 #include "app/skyvane_state.h"
+#include "desktop/desktop_layer.h"
 #include "desktop/mouse_pass.h"
 #include "render/camera_tour.h"
 #include "render/graphics_device.h"
@@ -107,7 +108,9 @@ void RunFrame()
     if (g_app.settings.AutoChangeW != 0)
         AutoChangeWallpaper();
     GetCursorPos(&frame.CursorPos);
-    if (!DeviceStillLost()) {
+    // A window the shell took away is not drawn into; the shell's restart
+    // notice brings the scene back.
+    if (!DeviceStillLost() && (g_app.shell.ScreenSaverMode || LayerWindowAlive())) {
         DrawFrame();
         RenderRequestedTourFrames();
     }

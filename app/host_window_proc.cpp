@@ -137,7 +137,7 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 {
     // Registered at run time, so it cannot be a case label.
     if (message == TaskbarCreatedMessage && TaskbarCreatedMessage != 0) {
-        RestoreTrayIcon();
+        ShellRestarted();
         return 0;
     }
     switch (message) {

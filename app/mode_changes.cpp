@@ -4,6 +4,7 @@
 #include "app/cover_check.h"
 #include "app/skyvane_state.h"
 #include "desktop/desktop_layer.h"
+#include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
 #include "packages/scene_switching.h"
 #include "resources/program_messages.h"
@@ -53,11 +54,19 @@ void AutoChangeWallpaper()
 
 void ReloadSceneOrExit()
 {
+    FitLayerWindow();
     WallpaperParts parts = ProgramWallpaper();
     if (ReloadScene(parts, ProgramDisplay()))
         return;
     AbandonDesktopLayer();
     ExitProgram();
+}
+
+void ShellRestarted()
+{
+    RestoreTrayIcon();
+    if (FindDesktopLayerAgain())
+        ReloadSceneOrExit();
 }
 
 void EnterScreenSaver()

@@ -19,6 +19,9 @@ void AutoChangeWallpaper();
 // ends when no device can be made.
 void ReloadSceneOrExit();
 
+// The shell started again: the tray icon and the desktop layer come back.
+void ShellRestarted();
+
 // The screen saver's full-screen run, and the way back from it.
 void EnterScreenSaver();
 void LeaveScreenSaverMode();

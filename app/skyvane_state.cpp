@@ -1,5 +1,7 @@
 #include "app/skyvane_state.h"
 
+#include "desktop/desktop_layer.h"
+
 #include <mmsystem.h>
 
 static SkyvaneState InitialState()
@@ -38,7 +40,7 @@ WallpaperParts ProgramWallpaper()
 
 DisplayState ProgramDisplay()
 {
-    return {g_app.shell.Instance,       g_app.shell.HostWindow,     g_app.desktop.RootDesktopWindow,
+    return {g_app.shell.Instance,       g_app.shell.HostWindow,     LayerDrawWindow(),
             g_app.desktop.ShutdownMode, g_app.shell.ScreenSaverMode, g_app.frame.FrameClock};
 }
 

@@ -114,9 +114,10 @@ StartStatus StartSettings()
 
 StartStatus StartScene()
 {
+    PlaceDesktopLayer();
     RenderParts parts = ProgramRender();
-    const DeviceRequest request = {g_app.desktop.RootDesktopWindow, g_app.shell.HostWindow,
-                                   g_app.desktop.RootDesktopWindow, g_app.desktop.ShutdownMode};
+    const DeviceRequest request = {LayerDrawWindow(), g_app.shell.HostWindow, LayerDrawWindow(),
+                                   g_app.desktop.ShutdownMode};
     if (CreateGraphicsDevice(parts, request) != S_OK)
         return StartStatus::DeviceFailed;
     if (LoadScene(parts, g_app.CurrentWallpaperPath, g_app.CurrentWallpaperPath) != S_OK)

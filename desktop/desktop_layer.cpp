@@ -1,11 +1,14 @@
 #include "desktop/desktop_layer.h"
 
 #include "app/skyvane_state.h"
+#include "desktop/layer_choice.h"
 #include "desktop/mouse_pass.h"
 #include "desktop/restore_record.h"
+#include "desktop/shell_tree.h"
 #include "desktop/snapshot.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
+#include "desktop/wallpaper_window.h"
 #include "packages/scene_loading.h"
 #include "packages/scene_switching.h"
 #include "render/scene_drawing.h"
@@ -14,9 +17,6 @@
 #include "resources/resource_ids.h"
 
 namespace {
-
-typedef HRESULT(WINAPI* DwmIsCompositionEnabledProc)(BOOL*);
-typedef HRESULT(WINAPI* DwmEnableCompositionProc)(UINT);
 
 void SetDesktopColour(COLORREF colour)
 {
@@ -75,11 +75,18 @@ void StartFadeFromOldWallpaper()
                       {g_app.desktop.OldWallpaperPath, g_app.desktop.SavedDesktopColour});
 }
 
-// What the layer is about to change, kept until it is given back.
+bool Classic()
+{
+    return g_app.desktop.Layer == LayerKind::Classic;
+}
+
+// What the layer is about to change, kept until it is given back. The newer
+// layers leave the colour alone, so the colour now is the user's.
 void RecordDesktopBeforeTakingIt()
 {
     const DesktopState& desktop = g_app.desktop;
-    WriteRestoreRecord(RecordOfDesktop(desktop.SavedDesktopColour, desktop.ProgManWindow != nullptr));
+    const COLORREF userColour = Classic() ? desktop.SavedDesktopColour : GetSysColor(COLOR_DESKTOP);
+    WriteRestoreRecord(RecordOfDesktop(userColour, Classic() && desktop.ProgManWindow != nullptr));
 }
 
 void ReleaseProgramGraphics()
@@ -88,25 +95,110 @@ void ReleaseProgramGraphics()
     ReleaseGraphics(parts, true);
 }
 
+void LeaveDesktopLayerStyle()
+{
+    HWND progMan = g_app.desktop.ProgManWindow;
+    if (progMan == nullptr || !Classic())
+        return;
+    SetWindowLongW(progMan, GWL_EXSTYLE, GetWindowLongW(progMan, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+}
+
+void RestoreDesktopColour()
+{
+    if (Classic())
+        SetDesktopColour(g_app.desktop.SavedDesktopColour);
+}
+
+// The shell is asked for its wallpaper layer only where one may be used:
+// the request changes the desktop's window tree for good.
+LayerKind ChooseDesktopLayer()
+{
+    const DesktopLayerSetting setting = g_app.settings.DesktopLayer;
+    ShellOffer offer;
+    offer.CompositionStaysOn = CompositionEnabled();
+    if (setting == DesktopLayerSetting::BehindIcons || setting == DesktopLayerSetting::Win24H2 ||
+        (setting == DesktopLayerSetting::Auto && offer.CompositionStaysOn))
+        AskShellForWallpaperWorker(g_app.desktop.ProgManWindow);
+    offer.WorkerInProgMan = FindWorkerInProgMan(g_app.desktop.ProgManWindow) != nullptr;
+    return ChooseLayerKind(setting, offer);
+}
+
+HWND CreateLayerWindow(LayerKind layer)
+{
+    HINSTANCE instance = g_app.shell.Instance;
+    HWND progMan = g_app.desktop.ProgManWindow;
+    switch (layer) {
+    case LayerKind::BehindIcons: return CreateWallpaperWindow(instance, FindWorkerBehindIcons(), nullptr, false);
+    case LayerKind::Win24H2: {
+        HWND icons = FindWindowExW(progMan, nullptr, L"SHELLDLL_DefView", nullptr);
+        return icons == nullptr ? nullptr : CreateWallpaperWindow(instance, progMan, icons, true);
+    }
+    case LayerKind::Classic: break;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-void SetComposition(bool enable)
+void PlaceDesktopLayer()
 {
-    HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    if (dwm == nullptr)
+    DesktopState& desktop = g_app.desktop;
+    DestroyWallpaperWindow(desktop.WallpaperWindow);
+    desktop.Layer = ChooseDesktopLayer();
+    if (Classic())
         return;
-    auto isEnabled = reinterpret_cast<DwmIsCompositionEnabledProc>(
-        reinterpret_cast<void*>(GetProcAddress(dwm, "DwmIsCompositionEnabled")));
-    auto enableComposition = reinterpret_cast<DwmEnableCompositionProc>(
-        reinterpret_cast<void*>(GetProcAddress(dwm, "DwmEnableComposition")));
-    BOOL enabled = FALSE;
-    if (isEnabled != nullptr && enableComposition != nullptr && SUCCEEDED(isEnabled(&enabled))) {
-        if (enabled && !enable)
-            enableComposition(0);
-        else if (!enabled && enable)
-            enableComposition(1);
+    desktop.WallpaperWindow = CreateLayerWindow(desktop.Layer);
+    // A shell without the expected windows: the classic layer is all there is.
+    if (desktop.WallpaperWindow == nullptr)
+        desktop.Layer = LayerKind::Classic;
+}
+
+HWND LayerDrawWindow()
+{
+    const DesktopState& desktop = g_app.desktop;
+    // Between the shell's end and its restart notice a new device still has
+    // a window to go on; the notice moves the scene to the new layer.
+    if (desktop.WallpaperWindow == nullptr || !LayerWindowAlive())
+        return desktop.RootDesktopWindow;
+    return desktop.WallpaperWindow;
+}
+
+bool LayerWindowAlive()
+{
+    HWND window = g_app.desktop.WallpaperWindow;
+    // Windows takes a child along when another process's parent goes; Wine
+    // leaves it behind without one.
+    return window == nullptr || (IsWindow(window) && IsWindow(GetParent(window)));
+}
+
+void FitLayerWindow()
+{
+    HWND window = g_app.desktop.WallpaperWindow;
+    if (window == nullptr || !LayerWindowAlive())
+        return;
+    RECT client = {};
+    GetClientRect(GetParent(window), &client);
+    SetWindowPos(window, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool FindDesktopLayerAgain()
+{
+    DesktopState& desktop = g_app.desktop;
+    if (desktop.ShutdownMode) {
+        // The next resume looks the new windows up.
+        desktop.RefindProgMan = true;
+        return false;
     }
-    FreeLibrary(dwm);
+    desktop.ProgManWindow = FindWindowW(L"ProgMan", nullptr);
+    if (!desktop.DesktopLayerEntered)
+        return false;
+    const bool wasClassic = Classic();
+    PlaceDesktopLayer();
+    if (Classic())
+        ApplyLayerStyle();
+    // The classic device draws on the root window, which never goes away;
+    // full screen, the scene comes to the new layer when the mode ends.
+    return !(wasClassic && Classic()) && !g_app.shell.ScreenSaverMode;
 }
 
 void EnterDesktopLayer()
@@ -115,36 +207,32 @@ void EnterDesktopLayer()
     desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
     desktop.SeenDesktopColour = desktop.SavedDesktopColour;
     RecordDesktopBeforeTakingIt();
-    SetDesktopColour(LayerKeyColour);
-    ApplyLayerStyle();
+    // The newer layers are drawn under the icons by the shell itself: the
+    // colour, the picture and "Progman" stay as the user has them.
+    if (Classic()) {
+        SetDesktopColour(LayerKeyColour);
+        ApplyLayerStyle();
+    }
     ReadOldWallpaperPath();
     StartFadeFromOldWallpaper();
     desktop.DesktopLayerEntered = true;
-    RemoveWallpaperPicture();
+    if (Classic())
+        RemoveWallpaperPicture();
     WriteDesktopRegistry();
     RedrawDesktop();
 }
 
-void LeaveDesktopLayerStyle()
-{
-    HWND progMan = g_app.desktop.ProgManWindow;
-    if (progMan == nullptr)
-        return;
-    SetWindowLongW(progMan, GWL_EXSTYLE, GetWindowLongW(progMan, GWL_EXSTYLE) & ~WS_EX_LAYERED);
-}
-
-void RestoreDesktopColour()
-{
-    SetDesktopColour(g_app.desktop.SavedDesktopColour);
-}
-
 void LeaveDesktopLayer()
 {
-    if (g_app.desktop.ShutdownMode || !g_app.desktop.DesktopLayerEntered)
+    DesktopState& desktop = g_app.desktop;
+    if (desktop.ShutdownMode || !desktop.DesktopLayerEntered) {
+        DestroyWallpaperWindow(desktop.WallpaperWindow);
         return;
+    }
     SaveSnapshotWallpaper();
     LeaveDesktopLayerStyle();
     ReleaseProgramGraphics();
+    DestroyWallpaperWindow(desktop.WallpaperWindow);
     RemoveTrayIcon();
     RestoreDesktopColour();
     DeleteRestoreRecord();
@@ -153,6 +241,7 @@ void LeaveDesktopLayer()
 void AbandonDesktopLayer()
 {
     LeaveDesktopLayerStyle();
+    DestroyWallpaperWindow(g_app.desktop.WallpaperWindow);
     // Shutdown mode keeps the exit from snapshotting a frame it does not
     // have and from touching the desktop any further.
     g_app.desktop.ShutdownMode = true;
@@ -170,6 +259,9 @@ void EnterShutdownMode()
     SaveSnapshotWallpaper();
     LeaveDesktopLayerStyle();
     ReleaseProgramGraphics();
+    // After the device that drew on it; the shell paints its own
+    // background, the snapshot, where it was.
+    DestroyWallpaperWindow(desktop.WallpaperWindow);
     SetComposition(true);
     DeleteRestoreRecord();
     desktop.SwitchInProgress = false;
@@ -188,11 +280,15 @@ void ResumeFromShutdown()
     }
     ShowShutdownChecked(false);
     SetTrayIcon(IDI_RUNNING);
+    PlaceDesktopLayer();
     RecordDesktopBeforeTakingIt();
-    RemoveWallpaperPicture();
+    if (Classic())
+        RemoveWallpaperPicture();
     WriteDesktopRegistry();
-    ApplyLayerStyle();
-    SetDesktopColour(LayerKeyColour);
+    if (Classic()) {
+        ApplyLayerStyle();
+        SetDesktopColour(LayerKeyColour);
+    }
     desktop.ShutdownMode = false;
     // The layer is up again; exit must now give the desktop back.
     desktop.DesktopLayerEntered = true;
@@ -204,6 +300,9 @@ void ResumeFromShutdown()
 void WallpaperGuard()
 {
     DesktopState& desktop = g_app.desktop;
+    // The newer layers cover the user's wallpaper without removing it.
+    if (!Classic())
+        return;
     ReadOldWallpaperPath();
     const COLORREF colour = GetSysColor(COLOR_DESKTOP);
     // The key colour is ours, never the user's: keeping it as the colour to

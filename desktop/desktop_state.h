@@ -3,11 +3,15 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "desktop/layer_kind.h"
 #include "desktop/mouse_pass.h"
 
 struct DesktopState {
     HWND ProgManWindow = nullptr;
     HWND RootDesktopWindow = nullptr;
+    LayerKind Layer = LayerKind::Classic;
+    // Skyvane's own window in the shell's tree, in the newer layers only.
+    HWND WallpaperWindow = nullptr;
     // After a start in shutdown mode the shell may not have been up yet.
     bool RefindProgMan = false;
     bool ShutdownMode = false;

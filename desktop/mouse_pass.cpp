@@ -4,6 +4,7 @@
 
 #include "app/skyvane_state.h"
 #include "desktop/desktop_layer.h"
+#include "desktop/shell_tree.h"
 #include "input/mouse.h"
 #include "render/orbit_camera.h"
 
@@ -57,23 +58,62 @@ struct ShellItemRecord {
 };
 static_assert(sizeof(ShellItemRecord) >= sizeof(LVITEMW), "covers this build's own layout too");
 
-void ClearIconSelection(HWND listView)
+// Sends the icon view a message whose record must lie in the shell's own
+// memory. False, and nothing sent, when that memory cannot be had.
+bool SendWithShellRecord(HWND listView, UINT message, WPARAM wParam, const void* record, SIZE_T size,
+                         LRESULT& result)
 {
     DWORD processId = 0;
     GetWindowThreadProcessId(listView, &processId);
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
     if (process == nullptr)
-        return;
-    ShellItemRecord record = {};
-    record.mask = LVIF_STATE;
-    record.stateMask = LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_DROPHILITED;
-    void* remote = VirtualAllocEx(process, nullptr, sizeof(record), MEM_COMMIT, PAGE_READWRITE);
+        return false;
+    bool sent = false;
+    void* remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
     if (remote != nullptr) {
-        if (WriteProcessMemory(process, remote, &record, sizeof(record), nullptr))
-            SendMessageW(listView, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(remote));
+        if (WriteProcessMemory(process, remote, record, size, nullptr)) {
+            result = SendMessageW(listView, message, wParam, reinterpret_cast<LPARAM>(remote));
+            sent = true;
+        }
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     }
     CloseHandle(process);
+    return sent;
+}
+
+void ClearIconSelection(HWND listView)
+{
+    ShellItemRecord record = {};
+    record.mask = LVIF_STATE;
+    record.stateMask = LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_DROPHILITED;
+    LRESULT ignored = 0;
+    SendWithShellRecord(listView, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), &record, sizeof(record), ignored);
+}
+
+// The hit-test record has no pointers: one layout for both builds.
+bool IconAt(HWND listView, POINT screen)
+{
+    LVHITTESTINFO hit = {};
+    hit.pt = screen;
+    ScreenToClient(listView, &hit.pt);
+    LRESULT item = -1;
+    if (!SendWithShellRecord(listView, LVM_HITTEST, 0, &hit, sizeof(hit), item))
+        return true;  // not known to be empty: no camera gesture
+    return item != -1;
+}
+
+// In the newer layers the shell's icon view lies over the scene and takes
+// every press itself; the empty desktop is where it has no icon.
+bool CursorOverEmptyIconView()
+{
+    const POINT cursor = g_app.frame.CursorPos;
+    HWND listView = FindIconView();
+    if (listView == nullptr)
+        return false;
+    HWND under = WindowFromPoint(cursor);
+    if (under != listView && under != GetParent(listView))
+        return false;
+    return !IconAt(listView, cursor);
 }
 
 void OpenDesktopContextMenu()
@@ -120,23 +160,35 @@ LeftButtonActions StepLeftButton(LeftButtonState& state, bool leftDown, bool ove
     return actions;
 }
 
+bool CursorOverEmptyDesktop()
+{
+    return g_app.desktop.Layer == LayerKind::Classic ? CursorOverBackground() : CursorOverEmptyIconView();
+}
+
 bool DesktopMousePass()
 {
     if (!PollMouse(g_app.input))
         return false;
-    const bool overBackground = CursorOverBackground();
-    const LeftButtonActions actions =
-        StepLeftButton(g_app.desktop.LeftButton, ButtonDown(0), overBackground, g_app.frame.FrameTime);
-    PerformLeftButtonActions(actions);
-
-    if (ButtonDown(1) && overBackground)
-        OpenDesktopContextMenu();
-
     const LONG wheel = g_app.input.MouseState.lZ;
-    if (g_app.settings.WhelZoom && wheel != 0 && overBackground)
+    const bool classic = g_app.desktop.Layer == LayerKind::Classic;
+    // Over the icon view the answer costs a message to the shell, so it is
+    // asked only when a camera gesture needs it.
+    const bool gesture = (g_app.settings.WhelZoom && wheel != 0) || (ButtonDown(2) && g_app.settings.WhelEyesRotate);
+    const bool overEmptyDesktop = (classic || gesture) && CursorOverEmptyDesktop();
+    // Only the classic layer hides the icon view from the mouse: there the
+    // presses on the empty desktop are handed to it.
+    if (classic) {
+        const LeftButtonActions actions =
+            StepLeftButton(g_app.desktop.LeftButton, ButtonDown(0), overEmptyDesktop, g_app.frame.FrameTime);
+        PerformLeftButtonActions(actions);
+        if (ButtonDown(1) && overEmptyDesktop)
+            OpenDesktopContextMenu();
+    }
+
+    if (g_app.settings.WhelZoom && wheel != 0 && overEmptyDesktop)
         ZoomCamera(g_app.camera, wheel, g_app.frame.FrameTime);
 
-    if (ButtonDown(2) && g_app.settings.WhelEyesRotate && overBackground)
+    if (ButtonDown(2) && g_app.settings.WhelEyesRotate && overEmptyDesktop)
         PressEyesButton(g_app.camera);
     if (!ButtonDown(2))
         ReleaseEyesButton(g_app.camera);

@@ -24,6 +24,11 @@ LeftButtonActions StepLeftButton(LeftButtonState& state, bool leftDown, bool ove
 // The veil's next opacity: 0.3 a millisecond, never past 255.
 BYTE NextVeilAlpha(BYTE alpha, DWORD frameTime);
 
+// The cursor is over the empty desktop: the root desktop window seen through
+// the keyed "Progman" in the classic layer, the icon view where it has no
+// icon in the newer ones.
+bool CursorOverEmptyDesktop();
+
 // Hands clicks on the empty desktop to the shell and turns the wheel and the
 // wheel button into camera input; runs at the start of every frame.
 bool DesktopMousePass();

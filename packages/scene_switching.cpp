@@ -17,12 +17,12 @@ const DWORD ReloadRetryDelay = 800;
 // otherwise windowed on the root desktop window.
 DeviceRequest DeviceRequestFor(const DisplayState& display, HWND focusWindow)
 {
-    return {focusWindow, display.HostWindow, display.RootDesktopWindow, display.ShutdownMode};
+    return {focusWindow, display.HostWindow, display.DesktopWindow, display.ShutdownMode};
 }
 
 HWND DeviceWindow(const DisplayState& display)
 {
-    return display.ScreenSaverMode ? display.HostWindow : display.RootDesktopWindow;
+    return display.ScreenSaverMode ? display.HostWindow : display.DesktopWindow;
 }
 
 void LoadOnNewDevice(WallpaperParts& parts, const DisplayState& display, const wchar_t* meshPath, HWND deviceWindow)
@@ -91,7 +91,7 @@ bool ReloadScene(WallpaperParts& parts, const DisplayState& display)
     switching.ReloadInProgress = true;
     ReleaseGraphics(parts, true);
     // A failed attempt leaves nothing behind, so the next starts clean.
-    const DeviceRequest request = DeviceRequestFor(display, display.RootDesktopWindow);
+    const DeviceRequest request = DeviceRequestFor(display, display.DesktopWindow);
     int attempt = 1;
     while (CreateGraphicsDevice(parts.render, request) != S_OK) {
         if (attempt == ReloadAttempts)
@@ -147,7 +147,7 @@ SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display,
 
 void ResumeGraphicsAfterShutdown(WallpaperParts& parts, const DisplayState& display)
 {
-    LoadOnNewDevice(parts, display, parts.CurrentWallpaperPath, display.RootDesktopWindow);
+    LoadOnNewDevice(parts, display, parts.CurrentWallpaperPath, display.DesktopWindow);
     InitMouse(parts.input, display.Instance);
     RestartTourTimer(parts.render.tour, display.FrameClock);
 }

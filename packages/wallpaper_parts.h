@@ -18,7 +18,7 @@ struct WallpaperParts {
 struct DisplayState {
     HINSTANCE Instance;
     HWND HostWindow;
-    HWND RootDesktopWindow;
+    HWND DesktopWindow;  // the window the desktop layer draws on
     bool ShutdownMode;
     bool ScreenSaverMode;
     DWORD FrameClock;

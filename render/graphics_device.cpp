@@ -142,7 +142,7 @@ static HRESULT CreateDeviceObjects(RenderParts& parts, const DeviceRequest& requ
     present.BackBufferCount = BackBufferCount;
     present.MultiSampleType = MultiSampleForQuality(quality);
     present.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    present.hDeviceWindow = fullScreen ? request.HostWindow : request.RootDesktopWindow;
+    present.hDeviceWindow = fullScreen ? request.HostWindow : request.DesktopWindow;
     present.Windowed = fullScreen ? FALSE : TRUE;
     present.EnableAutoDepthStencil = TRUE;
     present.AutoDepthStencilFormat = D3DFMT_D16;

@@ -7,11 +7,12 @@
 D3DMULTISAMPLE_TYPE MultiSampleForQuality(unsigned quality);
 
 // Where the device goes: full screen on the host window when that is the
-// focus window, otherwise windowed on the root desktop window.
+// focus window, otherwise windowed on the desktop window: the root desktop
+// window, or Skyvane's own window in the shell's tree.
 struct DeviceRequest {
     HWND FocusWindow;
     HWND HostWindow;
-    HWND RootDesktopWindow;
+    HWND DesktopWindow;
     bool ShutdownMode;  // no texture filter is set then
 };
 

@@ -5,6 +5,9 @@
 
 static const wchar_t HostWindowClass[] = L"WC_Skyvane";
 static const wchar_t HostWindowTitle[] = L"Skyvane";
+// Skyvane's own window in the shell's desktop tree, where newer shells let
+// a wallpaper draw.
+static const wchar_t WallpaperWindowClass[] = L"WC_SkyvaneWallpaper";
 static const wchar_t ScreenSaverWindowClass[] = L"WC_Driftglass";
 static const wchar_t ScreenSaverWindowTitle[] = L"Driftglass";
 

@@ -2,6 +2,10 @@
 #pragma once
 #include <windows.h>
 
+// Which desktop layer to use: found out at run time, or forced (for trouble
+// with a particular shell, and for tests).
+enum class DesktopLayerSetting { Auto, Classic, BehindIcons, Win24H2 };
+
 struct AppSettings {
     bool ShutSlowDown = false;
     int AutoChangeW = 0;
@@ -20,6 +24,7 @@ struct AppSettings {
     int FontSize = 0;
     int LastWpIn = 0;
     wchar_t Language[16] = {};
+    DesktopLayerSetting DesktopLayer = DesktopLayerSetting::Auto;
 
     bool StartWithWindows = false;
     bool StartInShutdownMode = false;

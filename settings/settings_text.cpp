@@ -63,3 +63,31 @@ std::wstring GraphicsQualityText(unsigned char quality)
 {
     return IntegerText(quality).substr(0, 1);
 }
+
+static const struct {
+    DesktopLayerSetting Layer;
+    const wchar_t* Text;
+} DesktopLayerTexts[] = {
+    {DesktopLayerSetting::Auto, L"auto"},
+    {DesktopLayerSetting::Classic, L"classic"},
+    {DesktopLayerSetting::BehindIcons, L"behind-icons"},
+    {DesktopLayerSetting::Win24H2, L"24h2"},
+};
+
+DesktopLayerSetting DesktopLayerFromText(const wchar_t* text)
+{
+    for (const auto& known : DesktopLayerTexts) {
+        if (lstrcmpiW(text, known.Text) == 0)
+            return known.Layer;
+    }
+    return DesktopLayerSetting::Auto;
+}
+
+std::wstring DesktopLayerText(DesktopLayerSetting layer)
+{
+    for (const auto& known : DesktopLayerTexts) {
+        if (known.Layer == layer)
+            return known.Text;
+    }
+    return L"auto";
+}

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "settings/app_settings.h"
+
 // On unless the text starts with "0": "", "yes" and "1" are all on.
 bool FlagFromText(const wchar_t* text);
 // Leading blanks, a sign, digits up to the first other character.
@@ -22,3 +24,7 @@ std::wstring ChangeCamPosText(bool changeCamPos, float changeCamInterval);
 std::wstring AutoChangeWText(int minutes);
 // One digit.
 std::wstring GraphicsQualityText(unsigned char quality);
+// "auto", "classic", "behind-icons" or "24h2", in any case; anything else
+// is "auto".
+DesktopLayerSetting DesktopLayerFromText(const wchar_t* text);
+std::wstring DesktopLayerText(DesktopLayerSetting layer);

@@ -46,11 +46,7 @@ protected:
         if (!program_.Start(folder_ + L"\\Skyvane.exe", folder_, L""))
             return nullptr;
         boxes_.WatchProcess(program_.Id());
-        HWND host = program_.WaitForHostWindow(20000);
-        // Taking the desktop ends with the layout values written.
-        if (host != nullptr)
-            WaitFor([&] { return RegistryValueExists(L"Control Panel\\Desktop", L"TileWallpaper"); }, 15000);
-        return host;
+        return program_.WaitUntilDesktopTaken(20000);
     }
 
     StandInShell shell_;

@@ -131,6 +131,14 @@ bool SkyvaneProcess::WaitUntilStarted(DWORD timeoutMs)
     return Answers(spent < timeoutMs ? timeoutMs - spent : 1);
 }
 
+HWND SkyvaneProcess::WaitUntilDesktopTaken(DWORD timeoutMs)
+{
+    HWND host = WaitForHostWindow(timeoutMs);
+    if (host != nullptr)
+        WaitFor([&] { return RegistryValueExists(L"Control Panel\\Desktop", L"TileWallpaper"); }, timeoutMs);
+    return host;
+}
+
 DWORD SkyvaneProcess::ExitThroughMenu(DWORD timeoutMs)
 {
     HWND host = WaitForHostWindow(1000);

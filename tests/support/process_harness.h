@@ -29,6 +29,9 @@ public:
     // Waits until start-up is over: the settings have been read (the last
     // wallpaper's path is stored then) and the host window answers after that.
     bool WaitUntilStarted(DWORD timeoutMs);
+    // Its host window once it has taken the desktop over (which ends with
+    // the wallpaper layout values written); null when it has no window.
+    HWND WaitUntilDesktopTaken(DWORD timeoutMs);
     // Ends it the way the user's "Exit" does, and waits.
     DWORD ExitThroughMenu(DWORD timeoutMs);
     void Kill();

@@ -101,3 +101,14 @@ void WriteSolidBmp(const std::wstring& path, int width, int height, BYTE red, BY
         bytes += row;
     WriteTextFile(path, bytes);
 }
+
+void MakeCubeInstall(const wchar_t* name)
+{
+    const std::wstring install = MakeScratchFolder(name);
+    const std::wstring folder = install + L"\\Wallpapers\\Cube";
+    CreateDirectoryW((install + L"\\Wallpapers").c_str(), nullptr);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    WriteTextFile(folder + L"\\Cube.skvw", CubeMeshText({{0.9f, 0.6f, 0.1f, ""}}));
+    WriteTextFile(folder + L"\\wp_data.ini", "[FONCOLOR]\nR=40\nG=60\nB=80\n");
+    SetCurrentDirectoryW(install.c_str());
+}

@@ -48,7 +48,7 @@ StandInShell::~StandInShell()
     Stop();
 }
 
-bool StandInShell::Start(const std::vector<int>& preselected, KeyedBackground background)
+bool StandInShell::Start(const std::vector<int>& preselected, KeyedBackground background, ShellTreeKind tree)
 {
     Stop();
     if (FindWindowW(L"Progman", nullptr) != nullptr) {
@@ -63,6 +63,10 @@ bool StandInShell::Start(const std::vector<int>& preselected, KeyedBackground ba
         arguments += (i == 0 ? L" --select " : L",") + std::to_wstring(preselected[i]);
     if (background == KeyedBackground::LetsClicksThrough)
         arguments += L" --see-through-key";
+    if (tree == ShellTreeKind::Windows10)
+        arguments += L" --tree win10";
+    else if (tree == ShellTreeKind::Windows24H2)
+        arguments += L" --tree 24h2";
 
     if (!process_.Start(StandInShellExePath(), LogFolder(), arguments)) {
         ADD_FAILURE() << "cannot start the stand-in shell, error " << GetLastError();
@@ -112,6 +116,39 @@ bool StandInShell::Stop()
     process_.Kill();
     progMan_ = defView_ = listView_ = nullptr;
     return clean;
+}
+
+namespace {
+
+struct WorkerSearch {
+    DWORD ProcessId;
+    HWND Found;
+};
+
+BOOL CALLBACK FindEmptyWorker(HWND window, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<WorkerSearch*>(lParam);
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->ProcessId || lstrcmpW(name, L"WorkerW") != 0 ||
+        FindWindowExW(window, nullptr, L"SHELLDLL_DefView", nullptr) != nullptr)
+        return TRUE;
+    search->Found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND StandInShell::Worker() const
+{
+    HWND inside = FindWindowExW(progMan_, nullptr, L"WorkerW", nullptr);
+    if (inside != nullptr)
+        return inside;
+    WorkerSearch search = {process_.Id(), nullptr};
+    EnumWindows(FindEmptyWorker, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
 }
 
 LayeredState StandInShell::LayeredAttributes() const

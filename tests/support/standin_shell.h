@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/process_harness.h"
+#include "tests/support/shell_tree.h"
 
 // What standin_shell.exe answers when its "Progman" window is sent the
 // registered message StandInShellQueryName with one of these as wParam.
@@ -34,6 +35,8 @@ enum StandInShellQuery : WPARAM {
 //                      reaches a window (x, y on the screen, injected=1 for
 //                      one synthesised with mouse_event or SendInput) and the
 //                      layered attributes it met (layered, key, alpha, flags).
+//   ProgMan 0x052C     the wallpaper layer request (split=1 when it changed
+//                      the tree, sent=1 when sent from another thread).
 //   Shell              "ready" (pid, desktop), "exit".
 struct StandInLogLine {
     std::string Window;
@@ -76,7 +79,8 @@ public:
 
     // Starts it with the given items selected and waits until its windows
     // are up; records a test failure and returns false when that fails.
-    bool Start(const std::vector<int>& preselected = {}, KeyedBackground background = KeyedBackground::TakesClicks);
+    bool Start(const std::vector<int>& preselected = {}, KeyedBackground background = KeyedBackground::TakesClicks,
+               ShellTreeKind tree = ShellTreeKind::Classic);
     // Closes it with WM_CLOSE, as the system would; true when it ended by
     // itself in time (it is killed otherwise).
     bool Stop();
@@ -86,6 +90,11 @@ public:
     HWND ProgMan() const { return progMan_; }
     HWND DefView() const { return defView_; }
     HWND ListView() const { return listView_; }
+    // The top-level window holding "SHELLDLL_DefView" now.
+    HWND IconHost() const { return GetAncestor(defView_, GA_ROOT); }
+    // The "WorkerW" a wallpaper goes into: the Windows 10 tree's top-level
+    // one without icons (once split), the 24H2 tree's one in "Progman".
+    HWND Worker() const;
 
     LayeredState LayeredAttributes() const;
 

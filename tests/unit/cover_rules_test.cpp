@@ -56,6 +56,7 @@ TEST(CoverRules, OnlyVisibleUnownedNormalWindowsMayCover)
         {"tool window", {true, true, false, false}, false},
         {"minimised", {true, false, true, false}, false},
         {"owned", {true, false, false, true}, false},
+        {"the shell's desktop, a plain window", {true, false, false, false, true}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.MayCover, WindowMayCover(c.Facts)) << c.Name;

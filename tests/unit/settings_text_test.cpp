@@ -81,4 +81,21 @@ TEST(SettingsText, ChangeCamPosIsWrittenAsNOrOneDigit)
     EXPECT_EQ(L"3", ChangeCamPosText(true, 3.0f));
 }
 
+TEST(SettingsText, DesktopLayerNamesALayerInAnyCaseOrMeansAuto)
+{
+    using S = DesktopLayerSetting;
+    const struct {
+        const wchar_t* Text;
+        S Layer;
+    } cases[] = {{L"auto", S::Auto},          {L"classic", S::Classic}, {L"behind-icons", S::BehindIcons},
+                 {L"24h2", S::Win24H2},       {L"24H2", S::Win24H2},    {L"Behind-Icons", S::BehindIcons},
+                 {L"CLASSIC", S::Classic},    {L"", S::Auto},           {L"behind icons", S::Auto},
+                 {L"24h2 ", S::Auto},         {L"win10", S::Auto},      {L"classical", S::Auto}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Layer, DesktopLayerFromText(c.Text)) << "\"" << Narrow(c.Text) << "\"";
+    for (S layer : {S::Auto, S::Classic, S::BehindIcons, S::Win24H2})
+        EXPECT_EQ(layer, DesktopLayerFromText(DesktopLayerText(layer).c_str())) << Narrow(DesktopLayerText(layer));
+    EXPECT_EQ(L"behind-icons", DesktopLayerText(S::BehindIcons));
+}
+
 }  // namespace

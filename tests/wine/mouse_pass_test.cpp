@@ -217,19 +217,21 @@ private:
 // each frame itself with the frame time it chooses.
 class MousePassOverShell : public ::testing::Test {
 protected:
+    // The classic layer unless a fixture below says otherwise.
+    virtual ShellTreeKind Tree() const { return ShellTreeKind::Classic; }
+    virtual const wchar_t* LayerSetting() const { return L"auto"; }
+    // The window under the cursor where the desktop is empty: the root
+    // window through the keyed "Progman" in the classic layer.
+    virtual HWND EmptyDesktopWindow() const { return GetDesktopWindow(); }
+
     void SetUp() override
     {
         ClearSkyvaneRegistry();
-        ASSERT_TRUE(shell_.Start({0, 2}, KeyedBackground::LetsClicksThrough));
+        ASSERT_TRUE(shell_.Start({0, 2}, KeyedBackground::LetsClicksThrough, Tree()));
+        SetRegistryText(OptionsKey, L"DesktopLayer", LayerSetting());
         SetDesktopColour(UserColour);
         SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(L""), SPIF_UPDATEINIFILE);
-        const std::wstring install = MakeScratchFolder(L"mouse-pass");
-        const std::wstring folder = install + L"\\Wallpapers\\Cube";
-        CreateDirectoryW((install + L"\\Wallpapers").c_str(), nullptr);
-        CreateDirectoryW(folder.c_str(), nullptr);
-        WriteTextFile(folder + L"\\Cube.skvw", CubeMeshText({{0.9f, 0.6f, 0.1f, ""}}));
-        WriteTextFile(folder + L"\\wp_data.ini", "[FONCOLOR]\nR=40\nG=60\nB=80\n");
-        SetCurrentDirectoryW(install.c_str());
+        MakeCubeInstall(L"mouse-pass");
 
         BringUpProgramInProcess();
         if (HasFatalFailure())
@@ -245,8 +247,8 @@ protected:
         // straight ahead, and from the items at the left.
         background_ = {width * 3 / 4, height * 2 / 3};
         ASSERT_EQ(-1, shell_.ItemAt(background_));
-        ASSERT_TRUE(WaitFor([&] { return WindowFromPoint(background_) == GetDesktopWindow(); }, 3000))
-            << "the keyed background does not let the cursor through\n"
+        ASSERT_TRUE(WaitFor([&] { return WindowFromPoint(background_) == EmptyDesktopWindow(); }, 3000))
+            << "the empty desktop is not where the layer has it\n"
             << LogText();
         Frames(3);
     }
@@ -717,6 +719,101 @@ TEST_F(MousePassOverShell, FailedReadGivesTheMouseUpUntilTheNextReload)
     Frame();
     EXPECT_FLOAT_EQ(reloaded - 0.048f, g_app.camera.Radius) << "the mouse works again";
     EXPECT_EQ(0, counting.CallsAfterRelease());
+}
+
+// Behind the icons of a Windows 10 tree the icon view lies over the scene
+// and takes every press on the empty desktop itself.
+class MousePassBehindIcons : public MousePassOverShell {
+protected:
+    ShellTreeKind Tree() const override { return ShellTreeKind::Windows10; }
+    const wchar_t* LayerSetting() const override { return L"behind-icons"; }
+    HWND EmptyDesktopWindow() const override { return shell_.ListView(); }
+
+    // The wheel and the wheel button move the camera over the empty icon
+    // view, never over an icon.
+    void Gestures()
+    {
+        const struct {
+            const char* Where;
+            bool OverIcon;
+            float Closer;
+        } cases[] = {
+            {"the empty icon view", false, 0.048f},
+            {"an icon", true, 0.0f},
+        };
+        for (const auto& c : cases) {
+            const POINT at = c.OverIcon ? shell_.ItemCentre(3) : background_;
+            PutCursor(at);
+            ASSERT_EQ(shell_.ListView(), WindowFromPoint(at)) << c.Where;
+            ASSERT_EQ(c.OverIcon ? 3 : -1, shell_.ItemAt(at)) << c.Where;
+            Frame();
+            const float radius = g_app.camera.Radius;
+            Wheel(120);
+            Frame();
+            EXPECT_FLOAT_EQ(radius - c.Closer, g_app.camera.Radius) << "wheel over " << c.Where;
+            Button(MOUSEEVENTF_MIDDLEDOWN);
+            Frame();
+            EXPECT_EQ(!c.OverIcon, g_app.camera.EyesRotateActive) << "wheel button over " << c.Where;
+            Button(MOUSEEVENTF_MIDDLEUP);
+            Frames(60);
+        }
+    }
+    LayeredState IconHostLayer() const
+    {
+        LayeredState state = {};
+        HWND host = shell_.IconHost();
+        state.Layered = (GetWindowLongPtrW(host, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+        state.Read = GetLayeredWindowAttributes(host, &state.Key, &state.Alpha, &state.Flags) != FALSE;
+        return state;
+    }
+};
+
+TEST_F(MousePassBehindIcons, LeftDragOnTheEmptyDesktopReachesTheIconViewWithNothingAdded)
+{
+    ASSERT_EQ(LayerKind::BehindIcons, g_app.desktop.Layer);
+    const LayeredState before = IconHostLayer();
+    const size_t start = shell_.Log().size();
+    PutCursor(background_);
+    Button(MOUSEEVENTF_LEFTDOWN);
+    Frames(3);
+    PutCursor({background_.x - 200, background_.y - 150});
+    Frames(3);
+    Button(MOUSEEVENTF_LEFTUP);
+    Frames(3);
+
+    const auto press = shell_.WaitForLog("ListView", "WM_LBUTTONDOWN", 3000, start);
+    ASSERT_TRUE(press) << LogText();
+    EXPECT_EQ(0, press->Field("sent")) << "the user's own press: " << press->Text;
+    EXPECT_TRUE(shell_.WaitForLog("ListView", "WM_LBUTTONUP", 3000, start)) << LogText();
+    std::vector<StandInLogLine> buttons = Lines("Input", "WM_LBUTTONDOWN", start);
+    const std::vector<StandInLogLine> releases = Lines("Input", "WM_LBUTTONUP", start);
+    buttons.insert(buttons.end(), releases.begin(), releases.end());
+    EXPECT_EQ(2u, buttons.size()) << "only the user's press and release, nothing synthesised\n" << LogText();
+    EXPECT_FALSE(shell_.LayeredAttributes().Layered) << "no veil on Progman";
+    const LayeredState after = IconHostLayer();
+    EXPECT_EQ(before.Key, after.Key) << "the icons' own see-through key is left alone";
+    EXPECT_EQ(before.Alpha, after.Alpha);
+    EXPECT_EQ(before.Flags, after.Flags);
+    EXPECT_FALSE(g_app.desktop.LeftButton.IconsVeiled);
+}
+
+TEST_F(MousePassBehindIcons, WheelAndWheelButtonSteerTheCameraOverTheEmptyIconViewOnly)
+{
+    Gestures();
+}
+
+// Inside "Progman" below the icons (24H2): the same.
+class MousePassIn24H2 : public MousePassBehindIcons {
+protected:
+    ShellTreeKind Tree() const override { return ShellTreeKind::Windows24H2; }
+    const wchar_t* LayerSetting() const override { return L"24h2"; }
+};
+
+TEST_F(MousePassIn24H2, WheelAndWheelButtonSteerTheCameraOverTheEmptyIconViewOnly)
+{
+    ASSERT_EQ(LayerKind::Win24H2, g_app.desktop.Layer);
+    ASSERT_EQ(shell_.ProgMan(), GetParent(g_app.desktop.WallpaperWindow));
+    Gestures();
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_F(SettingsStore, EmptyRegistryGetsEveryDefaultWrittenAndUsed)
         {OptionsKey, L"GraphicsQuality", L"1"},
         {OptionsKey, L"MeshMode", L"0"},
         {OptionsKey, L"ShowFPS", L"0"},
+        {OptionsKey, L"DesktopLayer", L"auto"},
         {OptionsKey, L"LastCamR", L"8.0"},
         {OptionsKey, L"LastCamA", L"0.0"},
         {OptionsKey, L"LastCamB", L"0.34"},
@@ -76,6 +77,7 @@ TEST_F(SettingsStore, EmptyRegistryGetsEveryDefaultWrittenAndUsed)
     EXPECT_STREQ(L"Arial", s.FontCaptions);
     EXPECT_STREQ(L"EN", s.Language);
     EXPECT_FALSE(s.FirstStartTour);
+    EXPECT_EQ(DesktopLayerSetting::Auto, s.DesktopLayer);
     EXPECT_FLOAT_EQ(8.0f, g_app.camera.Radius);
     EXPECT_FLOAT_EQ(0.34f, g_app.camera.Elevation);
     EXPECT_NEAR(8.0 * std::cos(0.34), g_app.camera.Position.x, 1e-5);
@@ -127,6 +129,11 @@ TEST_F(SettingsStore, StoredTextsReadAsValues)
         {L"GraphicsQuality", L"3", [&] { return s.GraphicsQuality == 3; }, "quality 3"},
         {L"FontColor", L"-1", [&] { return s.FontColor == 0xFFFFFFFFu; }, "stored -1 is white"},
         {L"FontSize", L"90", [&] { return s.FontSize == 90; }, "stored 90 is used"},
+        {L"DesktopLayer", L"Behind-Icons",
+         [&] { return s.DesktopLayer == DesktopLayerSetting::BehindIcons; }, "a layer named in any case"},
+        {L"DesktopLayer", L"24h2", [&] { return s.DesktopLayer == DesktopLayerSetting::Win24H2; }, "24h2"},
+        {L"DesktopLayer", L"windows 10", [&] { return s.DesktopLayer == DesktopLayerSetting::Auto; },
+         "an unknown text means auto"},
     };
     for (const auto& c : cases) {
         ClearSkyvaneRegistry();

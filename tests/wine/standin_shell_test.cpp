@@ -4,6 +4,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "app/cover_check.h"
 #include "app/skyvane_state.h"
 #include "tests/support/screen_pixels.h"
@@ -280,12 +282,24 @@ TEST(StandInShell, IsNeverCountedAsACoveringWindow)
     StandInShell shell;
     ASSERT_TRUE(shell.Start());
     EXPECT_FALSE(DisplayCovered());
-    // The same full-screen window without the tool-window style would count.
+    // Nor without the tool-window style: it is the shell's desktop, by its
+    // class, which the newer layers draw inside.
     const LONG_PTR exStyle = GetWindowLongPtrW(shell.ProgMan(), GWL_EXSTYLE);
     SetWindowLongPtrW(shell.ProgMan(), GWL_EXSTYLE, exStyle & ~WS_EX_TOOLWINDOW);
-    EXPECT_TRUE(DisplayCovered());
-    SetWindowLongPtrW(shell.ProgMan(), GWL_EXSTYLE, exStyle);
     EXPECT_FALSE(DisplayCovered());
+    SetWindowLongPtrW(shell.ProgMan(), GWL_EXSTYLE, exStyle);
+    // The split desktop of Windows 10: its "WorkerW" windows neither.
+    StandInShell split;
+    EXPECT_TRUE(shell.Stop());
+    ASSERT_TRUE(split.Start({}, KeyedBackground::TakesClicks, ShellTreeKind::Windows10));
+    SendMessageW(split.ProgMan(), 0x052C, 0, 0);
+    ASSERT_NE(nullptr, split.Worker());
+    for (HWND worker : {split.Worker(), split.IconHost()}) {
+        const LONG_PTR style = GetWindowLongPtrW(worker, GWL_EXSTYLE);
+        SetWindowLongPtrW(worker, GWL_EXSTYLE, style & ~WS_EX_TOOLWINDOW);
+        EXPECT_FALSE(DisplayCovered());
+        SetWindowLongPtrW(worker, GWL_EXSTYLE, style);
+    }
 }
 
 TEST(StandInShell, LogsItsEnd)
