@@ -13,6 +13,10 @@ packages=(
     cmake make
     googletest         # built from source with the cross compiler
     python3            # the picture and wallpaper generators
+    # SkyvaneImport: the header-only model and picture libraries it is built
+    # with, and the real models its tests convert
+    libtinygltf-dev nlohmann-json3-dev libstb-dev libtinyobjloader-dev
+    assimp-testmodels
 )
 
 missing=()

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 // Wine shows the Unix file system as drive Z:.
-static std::wstring FromUnixPath(const char* unixPath)
+std::wstring FromUnixPath(const char* unixPath)
 {
     std::wstring path = L"Z:";
     for (const char* c = unixPath; *c != '\0'; ++c)

@@ -1,0 +1,106 @@
+// Real models that nobody here wrote, from Debian's assimp-testmodels, made
+// into wallpapers and then loaded and drawn by the program's own code on a
+// real device: the picture must show the model whole, in the middle, lit
+// and textured.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/skyvane_state.h"
+#include "importer/import_pipeline.h"
+#include "packages/scene_descriptor.h"
+#include "render/orbit_camera.h"
+#include "render/scene_drawing.h"
+#include "tests/importer/import_support.h"
+#include "tests/support/frame_pixels.h"
+#include "tests/support/program_in_process.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+struct ModelCase {
+    const char* What;
+    const wchar_t* Model;  // under the test models' folder
+    unsigned Subsets;
+    bool Textured;
+};
+
+const ModelCase Models[] = {
+    {"glTF text with an external texture", L"glTF2\\BoxTextured-glTF\\BoxTextured.gltf", 1, true},
+    {"glTF binary", L"glTF2\\BoxTextured-glTF-Binary\\BoxTextured.glb", 1, true},
+    {"glTF with everything embedded", L"glTF2\\BoxTextured-glTF-Embedded\\BoxTextured.gltf", 1, true},
+    {"glTF with specular-glossiness material", L"glTF2\\BoxTextured-glTF-pbrSpecularGlossiness\\BoxTextured.gltf", 1, true},
+    {"glTF of many nodes and materials", L"glTF2\\2CylinderEngine-glTF-Binary\\2CylinderEngine.glb", 115, false},
+    {"glTF with bad normals", L"glTF2\\BoxBadNormals-glTF-Binary\\BoxBadNormals.glb", 1, false},
+    {"OBJ with materials and textures", L"OBJ\\spider.obj", 19, true},
+    {"OBJ without materials", L"OBJ\\WusonOBJ.obj", 1, false},
+    {"OBJ with one material a face pair", L"OBJ\\cube_usemtl.obj", 6, false},
+};
+
+class ImportedModels : public ::testing::TestWithParam<ModelCase> {
+protected:
+    void SetUp() override
+    {
+        ResetSkyvaneState();
+        g_app.desktop.RootDesktopWindow = GetDesktopWindow();
+        g_app.settings.GraphicsQuality = 1;
+        g_app.settings.BorderRotate = false;
+        g_app.settings.CursorRotate = false;
+        g_app.settings.WhelZoom = false;
+        ASSERT_EQ(S_OK, CreateProgramDevice());
+        folder_ = MakeScratchFolder(L"models");
+    }
+    void TearDown() override { ReleaseProgramGraphics(false); }
+
+    std::wstring folder_;
+};
+
+TEST_P(ImportedModels, ConvertLoadAndShowWholeLitAndTexturedInTheMiddle)
+{
+    const ModelCase& c = GetParam();
+    ImportRequest request;
+    request.ModelPath = TestModelPath(c.Model);
+    request.IntoFolder = folder_ + L"\\Package";
+    request.Name = L"Model";
+    const ImportOutcome outcome = ImportModel(request);
+    ASSERT_EQ(ImportSucceeded, outcome.ExitCode) << outcome.Message;
+    EXPECT_TRUE(outcome.Warnings.empty()) << outcome.Warnings[0];
+    EXPECT_EQ(Narrow(folder_ + L"\\Package\\Model.skvw"), Narrow(outcome.MeshPath));
+
+    ASSERT_EQ(S_OK, LoadProgramScene(outcome.MeshPath.c_str())) << "D3DX loads the mesh";
+    ASSERT_EQ(c.Subsets, g_app.scene.SubsetCount);
+    bool anyTexture = false;
+    for (DWORD i = 0; i < g_app.scene.SubsetCount; ++i)
+        anyTexture = anyTexture || g_app.scene.Textures[i] != nullptr;
+    EXPECT_EQ(c.Textured, anyTexture);
+    ASSERT_EQ(3, g_app.descriptor.LastStopIndex) << "four stops";
+
+    for (int stop = 0; stop < 4; ++stop) {
+        SCOPED_TRACE("stop " + std::to_string(stop));
+        ViewFromStop(stop);
+        const ModelPicture picture = DrawImportedScene();
+        ExpectWholeInTheMiddle(picture);
+
+        const ModelPicture unlit = DrawImportedScene(SceneVariant::Unlit);
+        EXPECT_GT(picture.MeanBrightness, unlit.MeanBrightness * 1.4 + 10) << "the light falls on the faces seen";
+
+        const ModelPicture culledNot = DrawImportedScene(SceneVariant::NoCulling);
+        EXPECT_LT(DifferingShare(picture, culledNot), 0.02) << "no face is culled that should show";
+
+        const ModelPicture plain = DrawImportedScene(SceneVariant::Untextured);
+        if (c.Textured)
+            EXPECT_GT(DifferingShare(picture, plain), 0.1) << "the texture shows";
+        else
+            EXPECT_EQ(0.0, DifferingShare(picture, plain));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AssimpTestModels, ImportedModels, ::testing::ValuesIn(Models),
+                         [](const ::testing::TestParamInfo<ModelCase>& param) {
+                             std::string name;
+                             for (const char* p = param.param.What; *p; ++p)
+                                 name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+}  // namespace

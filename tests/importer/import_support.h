@@ -1,0 +1,45 @@
+// What the importer's tests share: the test models, the importer run as a
+// process, and a rendered frame read as "model" and "background" pixels.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+// A file of Debian's assimp-testmodels, as Wine sees it.
+std::wstring TestModelPath(const wchar_t* relative);
+
+// SkyvaneImport.exe run to its end with these arguments, its output read.
+struct ImporterRun {
+    DWORD ExitCode = STILL_ACTIVE;
+    std::string Output;  // what it wrote to its standard output and error
+};
+ImporterRun RunImporter(const std::wstring& arguments, DWORD creationFlags = 0);
+std::wstring ImporterExePath();
+
+// Puts the program's camera at stop `index` of the loaded descriptor.
+void ViewFromStop(int index);
+
+enum class SceneVariant { AsLoaded, Unlit, NoCulling, Untextured };
+
+// A frame of the loaded scene as the program draws it, split into the
+// pixels of the background colour and the model's.
+struct ModelPicture {
+    UINT Width = 0, Height = 0;
+    std::vector<DWORD> Pixels;  // 0xRRGGBB
+    std::vector<bool> Model;
+    double Share = 0;           // of the frame covered by the model
+    double CentreX = 0, CentreY = 0;  // of the model's pixels, 0..1
+    UINT Left = 0, Top = 0, Right = 0, Bottom = 0;
+    double MeanBrightness = 0;  // of the model's pixels, 0..255
+};
+ModelPicture DrawImportedScene(SceneVariant variant = SceneVariant::AsLoaded);
+
+// The model covers a good part of the frame, centred, and nowhere reaches
+// its edges.
+void ExpectWholeInTheMiddle(const ModelPicture& picture);
+
+// Share of the model's pixels (in either picture) that differ between two.
+double DifferingShare(const ModelPicture& a, const ModelPicture& b);
+
+// Every file and folder under `folder`, relative, sorted.
+std::vector<std::wstring> FolderListing(const std::wstring& folder);
