@@ -23,6 +23,10 @@ struct ModelCase {
     const wchar_t* Model;  // under the test models' folder
     unsigned Subsets;
     bool Textured;
+    const char* Warning = nullptr;  // the one warning the model earns
+    // Share of the picture that may change when back faces are drawn too:
+    // models whose parts overlap in one plane fight for depth there.
+    double DepthFight = 0.02;
 };
 
 const ModelCase Models[] = {
@@ -30,11 +34,11 @@ const ModelCase Models[] = {
     {"glTF binary", L"glTF2\\BoxTextured-glTF-Binary\\BoxTextured.glb", 1, true},
     {"glTF with everything embedded", L"glTF2\\BoxTextured-glTF-Embedded\\BoxTextured.gltf", 1, true},
     {"glTF with specular-glossiness material", L"glTF2\\BoxTextured-glTF-pbrSpecularGlossiness\\BoxTextured.gltf", 1, true},
-    {"glTF of many nodes and materials", L"glTF2\\2CylinderEngine-glTF-Binary\\2CylinderEngine.glb", 115, false},
+    {"glTF of many nodes and materials", L"glTF2\\2CylinderEngine-glTF-Binary\\2CylinderEngine.glb", 115, false, nullptr, 0.15},
     {"glTF with bad normals", L"glTF2\\BoxBadNormals-glTF-Binary\\BoxBadNormals.glb", 1, false},
     {"OBJ with materials and textures", L"OBJ\\spider.obj", 19, true},
     {"OBJ without materials", L"OBJ\\WusonOBJ.obj", 1, false},
-    {"OBJ with one material a face pair", L"OBJ\\cube_usemtl.obj", 6, false},
+    {"OBJ naming a material its library lacks", L"OBJ\\cube_usemtl.obj", 3, false, "material [ 'mtl3' ] not found in .mtl"},
 };
 
 class ImportedModels : public ::testing::TestWithParam<ModelCase> {
@@ -64,7 +68,10 @@ TEST_P(ImportedModels, ConvertLoadAndShowWholeLitAndTexturedInTheMiddle)
     request.Name = L"Model";
     const ImportOutcome outcome = ImportModel(request);
     ASSERT_EQ(ImportSucceeded, outcome.ExitCode) << outcome.Message;
-    EXPECT_TRUE(outcome.Warnings.empty()) << outcome.Warnings[0];
+    if (c.Warning == nullptr)
+        EXPECT_TRUE(outcome.Warnings.empty()) << outcome.Warnings[0];
+    else
+        EXPECT_EQ(std::vector<std::string>{c.Warning}, outcome.Warnings);
     EXPECT_EQ(Narrow(folder_ + L"\\Package\\Model.skvw"), Narrow(outcome.MeshPath));
 
     ASSERT_EQ(S_OK, LoadProgramScene(outcome.MeshPath.c_str())) << "D3DX loads the mesh";
@@ -84,8 +91,12 @@ TEST_P(ImportedModels, ConvertLoadAndShowWholeLitAndTexturedInTheMiddle)
         const ModelPicture unlit = DrawImportedScene(SceneVariant::Unlit);
         EXPECT_GT(picture.MeanBrightness, unlit.MeanBrightness * 1.4 + 10) << "the light falls on the faces seen";
 
+        // Back faces culled, the picture is nearly the one with every face
+        // drawn; fronts culled, it is another.
         const ModelPicture culledNot = DrawImportedScene(SceneVariant::NoCulling);
-        EXPECT_LT(DifferingShare(picture, culledNot), 0.02) << "no face is culled that should show";
+        EXPECT_LT(DifferingShare(picture, culledNot), c.DepthFight) << "no face is culled that should show";
+        const ModelPicture frontsCulled = DrawImportedScene(SceneVariant::FrontsCulled);
+        EXPECT_GT(DifferingShare(frontsCulled, culledNot), 0.3) << "the faces seen are the fronts";
 
         const ModelPicture plain = DrawImportedScene(SceneVariant::Untextured);
         if (c.Textured)

@@ -80,6 +80,8 @@ ModelPicture DrawImportedScene(SceneVariant variant)
         device->LightEnable(0, FALSE);
     if (variant == SceneVariant::NoCulling)
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    if (variant == SceneVariant::FrontsCulled)
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
 
     g_app.frame.FrameTime = 20;
     RenderParts parts = ProgramRender();

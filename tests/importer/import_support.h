@@ -19,7 +19,7 @@ std::wstring ImporterExePath();
 // Puts the program's camera at stop `index` of the loaded descriptor.
 void ViewFromStop(int index);
 
-enum class SceneVariant { AsLoaded, Unlit, NoCulling, Untextured };
+enum class SceneVariant { AsLoaded, Unlit, NoCulling, FrontsCulled, Untextured };
 
 // A frame of the loaded scene as the program draws it, split into the
 // pixels of the background colour and the model's.
