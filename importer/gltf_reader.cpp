@@ -167,21 +167,14 @@ private:
     bool normalized_ = false, ok_ = false;
 };
 
-struct GltfImages {
-    std::vector<std::string>* Warnings;
-};
-
-// tinygltf hands over each image's bytes; an unreadable one is left empty
-// with a warning, so the model still comes in without that texture.
-bool DecodeGltfImage(tinygltf::Image* image, const int index, std::string*, std::string*, int, int,
-                     const unsigned char* bytes, int size, void* user)
+// tinygltf hands over each image's bytes; an unreadable one is left empty,
+// so the model still comes in without that texture.
+bool DecodeGltfImage(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
+                     const unsigned char* bytes, int size, void*)
 {
     ImportedImage decoded;
-    if (!DecodeImage(bytes, static_cast<size_t>(size), decoded)) {
-        const std::string name = !image->uri.empty() ? image->uri : !image->name.empty() ? image->name : "image " + std::to_string(index);
-        static_cast<GltfImages*>(user)->Warnings->push_back("texture " + name.substr(0, 80) + " could not be read");
+    if (!DecodeImage(bytes, static_cast<size_t>(size), decoded))
         return true;
-    }
     image->width = decoded.Width;
     image->height = decoded.Height;
     image->component = 4;
@@ -206,8 +199,14 @@ public:
     {
         for (const tinygltf::Image& image : source_.images) {
             imageIndex_.push_back(-1);
-            if (image.image.empty())
+            // Missing or undecodable: the model comes without it.
+            if (image.image.empty()) {
+                const std::string name = image.uri.compare(0, 5, "data:") != 0 && !image.uri.empty() ? image.uri
+                                         : !image.name.empty()                                   ? image.name
+                                                                  : "image " + std::to_string(imageIndex_.size() - 1);
+                model_.Warnings.push_back("texture " + name.substr(0, 80) + " could not be read");
                 continue;
+            }
             imageIndex_.back() = static_cast<int>(model_.Images.size());
             ImportedImage copy;
             copy.Name = !image.uri.empty() ? image.uri : image.name;
@@ -430,8 +429,7 @@ ReadResult ReadGltfModel(const std::wstring& path, ImportedModel& model)
 {
     ReadResult result;
     tinygltf::TinyGLTF loader;
-    GltfImages images{&model.Warnings};
-    loader.SetImageLoader(DecodeGltfImage, &images);
+    loader.SetImageLoader(DecodeGltfImage, nullptr);
     tinygltf::Model source;
     std::string error, warning;
     const std::string file = ToUtf8(path);

@@ -34,10 +34,14 @@ SkyvaneRestart ShowInRunningSkyvane(const std::wstring& meshPath, unsigned long 
     std::wstring folder = exe;
     folder.erase(folder.find_last_of(L'\\'));
     std::wstring commandLine = L"\"" + std::wstring(exe) + L"\"";
+    // None of our standard handles: a script reading our output through a
+    // pipe would otherwise wait for Skyvane to end as well.
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessW(exe, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &started))
+    if (!CreateProcessW(exe, &commandLine[0], nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, folder.c_str(), &startup,
+                        &started))
         return SkyvaneRestart::DidNotStart;
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);

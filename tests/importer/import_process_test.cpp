@@ -118,6 +118,7 @@ TEST(Importer, ImportingAgainReplacesTheEarlierPackageWhole)
 TEST(Importer, FolderThatIsNoPackageIsNotOverwritten)
 {
     const std::wstring folder = MakeScratchFolder(L"not-a-package");
+    CreateDirectoryW((folder + L"\\Mine").c_str(), nullptr);
     WriteTextFile(folder + L"\\Mine\\notes.txt", "mine");
     const ImporterRun run = RunImporter(Quoted(TestModelPath(L"OBJ\\box.obj")) + L" --into " + Quoted(folder + L"\\Mine"));
     EXPECT_EQ(1u, run.ExitCode) << run.Output;

@@ -21,7 +21,7 @@ std::wstring ImporterExePath()
     return FromUnixPath(SKYVANE_IMPORT_EXE_UNIX);
 }
 
-ImporterRun RunImporter(const std::wstring& arguments, DWORD creationFlags)
+ImporterRun RunImporter(const std::wstring& arguments, DWORD creationFlags, const std::wstring& exe)
 {
     ImporterRun run;
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
@@ -29,7 +29,6 @@ ImporterRun RunImporter(const std::wstring& arguments, DWORD creationFlags)
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
         return run;
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    const std::wstring exe = ImporterExePath();
     std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
@@ -48,12 +47,21 @@ ImporterRun RunImporter(const std::wstring& arguments, DWORD creationFlags)
         CloseHandle(readEnd);
         return run;
     }
+    // Read while it runs, and stop when it has ended: a process it started
+    // could hold the pipe open past its end.
     char chunk[4096];
     DWORD got = 0;
-    while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0)
-        run.Output.append(chunk, got);
+    auto drain = [&] {
+        DWORD waiting = 0;
+        while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0 &&
+               ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0)
+            run.Output.append(chunk, got);
+    };
+    const DWORD start = GetTickCount();
+    while (WaitForSingleObject(info.hProcess, 20) == WAIT_TIMEOUT && GetTickCount() - start < 120000)
+        drain();
+    drain();
     CloseHandle(readEnd);
-    WaitForSingleObject(info.hProcess, 120000);
     GetExitCodeProcess(info.hProcess, &run.ExitCode);
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);

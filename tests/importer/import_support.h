@@ -13,8 +13,9 @@ struct ImporterRun {
     DWORD ExitCode = STILL_ACTIVE;
     std::string Output;  // what it wrote to its standard output and error
 };
-ImporterRun RunImporter(const std::wstring& arguments, DWORD creationFlags = 0);
 std::wstring ImporterExePath();
+ImporterRun RunImporter(const std::wstring& arguments, DWORD creationFlags = 0,
+                        const std::wstring& exe = ImporterExePath());
 
 // Puts the program's camera at stop `index` of the loaded descriptor.
 void ViewFromStop(int index);
