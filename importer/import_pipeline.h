@@ -30,3 +30,5 @@ ImportOutcome ImportModel(const ImportRequest& request);
 
 // Skyvane keeps wallpaper paths in 127 characters.
 constexpr size_t LongestWallpaperPath = 127;
+// Skyvane's mesh has 16-bit indices.
+constexpr size_t LargestVertexCount = 65535;

@@ -41,7 +41,7 @@ const ModelCase Models[] = {
     {"OBJ naming a material its library lacks", L"OBJ\\cube_usemtl.obj", 3, false, "material [ 'mtl3' ] not found in .mtl"},
 };
 
-class ImportedModels : public ::testing::TestWithParam<ModelCase> {
+class ModelOnDevice : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -58,6 +58,8 @@ protected:
 
     std::wstring folder_;
 };
+
+class ImportedModels : public ModelOnDevice, public ::testing::WithParamInterface<ModelCase> {};
 
 TEST_P(ImportedModels, ConvertLoadAndShowWholeLitAndTexturedInTheMiddle)
 {
@@ -113,5 +115,53 @@ INSTANTIATE_TEST_SUITE_P(AssimpTestModels, ImportedModels, ::testing::ValuesIn(M
                                  name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
+
+}  // namespace
+
+namespace {
+
+// A wavy sheet of `side` x `side` vertices as OBJ text.
+std::string SheetObj(int side)
+{
+    std::string text;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            text += "v " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string((x * y) % 7 * 0.1) + "\n";
+    for (int y = 0; y + 1 < side; ++y)
+        for (int x = 0; x + 1 < side; ++x) {
+            const int a = y * side + x + 1, b = a + 1, c = a + side, d = c + 1;
+            text += "f " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(d) + "\n";
+            text += "f " + std::to_string(a) + " " + std::to_string(d) + " " + std::to_string(c) + "\n";
+        }
+    return text;
+}
+
+// Skyvane loads meshes with 16-bit indices: a mesh at the limit loads and
+// draws whole, one vertex more is refused before anything is written.
+TEST_F(ModelOnDevice, MeshesUpToTheSixteenBitIndexLimitLoadAndLargerOnesAreRefused)
+{
+    WriteTextFile(folder_ + L"\\Largest.obj", SheetObj(255) + "v 0 0 9\nv 1 0 9\nv 0 1 9\nv 1 1 9\nv 2 2 9\nf 65026 65027 65028\n");
+    WriteTextFile(folder_ + L"\\TooLarge.obj", SheetObj(256));
+    ImportRequest request;
+    request.ModelPath = folder_ + L"\\TooLarge.obj";
+    request.IntoFolder = folder_ + L"\\TooLarge";
+    const ImportOutcome refused = ImportModel(request);
+    EXPECT_EQ(ImportBadInput, refused.ExitCode);
+    EXPECT_EQ("Cannot import TooLarge.obj: it has 65536 vertices, more than the 65535 a wallpaper's mesh can hold.",
+              refused.Message);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(request.IntoFolder.c_str()));
+
+    request.ModelPath = folder_ + L"\\Largest.obj";
+    request.IntoFolder = folder_ + L"\\Largest";
+    const ImportOutcome outcome = ImportModel(request);
+    ASSERT_EQ(ImportSucceeded, outcome.ExitCode) << outcome.Message;
+    ASSERT_EQ(S_OK, LoadProgramScene(outcome.MeshPath.c_str()));
+    ASSERT_NE(nullptr, g_app.scene.Mesh);
+    EXPECT_EQ(65028u, g_app.scene.Mesh->GetNumVertices());
+    ViewFromStop(0);
+    const ModelPicture picture = DrawImportedScene();
+    ExpectWholeInTheMiddle(picture);
+    EXPECT_LT(DifferingShare(picture, DrawImportedScene(SceneVariant::NoCulling)), 0.02);
+}
 
 }  // namespace
