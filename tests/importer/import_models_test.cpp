@@ -34,7 +34,7 @@ const ModelCase Models[] = {
     {"glTF binary", L"glTF2\\BoxTextured-glTF-Binary\\BoxTextured.glb", 1, true},
     {"glTF with everything embedded", L"glTF2\\BoxTextured-glTF-Embedded\\BoxTextured.gltf", 1, true},
     {"glTF with specular-glossiness material", L"glTF2\\BoxTextured-glTF-pbrSpecularGlossiness\\BoxTextured.gltf", 1, true},
-    {"glTF of many nodes and materials", L"glTF2\\2CylinderEngine-glTF-Binary\\2CylinderEngine.glb", 115, false, nullptr, 0.15},
+    {"glTF of many nodes and materials", L"glTF2\\ClearCoat-glTF\\ClearCoatTest.gltf", 27, true},
     {"glTF with bad normals", L"glTF2\\BoxBadNormals-glTF-Binary\\BoxBadNormals.glb", 1, false},
     {"OBJ with materials and textures", L"OBJ\\spider.obj", 19, true},
     {"OBJ without materials", L"OBJ\\WusonOBJ.obj", 1, false},
