@@ -142,13 +142,7 @@ class Handedness : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetSkyvaneState();
-        g_app.desktop.RootDesktopWindow = GetDesktopWindow();
-        g_app.settings.GraphicsQuality = 1;
-        g_app.settings.BorderRotate = false;
-        g_app.settings.CursorRotate = false;
-        g_app.settings.WhelZoom = false;
-        ASSERT_EQ(S_OK, CreateProgramDevice());
+        ASSERT_EQ(S_OK, CreateDeviceWithStillCamera());
         folder_ = MakeScratchFolder(L"handedness");
         WriteTextFile(folder_ + L"\\L.gltf", LShapeGltf());
         ImportRequest request;

@@ -27,6 +27,9 @@ struct ModelCase {
     // Share of the picture that may change when back faces are drawn too:
     // models whose parts overlap in one plane fight for depth there.
     double DepthFight = 0.02;
+    // Faces drawn from both sides: each has a turned copy, so drawing
+    // back faces as well only makes the two fight for depth.
+    bool DoubleSided = false;
 };
 
 const ModelCase Models[] = {
@@ -34,7 +37,8 @@ const ModelCase Models[] = {
     {"glTF binary", L"glTF2\\BoxTextured-glTF-Binary\\BoxTextured.glb", 1, true},
     {"glTF with everything embedded", L"glTF2\\BoxTextured-glTF-Embedded\\BoxTextured.gltf", 1, true},
     {"glTF with specular-glossiness material", L"glTF2\\BoxTextured-glTF-pbrSpecularGlossiness\\BoxTextured.gltf", 1, true},
-    {"glTF of many nodes and materials", L"glTF2\\ClearCoat-glTF\\ClearCoatTest.gltf", 27, true},
+    {"glTF double-sided beside light and camera nodes", L"glTF2\\BoxTexcoords-glTF\\boxTexcoords.gltf", 1, true,
+     nullptr, 0.02, true},
     {"glTF with bad normals", L"glTF2\\BoxBadNormals-glTF-Binary\\BoxBadNormals.glb", 1, false},
     {"OBJ with materials and textures", L"OBJ\\spider.obj", 19, true},
     {"OBJ without materials", L"OBJ\\WusonOBJ.obj", 1, false},
@@ -45,13 +49,7 @@ class ModelOnDevice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetSkyvaneState();
-        g_app.desktop.RootDesktopWindow = GetDesktopWindow();
-        g_app.settings.GraphicsQuality = 1;
-        g_app.settings.BorderRotate = false;
-        g_app.settings.CursorRotate = false;
-        g_app.settings.WhelZoom = false;
-        ASSERT_EQ(S_OK, CreateProgramDevice());
+        ASSERT_EQ(S_OK, CreateDeviceWithStillCamera());
         folder_ = MakeScratchFolder(L"models");
     }
     void TearDown() override { ReleaseProgramGraphics(false); }
@@ -70,14 +68,18 @@ TEST_P(ImportedModels, ConvertLoadAndShowWholeLitAndTexturedInTheMiddle)
     request.Name = L"Model";
     const ImportOutcome outcome = ImportModel(request);
     ASSERT_EQ(ImportSucceeded, outcome.ExitCode) << outcome.Message;
-    if (c.Warning == nullptr)
+    if (c.Warning == nullptr) {
         EXPECT_TRUE(outcome.Warnings.empty()) << outcome.Warnings[0];
-    else
+    } else {
         EXPECT_EQ(std::vector<std::string>{c.Warning}, outcome.Warnings);
+    }
     EXPECT_EQ(Narrow(folder_ + L"\\Package\\Model.skvw"), Narrow(outcome.MeshPath));
 
     ASSERT_EQ(S_OK, LoadProgramScene(outcome.MeshPath.c_str())) << "D3DX loads the mesh";
     ASSERT_EQ(c.Subsets, g_app.scene.SubsetCount);
+    if (c.DoubleSided) {
+        EXPECT_EQ(24u, g_app.scene.Mesh->GetNumFaces()) << "the box's 12 triangles and their turned copies";
+    }
     bool anyTexture = false;
     for (DWORD i = 0; i < g_app.scene.SubsetCount; ++i)
         anyTexture = anyTexture || g_app.scene.Textures[i] != nullptr;
@@ -91,14 +93,16 @@ TEST_P(ImportedModels, ConvertLoadAndShowWholeLitAndTexturedInTheMiddle)
         ExpectWholeInTheMiddle(picture);
 
         const ModelPicture unlit = DrawImportedScene(SceneVariant::Unlit);
-        EXPECT_GT(picture.MeanBrightness, unlit.MeanBrightness * 1.4 + 10) << "the light falls on the faces seen";
+        EXPECT_GT(BrightnessGain(picture, unlit), 20.0) << "the light falls on the faces seen";
 
         // Back faces culled, the picture is nearly the one with every face
         // drawn; fronts culled, it is another.
         const ModelPicture culledNot = DrawImportedScene(SceneVariant::NoCulling);
-        EXPECT_LT(DifferingShare(picture, culledNot), c.DepthFight) << "no face is culled that should show";
-        const ModelPicture frontsCulled = DrawImportedScene(SceneVariant::FrontsCulled);
-        EXPECT_GT(DifferingShare(frontsCulled, culledNot), 0.3) << "the faces seen are the fronts";
+        if (!c.DoubleSided) {
+            EXPECT_LT(DifferingShare(picture, culledNot), c.DepthFight) << "no face is culled that should show";
+            const ModelPicture frontsCulled = DrawImportedScene(SceneVariant::FrontsCulled);
+            EXPECT_GT(DifferingShare(frontsCulled, culledNot), 0.3) << "the faces seen are the fronts";
+        }
 
         const ModelPicture plain = DrawImportedScene(SceneVariant::Untextured);
         if (c.Textured)
@@ -109,12 +113,7 @@ TEST_P(ImportedModels, ConvertLoadAndShowWholeLitAndTexturedInTheMiddle)
 }
 
 INSTANTIATE_TEST_SUITE_P(AssimpTestModels, ImportedModels, ::testing::ValuesIn(Models),
-                         [](const ::testing::TestParamInfo<ModelCase>& param) {
-                             std::string name;
-                             for (const char* p = param.param.What; *p; ++p)
-                                 name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<ModelCase>& param) { return TestNameOf(param.param.What); });
 
 }  // namespace
 

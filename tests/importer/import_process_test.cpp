@@ -58,12 +58,7 @@ TEST_P(ImporterWithBadInput, SaysWhyEndsWithTwoAndLeavesNoPackage)
 }
 
 INSTANTIATE_TEST_SUITE_P(AssimpTestModels, ImporterWithBadInput, ::testing::ValuesIn(BadInputs),
-                         [](const ::testing::TestParamInfo<BadInput>& param) {
-                             std::string name;
-                             for (const char* p = param.param.What; *p; ++p)
-                                 name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<BadInput>& param) { return TestNameOf(param.param.What); });
 
 TEST(Importer, CommandLineMistakesShowTheUsageAndEndWithTwo)
 {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "app/skyvane_state.h"
 #include "render/orbit_camera.h"
 #include "render/scene_drawing.h"
 #include "tests/support/frame_pixels.h"
+#include "tests/support/program_in_process.h"
 #include "tests/support/test_paths.h"
 
 std::wstring TestModelPath(const wchar_t* relative)
@@ -68,6 +70,25 @@ ImporterRun RunImporter(const std::wstring& arguments, DWORD creationFlags, cons
     return run;
 }
 
+HRESULT CreateDeviceWithStillCamera()
+{
+    ResetSkyvaneState();
+    g_app.desktop.RootDesktopWindow = GetDesktopWindow();
+    g_app.settings.GraphicsQuality = 1;
+    g_app.settings.BorderRotate = false;
+    g_app.settings.CursorRotate = false;
+    g_app.settings.WhelZoom = false;
+    return CreateProgramDevice();
+}
+
+std::string TestNameOf(const char* what)
+{
+    std::string name;
+    for (const char* p = what; *p; ++p)
+        name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
 void ViewFromStop(int index)
 {
     const CameraStop& stop = g_app.descriptor.CameraStops.at(index);
@@ -113,7 +134,7 @@ ModelPicture DrawImportedScene(SceneVariant variant)
                                                 (g_app.descriptor.BackgroundBlue & 0xFF));
     picture.Left = picture.Width;
     picture.Top = picture.Height;
-    double sumX = 0, sumY = 0, brightness = 0;
+    double sumX = 0, sumY = 0;
     size_t count = 0;
     for (UINT y = 0; y < picture.Height; ++y)
         for (UINT x = 0; x < picture.Width; ++x) {
@@ -128,7 +149,6 @@ ModelPicture DrawImportedScene(SceneVariant variant)
             ++count;
             sumX += x;
             sumY += y;
-            brightness += (Red(c) + Green(c) + Blue(c)) / 3.0;
             picture.Left = std::min(picture.Left, x);
             picture.Right = std::max(picture.Right, x);
             picture.Top = std::min(picture.Top, y);
@@ -138,7 +158,6 @@ ModelPicture DrawImportedScene(SceneVariant variant)
         picture.Share = static_cast<double>(count) / picture.Pixels.size();
         picture.CentreX = sumX / count / picture.Width;
         picture.CentreY = sumY / count / picture.Height;
-        picture.MeanBrightness = brightness / count;
     }
     return picture;
 }
@@ -168,6 +187,22 @@ double DifferingShare(const ModelPicture& a, const ModelPicture& b)
         differing += distance > 24 ? 1 : 0;
     }
     return model == 0 ? 0.0 : static_cast<double>(differing) / model;
+}
+
+double BrightnessGain(const ModelPicture& lit, const ModelPicture& unlit)
+{
+    if (lit.Pixels.size() != unlit.Pixels.size())
+        return 0;
+    double gain = 0;
+    size_t count = 0;
+    for (size_t i = 0; i < lit.Pixels.size(); ++i) {
+        if (!lit.Model[i])
+            continue;
+        const DWORD a = lit.Pixels[i], b = unlit.Pixels[i];
+        gain += (Red(a) + Green(a) + Blue(a) - Red(b) - Green(b) - Blue(b)) / 3.0;
+        ++count;
+    }
+    return count == 0 ? 0 : gain / count;
 }
 
 static void List(const std::wstring& root, const std::wstring& relative, std::vector<std::wstring>& out)

@@ -17,6 +17,13 @@ std::wstring ImporterExePath();
 ImporterRun RunImporter(const std::wstring& arguments, DWORD creationFlags = 0,
                         const std::wstring& exe = ImporterExePath());
 
+// A fresh program record and its device on the root desktop window, with a
+// camera that moves only when a test moves it.
+HRESULT CreateDeviceWithStillCamera();
+
+// A test's name from a table case's description.
+std::string TestNameOf(const char* what);
+
 // Puts the program's camera at stop `index` of the loaded descriptor.
 void ViewFromStop(int index);
 
@@ -31,7 +38,6 @@ struct ModelPicture {
     double Share = 0;           // of the frame covered by the model
     double CentreX = 0, CentreY = 0;  // of the model's pixels, 0..1
     UINT Left = 0, Top = 0, Right = 0, Bottom = 0;
-    double MeanBrightness = 0;  // of the model's pixels, 0..255
 };
 ModelPicture DrawImportedScene(SceneVariant variant = SceneVariant::AsLoaded);
 
@@ -41,6 +47,10 @@ void ExpectWholeInTheMiddle(const ModelPicture& picture);
 
 // Share of the model's pixels (in either picture) that differ between two.
 double DifferingShare(const ModelPicture& a, const ModelPicture& b);
+
+// How much brighter the model's pixels of `lit` are than the same pixels
+// of `unlit`, on average (0..255).
+double BrightnessGain(const ModelPicture& lit, const ModelPicture& unlit);
 
 // Every file and folder under `folder`, relative, sorted.
 std::vector<std::wstring> FolderListing(const std::wstring& folder);
