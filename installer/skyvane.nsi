@@ -219,6 +219,7 @@ Section "Skyvane" SecProgram
   ${EndIf}
 
   File "${PAYLOAD}\Skyvane.exe"
+  File "${PAYLOAD}\SkyvaneImport.exe"
   File "${PAYLOAD}\Driftglass.scr"
   File /r "${PAYLOAD}\Wallpapers"
   File /r "${PAYLOAD}\ScrSsc"
@@ -363,6 +364,7 @@ Section "Uninstall"
   Call un.EndRunningSkyvane
 
   Delete "$INSTDIR\Skyvane.exe"
+  Delete "$INSTDIR\SkyvaneImport.exe"
   Delete "$INSTDIR\Driftglass.scr"
   Delete "$INSTDIR\${LOG_NAME}"
   RMDir /r "$INSTDIR\Wallpapers"

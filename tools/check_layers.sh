@@ -47,8 +47,34 @@ for folder in "${layers[@]}"; do
     done < <(find "$root/$folder" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 done
 
+# importer/ is a program of its own beside the layers: it may use settings/
+# and resources/ (the registry, the window class, the exit command), and no
+# folder of either program includes it.
+if [ -d "$root/importer" ]; then
+    while IFS= read -r file; do
+        relative=${file#"$root"/}
+        while IFS= read -r included; do
+            target=${included%%/*}
+            [ "$target" = "$included" ] && continue
+            case "$target" in
+                importer | settings | resources) ;;
+                *) if [ "$(rank "$target")" -ge 0 ]; then
+                       echo "$relative: importer/ includes $included; it may use settings/ and resources/ only"
+                       failures=$((failures + 1))
+                   fi ;;
+            esac
+        done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+    done < <(find "$root/importer" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+fi
+while IFS= read -r file; do
+    echo "${file#"$root"/}: includes importer/, which nothing of the programs may"
+    failures=$((failures + 1))
+done < <(for folder in "${layers[@]}" screensaver; do
+             [ -d "$root/$folder" ] && grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"importer/' "$root/$folder"
+         done | sort)
+
 if [ "$failures" -gt 0 ]; then
-    echo "$failures include(s) against the direction settings < input < render < packages < desktop < app"
+    echo "$failures include(s) against the direction settings < input < render < packages < desktop < app (importer beside them)"
     exit 1
 fi
 echo "folders depend in one direction: ${layers[*]}"

@@ -19,6 +19,10 @@ packages=(
     zip                # the portable archives
     p7zip-full         # 7z: the installer test unpacks the 32-bit installer
     # -- end of installers and portable archives --
+    # SkyvaneImport: the header-only model and picture libraries it is built
+    # with, and the real models its tests convert
+    libtinygltf-dev nlohmann-json3-dev libstb-dev libtinyobjloader-dev
+    assimp-testmodels
 )
 
 missing=()

@@ -11,6 +11,8 @@ std::wstring ReloadProbePath();
 std::wstring CrashProbePath();
 std::wstring DesktopStateProbePath();
 std::wstring FixturePath(const wchar_t* relative);
+// A Unix path as Wine shows it, on drive Z:.
+std::wstring FromUnixPath(const char* unixPath);
 
 // A fresh, empty folder under the temporary folder.
 std::wstring MakeScratchFolder(const wchar_t* name);

@@ -1,0 +1,103 @@
+#include "importer/import_pipeline.h"
+
+#include <windows.h>
+
+#include "importer/conversion_rules.h"
+#include "importer/descriptor_writer.h"
+#include "importer/image_files.h"
+#include "importer/model_readers.h"
+#include "importer/package_writer.h"
+
+namespace {
+
+std::wstring FullPath(const std::wstring& path)
+{
+    wchar_t full[MAX_PATH * 4];
+    const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH * 4, full, nullptr);
+    return length > 0 && length < MAX_PATH * 4 ? std::wstring(full) : path;
+}
+
+std::string FileName(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    return ToUtf8(path.substr(slash == std::wstring::npos ? 0 : slash + 1));
+}
+
+}  // namespace
+
+ImportOutcome ImportModel(const ImportRequest& request)
+{
+    ImportOutcome outcome;
+    const std::wstring modelPath = FullPath(request.ModelPath);
+    const std::string shown = FileName(modelPath);
+    auto refuse = [&](std::string reason) {
+        while (!reason.empty() && (reason.back() == '.' || reason.back() == ' '))
+            reason.pop_back();
+        outcome.ExitCode = ImportBadInput;
+        outcome.Message = "Cannot import " + shown + ": " + reason + ".";
+        return outcome;
+    };
+
+    const DWORD attributes = GetFileAttributesW(modelPath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return refuse("the file does not exist");
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return refuse("it is a folder, not a model file");
+
+    outcome.Name = request.Name.empty() ? PackageNameFromPath(modelPath) : request.Name;
+    if (!IsUsablePackageName(outcome.Name))
+        return refuse("the name \"" + ToUtf8(outcome.Name) +
+                      "\" cannot be a wallpaper name (at most 40 characters, none of \\ / : * ? \" < > | #)");
+    const std::wstring folder = FullPath(request.IntoFolder.empty()
+                                             ? request.InstallFolder + L"\\Wallpapers\\Imported\\" + outcome.Name
+                                             : request.IntoFolder);
+    const std::wstring meshPath = folder + L"\\" + outcome.Name + L".skvw";
+    if (meshPath.size() > LongestWallpaperPath)
+        return refuse("the wallpaper's path would be longer than Skyvane's 127 characters; choose a shorter name or folder");
+
+    ImportedModel model;
+    const ReadResult read = ReadModelFile(modelPath, model);
+    if (!read.Ok)
+        return refuse(read.Error);
+    std::string error;
+    if (!PositionsAreFinite(model, error))
+        return refuse(error);
+    size_t vertexCount = 0;
+    for (ImportedSubset& subset : model.Subsets) {
+        CompleteNormals(subset);
+        if (subset.DoubleSided)
+            AddBackFaces(subset);
+        vertexCount += subset.Vertices.size();
+    }
+    if (model.Subsets.empty())
+        return refuse("it has no triangles");
+    // Skyvane loads a wallpaper's mesh with 16-bit indices; past this the
+    // indices would wrap and the model would come apart.
+    if (vertexCount > LargestVertexCount)
+        return refuse("it has " + std::to_string(vertexCount) + " vertices, more than the " +
+                      std::to_string(LargestVertexCount) + " a wallpaper's mesh can hold");
+    ToLeftHanded(model);
+    const ModelSphere sphere = BoundingSphere(model);
+    if (!(sphere.Radius > 0))
+        return refuse("its triangles have no size");
+    CentreAndScale(model, sphere, ModelRadius);
+
+    const SceneFraming framing = FrameModel(ModelRadius);
+    PackageContent content;
+    content.Name = outcome.Name;
+    content.Model = &model;
+    content.Descriptor = SceneDescriptorText(framing, StopCaptions(outcome.Name), BackgroundFor(AverageColour(model)));
+    const PackageWriteResult written = WritePackage(folder, content);
+    outcome.Warnings = model.Warnings;
+    outcome.Warnings.insert(outcome.Warnings.end(), written.Warnings.begin(), written.Warnings.end());
+    if (!written.Ok) {
+        outcome.ExitCode = ImportWriteFailed;
+        outcome.Message = "Cannot import " + shown + ": " + written.Error + ".";
+        return outcome;
+    }
+    outcome.ExitCode = ImportSucceeded;
+    outcome.MeshPath = written.MeshPath;
+    outcome.SubsetCount = model.Subsets.size();
+    outcome.Message = "Imported " + shown + " as the wallpaper \"" + ToUtf8(outcome.Name) + "\" in " + ToUtf8(folder) + ".";
+    return outcome;
+}

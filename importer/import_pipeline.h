@@ -1,0 +1,34 @@
+// From a model file to a finished wallpaper package, without any user
+// interface: what the front end reports comes back in the outcome.
+#pragma once
+#include <string>
+#include <vector>
+
+struct ImportRequest {
+    std::wstring ModelPath;
+    std::wstring Name;          // empty: from the model file's name
+    std::wstring IntoFolder;    // empty: Wallpapers\Imported\Name of the install folder
+    std::wstring InstallFolder;
+};
+
+enum ImportExitCode : int {
+    ImportSucceeded = 0,
+    ImportWriteFailed = 1,
+    ImportBadInput = 2,
+};
+
+struct ImportOutcome {
+    int ExitCode = ImportBadInput;
+    std::string Message;  // one or two sentences for the user
+    std::vector<std::string> Warnings;
+    std::wstring Name;
+    std::wstring MeshPath;
+    size_t SubsetCount = 0;
+};
+
+ImportOutcome ImportModel(const ImportRequest& request);
+
+// Skyvane keeps wallpaper paths in 127 characters.
+constexpr size_t LongestWallpaperPath = 127;
+// Skyvane's mesh has 16-bit indices.
+constexpr size_t LargestVertexCount = 65535;

@@ -1,0 +1,166 @@
+// Real models that nobody here wrote, from Debian's assimp-testmodels, made
+// into wallpapers and then loaded and drawn by the program's own code on a
+// real device: the picture must show the model whole, in the middle, lit
+// and textured.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/skyvane_state.h"
+#include "importer/import_pipeline.h"
+#include "packages/scene_descriptor.h"
+#include "render/orbit_camera.h"
+#include "render/scene_drawing.h"
+#include "tests/importer/import_support.h"
+#include "tests/support/frame_pixels.h"
+#include "tests/support/program_in_process.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+struct ModelCase {
+    const char* What;
+    const wchar_t* Model;  // under the test models' folder
+    unsigned Subsets;
+    bool Textured;
+    const char* Warning = nullptr;  // the one warning the model earns
+    // Share of the picture that may change when back faces are drawn too:
+    // models whose parts overlap in one plane fight for depth there.
+    double DepthFight = 0.02;
+    // Faces drawn from both sides: each has a turned copy, so drawing
+    // back faces as well only makes the two fight for depth.
+    bool DoubleSided = false;
+};
+
+const ModelCase Models[] = {
+    {"glTF text with an external texture", L"glTF2\\BoxTextured-glTF\\BoxTextured.gltf", 1, true},
+    {"glTF binary", L"glTF2\\BoxTextured-glTF-Binary\\BoxTextured.glb", 1, true},
+    {"glTF with everything embedded", L"glTF2\\BoxTextured-glTF-Embedded\\BoxTextured.gltf", 1, true},
+    {"glTF with specular-glossiness material", L"glTF2\\BoxTextured-glTF-pbrSpecularGlossiness\\BoxTextured.gltf", 1, true},
+    {"glTF double-sided beside light and camera nodes", L"glTF2\\BoxTexcoords-glTF\\boxTexcoords.gltf", 1, true,
+     nullptr, 0.02, true},
+    {"glTF with bad normals", L"glTF2\\BoxBadNormals-glTF-Binary\\BoxBadNormals.glb", 1, false},
+    {"OBJ with materials and textures", L"OBJ\\spider.obj", 19, true},
+    {"OBJ without materials", L"OBJ\\WusonOBJ.obj", 1, false},
+    {"OBJ naming a material its library lacks", L"OBJ\\cube_usemtl.obj", 3, false, "material [ 'mtl3' ] not found in .mtl"},
+};
+
+class ModelOnDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(S_OK, CreateDeviceWithStillCamera());
+        folder_ = MakeScratchFolder(L"models");
+    }
+    void TearDown() override { ReleaseProgramGraphics(false); }
+
+    std::wstring folder_;
+};
+
+class ImportedModels : public ModelOnDevice, public ::testing::WithParamInterface<ModelCase> {};
+
+TEST_P(ImportedModels, ConvertLoadAndShowWholeLitAndTexturedInTheMiddle)
+{
+    const ModelCase& c = GetParam();
+    ImportRequest request;
+    request.ModelPath = TestModelPath(c.Model);
+    request.IntoFolder = folder_ + L"\\Package";
+    request.Name = L"Model";
+    const ImportOutcome outcome = ImportModel(request);
+    ASSERT_EQ(ImportSucceeded, outcome.ExitCode) << outcome.Message;
+    if (c.Warning == nullptr) {
+        EXPECT_TRUE(outcome.Warnings.empty()) << outcome.Warnings[0];
+    } else {
+        EXPECT_EQ(std::vector<std::string>{c.Warning}, outcome.Warnings);
+    }
+    EXPECT_EQ(Narrow(folder_ + L"\\Package\\Model.skvw"), Narrow(outcome.MeshPath));
+
+    ASSERT_EQ(S_OK, LoadProgramScene(outcome.MeshPath.c_str())) << "D3DX loads the mesh";
+    ASSERT_EQ(c.Subsets, g_app.scene.SubsetCount);
+    if (c.DoubleSided) {
+        EXPECT_EQ(24u, g_app.scene.Mesh->GetNumFaces()) << "the box's 12 triangles and their turned copies";
+    }
+    bool anyTexture = false;
+    for (DWORD i = 0; i < g_app.scene.SubsetCount; ++i)
+        anyTexture = anyTexture || g_app.scene.Textures[i] != nullptr;
+    EXPECT_EQ(c.Textured, anyTexture);
+    ASSERT_EQ(3, g_app.descriptor.LastStopIndex) << "four stops";
+
+    for (int stop = 0; stop < 4; ++stop) {
+        SCOPED_TRACE("stop " + std::to_string(stop));
+        ViewFromStop(stop);
+        const ModelPicture picture = DrawImportedScene();
+        ExpectWholeInTheMiddle(picture);
+
+        const ModelPicture unlit = DrawImportedScene(SceneVariant::Unlit);
+        EXPECT_GT(BrightnessGain(picture, unlit), 20.0) << "the light falls on the faces seen";
+
+        // Back faces culled, the picture is nearly the one with every face
+        // drawn; fronts culled, it is another.
+        const ModelPicture culledNot = DrawImportedScene(SceneVariant::NoCulling);
+        if (!c.DoubleSided) {
+            EXPECT_LT(DifferingShare(picture, culledNot), c.DepthFight) << "no face is culled that should show";
+            const ModelPicture frontsCulled = DrawImportedScene(SceneVariant::FrontsCulled);
+            EXPECT_GT(DifferingShare(frontsCulled, culledNot), 0.3) << "the faces seen are the fronts";
+        }
+
+        const ModelPicture plain = DrawImportedScene(SceneVariant::Untextured);
+        if (c.Textured)
+            EXPECT_GT(DifferingShare(picture, plain), 0.1) << "the texture shows";
+        else
+            EXPECT_EQ(0.0, DifferingShare(picture, plain));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AssimpTestModels, ImportedModels, ::testing::ValuesIn(Models),
+                         [](const ::testing::TestParamInfo<ModelCase>& param) { return TestNameOf(param.param.What); });
+
+}  // namespace
+
+namespace {
+
+// A wavy sheet of `side` x `side` vertices as OBJ text.
+std::string SheetObj(int side)
+{
+    std::string text;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            text += "v " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string((x * y) % 7 * 0.1) + "\n";
+    for (int y = 0; y + 1 < side; ++y)
+        for (int x = 0; x + 1 < side; ++x) {
+            const int a = y * side + x + 1, b = a + 1, c = a + side, d = c + 1;
+            text += "f " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(d) + "\n";
+            text += "f " + std::to_string(a) + " " + std::to_string(d) + " " + std::to_string(c) + "\n";
+        }
+    return text;
+}
+
+// Skyvane loads meshes with 16-bit indices: a mesh at the limit loads and
+// draws whole, one vertex more is refused before anything is written.
+TEST_F(ModelOnDevice, MeshesUpToTheSixteenBitIndexLimitLoadAndLargerOnesAreRefused)
+{
+    WriteTextFile(folder_ + L"\\Largest.obj", SheetObj(255) + "v 0 0 9\nv 1 0 9\nv 0 1 9\nv 1 1 9\nv 2 2 9\nf 65026 65027 65028\n");
+    WriteTextFile(folder_ + L"\\TooLarge.obj", SheetObj(256));
+    ImportRequest request;
+    request.ModelPath = folder_ + L"\\TooLarge.obj";
+    request.IntoFolder = folder_ + L"\\TooLarge";
+    const ImportOutcome refused = ImportModel(request);
+    EXPECT_EQ(ImportBadInput, refused.ExitCode);
+    EXPECT_EQ("Cannot import TooLarge.obj: it has 65536 vertices, more than the 65535 a wallpaper's mesh can hold.",
+              refused.Message);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(request.IntoFolder.c_str()));
+
+    request.ModelPath = folder_ + L"\\Largest.obj";
+    request.IntoFolder = folder_ + L"\\Largest";
+    const ImportOutcome outcome = ImportModel(request);
+    ASSERT_EQ(ImportSucceeded, outcome.ExitCode) << outcome.Message;
+    ASSERT_EQ(S_OK, LoadProgramScene(outcome.MeshPath.c_str()));
+    ASSERT_NE(nullptr, g_app.scene.Mesh);
+    EXPECT_EQ(65028u, g_app.scene.Mesh->GetNumVertices());
+    ViewFromStop(0);
+    const ModelPicture picture = DrawImportedScene();
+    ExpectWholeInTheMiddle(picture);
+    EXPECT_LT(DifferingShare(picture, DrawImportedScene(SceneVariant::NoCulling)), 0.02);
+}
+
+}  // namespace
