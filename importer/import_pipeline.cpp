@@ -71,8 +71,6 @@ ImportOutcome ImportModel(const ImportRequest& request)
     }
     if (model.Subsets.empty())
         return refuse("it has no triangles");
-    // Skyvane loads a wallpaper's mesh with 16-bit indices; past this the
-    // indices would wrap and the model would come apart.
     if (vertexCount > LargestVertexCount)
         return refuse("it has " + std::to_string(vertexCount) + " vertices, more than the " +
                       std::to_string(LargestVertexCount) + " a wallpaper's mesh can hold");

@@ -30,5 +30,6 @@ ImportOutcome ImportModel(const ImportRequest& request);
 
 // Skyvane keeps wallpaper paths in 127 characters.
 constexpr size_t LongestWallpaperPath = 127;
-// Skyvane's mesh has 16-bit indices.
-constexpr size_t LargestVertexCount = 65535;
+// Skyvane loads a mesh past 65535 vertices with 32-bit indices; drivers
+// commonly take indices up to this.
+constexpr size_t LargestVertexCount = 0xFFFFFF;

@@ -54,6 +54,15 @@ HRESULT LoadScene(RenderParts& parts, wchar_t* currentWallpaperPath, const wchar
     if (device == nullptr || FAILED(D3DXLoadMeshFromXW(meshPath, D3DXMESH_SYSTEMMEM, device, nullptr, &materialBuffer,
                                                        nullptr, &materialCount, &mesh)))
         return E_FAIL;
+    // Past 65535 vertices, 16-bit indices wrap round and the model comes
+    // apart: such a mesh is loaded again with 32-bit ones.
+    if (mesh->GetNumVertices() > 0xFFFF && (mesh->GetOptions() & D3DXMESH_32BIT) == 0) {
+        ReleaseAndClear(mesh);
+        ReleaseAndClear(materialBuffer);
+        if (FAILED(D3DXLoadMeshFromXW(meshPath, D3DXMESH_SYSTEMMEM | D3DXMESH_32BIT, device, nullptr, &materialBuffer,
+                                      nullptr, &materialCount, &mesh)))
+            return E_FAIL;
+    }
 
     const D3DXMATERIAL* materials =
         materialBuffer != nullptr ? static_cast<const D3DXMATERIAL*>(materialBuffer->GetBufferPointer()) : nullptr;

@@ -9,6 +9,7 @@
 #include "app/skyvane_state.h"
 #include "importer/import_pipeline.h"
 #include "packages/scene_descriptor.h"
+#include "packages/scene_loading.h"
 #include "render/orbit_camera.h"
 #include "render/scene_drawing.h"
 #include "tests/importer/import_support.h"
@@ -119,13 +120,13 @@ INSTANTIATE_TEST_SUITE_P(AssimpTestModels, ImportedModels, ::testing::ValuesIn(M
 
 namespace {
 
-// A wavy sheet of `side` x `side` vertices as OBJ text.
-std::string SheetObj(int side)
+// A sheet of `side` x `side` vertices as OBJ text, wavy or flat.
+std::string SheetObj(int side, bool wavy = true)
 {
     std::string text;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            text += "v " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string((x * y) % 7 * 0.1) + "\n";
+            text += "v " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(wavy ? (x * y) % 7 * 0.1 : 0.0) + "\n";
     for (int y = 0; y + 1 < side; ++y)
         for (int x = 0; x + 1 < side; ++x) {
             const int a = y * side + x + 1, b = a + 1, c = a + side, d = c + 1;
@@ -135,32 +136,35 @@ std::string SheetObj(int side)
     return text;
 }
 
-// Skyvane loads meshes with 16-bit indices: a mesh at the limit loads and
-// draws whole, one vertex more is refused before anything is written.
-TEST_F(ModelOnDevice, MeshesUpToTheSixteenBitIndexLimitLoadAndLargerOnesAreRefused)
+// Past 65535 vertices 16-bit indices wrap round: the program loads such a
+// mesh with 32-bit ones, and it draws whole, as one at the limit does.
+TEST_F(ModelOnDevice, MeshesPastTheSixteenBitIndexLimitLoadWithWideIndicesAndDrawWhole)
 {
     WriteTextFile(folder_ + L"\\Largest.obj", SheetObj(255) + "v 0 0 9\nv 1 0 9\nv 0 1 9\nv 1 1 9\nv 2 2 9\nf 65026 65027 65028\n");
-    WriteTextFile(folder_ + L"\\TooLarge.obj", SheetObj(256));
-    ImportRequest request;
-    request.ModelPath = folder_ + L"\\TooLarge.obj";
-    request.IntoFolder = folder_ + L"\\TooLarge";
-    const ImportOutcome refused = ImportModel(request);
-    EXPECT_EQ(ImportBadInput, refused.ExitCode);
-    EXPECT_EQ("Cannot import TooLarge.obj: it has 65536 vertices, more than the 65535 a wallpaper's mesh can hold.",
-              refused.Message);
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(request.IntoFolder.c_str()));
-
-    request.ModelPath = folder_ + L"\\Largest.obj";
-    request.IntoFolder = folder_ + L"\\Largest";
-    const ImportOutcome outcome = ImportModel(request);
-    ASSERT_EQ(ImportSucceeded, outcome.ExitCode) << outcome.Message;
-    ASSERT_EQ(S_OK, LoadProgramScene(outcome.MeshPath.c_str()));
-    ASSERT_NE(nullptr, g_app.scene.Mesh);
-    EXPECT_EQ(65028u, g_app.scene.Mesh->GetNumVertices());
-    ViewFromStop(0);
-    const ModelPicture picture = DrawImportedScene();
-    ExpectWholeInTheMiddle(picture);
-    EXPECT_LT(DifferingShare(picture, DrawImportedScene(SceneVariant::NoCulling)), 0.02);
+    WriteTextFile(folder_ + L"\\Larger.obj", SheetObj(300, false));
+    const struct {
+        const wchar_t* name;
+        const char* traceName;
+        DWORD vertices;
+        bool wideIndices;
+    } cases[] = {{L"Largest", "Largest", 65028u, false}, {L"Larger", "Larger", 90000u, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.traceName);
+        ImportRequest request;
+        request.ModelPath = folder_ + L"\\" + c.name + L".obj";
+        request.IntoFolder = folder_ + L"\\" + c.name;
+        const ImportOutcome outcome = ImportModel(request);
+        ASSERT_EQ(ImportSucceeded, outcome.ExitCode) << outcome.Message;
+        ASSERT_EQ(S_OK, LoadProgramScene(outcome.MeshPath.c_str()));
+        ASSERT_NE(nullptr, g_app.scene.Mesh);
+        EXPECT_EQ(c.vertices, g_app.scene.Mesh->GetNumVertices());
+        EXPECT_EQ(c.wideIndices, (g_app.scene.Mesh->GetOptions() & D3DXMESH_32BIT) != 0);
+        ViewFromStop(0);
+        const ModelPicture picture = DrawImportedScene();
+        ExpectWholeInTheMiddle(picture);
+        EXPECT_LT(DifferingShare(picture, DrawImportedScene(SceneVariant::NoCulling)), 0.02);
+        ReleaseScene(g_app.scene);
+    }
 }
 
 }  // namespace

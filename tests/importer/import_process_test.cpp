@@ -40,8 +40,6 @@ const BadInput BadInputs[] = {
     {"glTF with short vertex arrays", L"glTF2\\IncorrectVertexArrays\\Cube.gltf", "Cannot import Cube.gltf: "},
     {"glTF whose nodes loop", L"glTF2\\RecursiveNodes\\RecursiveNodes.gltf", "loops back on itself"},
     {"glTF with Draco compression", L"glTF2\\draco\\2CylinderEngine.gltf", "KHR_draco_mesh_compression"},
-    {"glTF of more vertices than a wallpaper holds", L"glTF2\\2CylinderEngine-glTF-Binary\\2CylinderEngine.glb",
-     "it has 84657 vertices, more than the 65535 a wallpaper's mesh can hold"},
     {"glTF of the wrong schema", L"glTF2\\SchemaFailures\\sceneWrongType.gltf", "Cannot import sceneWrongType.gltf: "},
 };
 
