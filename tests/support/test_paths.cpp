@@ -45,6 +45,25 @@ std::wstring FixturePath(const wchar_t* relative)
     return FromUnixPath(SKYVANE_FIXTURES_UNIX) + L"\\" + relative;
 }
 
+std::wstring ShippedLanguageFolder()
+{
+    return FromUnixPath(SKYVANE_LANG_UNIX);
+}
+
+void CopyLanguageFiles(const std::wstring& installFolder)
+{
+    const std::wstring from = ShippedLanguageFolder();
+    const std::wstring to = installFolder + L"\\Lang";
+    CreateDirectoryW(to.c_str(), nullptr);
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((from + L"\\*.ini").c_str(), &entry);
+    ASSERT_NE(INVALID_HANDLE_VALUE, search) << "no language files to copy";
+    do
+        CopyFileOrFail(from + L"\\" + entry.cFileName, to + L"\\" + entry.cFileName);
+    while (FindNextFileW(search, &entry));
+    FindClose(search);
+}
+
 static void RemoveTree(const std::wstring& folder)
 {
     WIN32_FIND_DATAW entry;

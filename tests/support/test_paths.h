@@ -9,6 +9,11 @@ std::wstring CrashProbePath();
 std::wstring DesktopStateProbePath();
 std::wstring FixturePath(const wchar_t* relative);
 
+// The language files as the program ships them, and a copy of them in the
+// "Lang" folder of an install folder.
+std::wstring ShippedLanguageFolder();
+void CopyLanguageFiles(const std::wstring& installFolder);
+
 // A fresh, empty folder under the temporary folder.
 std::wstring MakeScratchFolder(const wchar_t* name);
 

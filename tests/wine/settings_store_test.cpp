@@ -20,6 +20,7 @@ protected:
         ResetSkyvaneState();
         folder_ = MakeScratchFolder(L"settings");
         SetCurrentDirectoryW(folder_.c_str());
+        CopyLanguageFiles(folder_);
         wallpaper_ = folder_ + L"\\First.skvw";
         WriteTextFile(wallpaper_, "xof 0303txt 0032\n");
         // The wallpaper menu has picked the first wallpaper it found.
