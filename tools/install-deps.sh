@@ -13,6 +13,7 @@ packages=(
     cmake make
     googletest         # built from source with the cross compiler
     python3            # the picture and wallpaper generators
+    fonts-noto-core fonts-noto-cjk fonts-lohit-deva  # the options dialog's Cyrillic, Chinese, Japanese and Hindi under Wine
 )
 
 missing=()
