@@ -94,8 +94,12 @@ void TranslateProgramMenu()
     ApplyLanguage(LanguageMode::Menu, nullptr, -1, g_app.settings, ProgramLanguageTargets());
 }
 
+// A command sent from another process can arrive while start-up still
+// waits on a call; the dialog would show settings not yet read.
 void OpenProgramOptions()
 {
+    if (!g_app.settings.Loaded)
+        return;
     OptionsDialogState& options = g_app.options;
     options.Settings = &g_app.settings;
     options.Language = ProgramLanguageTargets();

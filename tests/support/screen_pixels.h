@@ -9,6 +9,9 @@ bool WaitForScreenPixel(POINT at, COLORREF colour, DWORD timeoutMs);
 // True when the pixel shows `colour` at every look for `ms`.
 bool ScreenPixelStays(POINT at, COLORREF colour, DWORD ms);
 
+// How many pixels of `area` show exactly `colour`, read in one go.
+int CountScreenPixels(const RECT& area, COLORREF colour);
+
 // Paints the whole screen in a colour of the test's choosing, so that a frame
 // the program presents afterwards shows as a change. True when it shows.
 bool PaintScreen(COLORREF colour);

@@ -570,6 +570,7 @@ protected:
         g_app.desktop.RootDesktopWindow = GetDesktopWindow();
         AppSettings& s = g_app.settings;
         lstrcpynW(s.Language, L"EN", 16);
+        s.Loaded = true;
         s.GraphicsQuality = 1;
         s.UseCaptions = true;
         lstrcpynW(s.FontCaptions, L"Arial", 32);
