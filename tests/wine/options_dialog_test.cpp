@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/program_options.h"
+#include "app/program_settings.h"
 #include "app/skyvane_state.h"
 #include "render/camera_tour.h"
+#include "render/orbit_camera.h"
 #include "render/scene_drawing.h"
 #include "resources/program_messages.h"
 #include "settings/language.h"
@@ -557,6 +559,26 @@ TEST_F(OptionsDialogInProcess, TabWalksTheColumnsAndEscOrEnterClose)
     }
 }
 
+TEST_F(OptionsDialogInProcess, StoredLanguageTranslatesTheTrayMenuAtStart)
+{
+    ClearSkyvaneRegistry();
+    ResetSkyvaneState();
+    const std::wstring wallpaper = folder_ + L"\\First.skvw";
+    WriteTextFile(wallpaper, "xof 0303txt 0032\n");
+    lstrcpynW(g_app.CurrentWallpaperPath, wallpaper.c_str(), 128);
+    SetRegistryText(ProgramKey, L"Language", L"JP");
+    g_app.tray.TrayMenu = tray_;
+    g_app.tray.WallpapersMenu = wallpapers_;
+    ASSERT_TRUE(LoadProgramSettings());
+    g_app.tray.TrayMenu = nullptr;
+    g_app.tray.WallpapersMenu = nullptr;
+    const std::wstring japanese = LangFile(L"JP");
+    for (UINT id = IDM_VISIT_SITE; id <= IDM_EXIT; ++id)
+        EXPECT_TRUE(LanguageFileText(japanese, L"MENU", static_cast<int>(id)) == MenuText(tray_, id)) << id;
+    EXPECT_TRUE(LanguageFileText(japanese, L"MENU", IDM_OPEN_FOLDER) == MenuText(wallpapers_, IDM_OPEN_FOLDER));
+    ClearSkyvaneRegistry();
+}
+
 // The program's own effects on a real device: the caption of the next frame.
 class OptionsOnDevice : public ::testing::Test {
 protected:
@@ -646,6 +668,32 @@ TEST_F(OptionsOnDevice, ColourSizeAndFaceShowInTheNextFrameAndCaptionsOffDrawNon
     ClickControl(dialog, IDC_CAPTIONS);
     EXPECT_EQ(nullptr, g_app.graphics.CaptionFont) << "released";
     EXPECT_EQ(0, InkOf(Compose(), 0x00FF00).Count);
+}
+
+TEST_F(OptionsOnDevice, DefaultWithAnotherQualityPutsTheSceneOnANewDevice)
+{
+    ClearSkyvaneRegistry();
+    const std::wstring mesh = folder_ + L"\\Cube.skvw";
+    WriteTextFile(mesh, CubeMeshText({{0.9f, 0.1f, 0.1f, ""}}));
+    lstrcpynW(g_app.CurrentWallpaperPath, mesh.c_str(), 128);
+    ASSERT_EQ(S_OK, LoadProgramScene(mesh.c_str()));
+    g_app.tour.CaptionVisible = false;
+    g_app.settings.BorderRotate = false;
+    SetOrbitCamera(g_app.camera, 8.0f, 0.0f, 0.34f);
+    const auto red = [](DWORD c) { return Red(c) > 0x60 && Green(c) < Red(c) / 2 && Blue(c) < Red(c) / 2; };
+    ASSERT_TRUE(red(Compose().Centre())) << "the cube is in the picture";
+    g_app.settings.GraphicsQuality = 2;  // as chosen where the adapter can do it
+    IDirect3DDevice9* old = g_app.graphics.Device;
+    old->AddRef();  // kept, so a new device cannot take its address
+    OpenProgramOptions();
+    ASSERT_NE(nullptr, g_app.options.Window);
+    ClickControl(g_app.options.Window, IDC_DEFAULT);
+    EXPECT_EQ(1, g_app.settings.GraphicsQuality);
+    EXPECT_NE(old, g_app.graphics.Device) << "a new device";
+    old->Release();
+    ASSERT_NE(nullptr, g_app.graphics.Device);
+    EXPECT_TRUE(red(Compose().Centre())) << "the scene is drawn again";
+    ClearSkyvaneRegistry();
 }
 
 TEST_F(OptionsOnDevice, QualityListHoldsWhatTheDeviceCanDoAndEveryLevelWhileSwitchedOff)
