@@ -1,6 +1,8 @@
 // Opens the running program's options dialog and saves a picture of it in
-// each language its language list offers: dialog_shots OUTPUT_FOLDER.
-// The pictures are BMP files named after the language codes ("EN.bmp").
+// each language its language list offers: dialog_shots OUTPUT_FOLDER [LIST].
+// The pictures are BMP files named after the language codes ("EN.bmp");
+// with a list's id, that list is shown open ("EN-1027.bmp"), to see that
+// its items fit.
 #include <windows.h>
 
 #include <cstdio>
@@ -86,10 +88,11 @@ bool SaveBitmap(const std::wstring& path, HWND window)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: dialog_shots OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: dialog_shots OUTPUT_FOLDER [LIST]\n");
         return 2;
     }
     const std::wstring output = argv[1];
+    const int dropped = argc > 2 ? _wtoi(argv[2]) : 0;
     HWND host = WaitForWindow([] { return FindWindowW(HostWindowClass, HostWindowTitle); });
     if (host == nullptr) {
         std::fprintf(stderr, "the program's window did not come\n");
@@ -121,13 +124,19 @@ int wmain(int argc, wchar_t** argv)
         SendMessageW(languages, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1024, CBN_SELCHANGE), reinterpret_cast<LPARAM>(languages));
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (dropped != 0)
+            SendMessageW(GetDlgItem(dialog, dropped), CB_SHOWDROPDOWN, TRUE, 0);
         SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
         Sleep(300);  // X draws what the program painted a moment later
         wchar_t key[16], code[16] = {};
         swprintf(key, 16, L"%d", i);
         GetPrivateProfileStringW(L"FILES", key, L"", code, 16, index);
-        const std::wstring path = output + L"\\" + code + L".bmp";
-        if (!SaveBitmap(path, dialog)) {
+        const std::wstring path =
+            output + L"\\" + code + (dropped != 0 ? L"-" + std::to_wstring(dropped) : std::wstring()) + L".bmp";
+        const bool saved = SaveBitmap(path, dialog);
+        if (dropped != 0)
+            SendMessageW(GetDlgItem(dialog, dropped), CB_SHOWDROPDOWN, FALSE, 0);
+        if (!saved) {
             std::fprintf(stderr, "could not save %ls\n", path.c_str());
             return 1;
         }
