@@ -50,18 +50,22 @@ std::wstring ShippedLanguageFolder()
     return FromUnixPath(SKYVANE_LANG_UNIX);
 }
 
+void CopyFolderFiles(const std::wstring& source, const std::wstring& target)
+{
+    CreateDirectoryW(target.c_str(), nullptr);
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((source + L"\\*").c_str(), &entry);
+    ASSERT_NE(INVALID_HANDLE_VALUE, search) << "nothing to copy at " << Narrow(source);
+    do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            CopyFileOrFail(source + L"\\" + entry.cFileName, target + L"\\" + entry.cFileName);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+}
+
 void CopyLanguageFiles(const std::wstring& installFolder)
 {
-    const std::wstring from = ShippedLanguageFolder();
-    const std::wstring to = installFolder + L"\\Lang";
-    CreateDirectoryW(to.c_str(), nullptr);
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((from + L"\\*.ini").c_str(), &entry);
-    ASSERT_NE(INVALID_HANDLE_VALUE, search) << "no language files to copy";
-    do
-        CopyFileOrFail(from + L"\\" + entry.cFileName, to + L"\\" + entry.cFileName);
-    while (FindNextFileW(search, &entry));
-    FindClose(search);
+    CopyFolderFiles(ShippedLanguageFolder(), installFolder + L"\\Lang");
 }
 
 static void RemoveTree(const std::wstring& folder)

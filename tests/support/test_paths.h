@@ -9,6 +9,10 @@ std::wstring CrashProbePath();
 std::wstring DesktopStateProbePath();
 std::wstring FixturePath(const wchar_t* relative);
 
+// The files (not the folders) of `source`, copied into `target`, which is
+// made when missing.
+void CopyFolderFiles(const std::wstring& source, const std::wstring& target);
+
 // The language files as the program ships them, and a copy of them in the
 // "Lang" folder of an install folder.
 std::wstring ShippedLanguageFolder();
