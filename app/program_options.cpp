@@ -113,6 +113,5 @@ void OpenProgramOptions()
     effects.ReloadScene = ReloadSceneOrExit;
     effects.CancelTourMove = CancelMove;
     effects.HaltCamera = HaltCamera;
-    effects.TranslateMenu = TranslateProgramMenu;
     OpenOptionsDialog(options, g_app.shell.Instance);
 }

@@ -27,7 +27,6 @@ struct OptionsEffects {
     void (*ReloadScene)() = nullptr;         // a new device for a new quality
     void (*CancelTourMove)() = nullptr;      // the tour switched off: a move in progress ends
     void (*HaltCamera)() = nullptr;          // as above, and a border rotation stops too
-    void (*TranslateMenu)() = nullptr;       // the tray menu into the current language
 };
 
 struct OptionsDialogState {
