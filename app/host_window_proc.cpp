@@ -6,13 +6,13 @@
 
 #include "app/clean_exit.h"
 #include "app/mode_changes.h"
+#include "app/program_options.h"
 #include "app/skyvane_state.h"
 #include "desktop/desktop_layer.h"
 #include "desktop/snapshot.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
 #include "render/camera_tour.h"
-#include "settings/options_dialog.h"
 #include "settings/settings_store.h"
 
 static const UINT TaskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
@@ -63,7 +63,7 @@ static void OnCommand(WPARAM wParam)
     switch (wParam) {
     case IDM_VISIT_SITE: OpenProductSite(); break;
     case IDM_SCREENSHOT: TakeScreenshot(); break;
-    case IDM_OPTIONS: OpenOptionsDialog(); break;
+    case IDM_OPTIONS: OpenProgramOptions(); break;
     case IDM_SHUTDOWN: ShutdownToggle(); break;
     case IDM_EXIT: PostQuitMessage(0); break;
     case IDM_FIRST_START_DONE: FinishFirstStartTour(); break;

@@ -12,6 +12,7 @@
 #include "render/render_state.h"
 #include "render/scene_state.h"
 #include "settings/app_settings.h"
+#include "settings/options_dialog_state.h"
 
 struct SkyvaneState {
     ShellState shell;
@@ -27,6 +28,7 @@ struct SkyvaneState {
     MouseInput input;
     DesktopState desktop;
     TrayState tray;
+    OptionsDialogState options;
     wchar_t CurrentWallpaperPath[128] = {};
 };
 

@@ -22,6 +22,7 @@
 #include "render/d3dx_runtime.h"
 #include "render/graphics_device.h"
 #include "resources/program_messages.h"
+#include "settings/options_dialog.h"
 #include "settings/registry_text.h"
 #include "settings/settings_store.h"
 
@@ -210,6 +211,9 @@ static void RunMessageLoop()
         if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT)
                 return;
+            // Tab, Esc and Enter move through and close the options dialog.
+            if (OptionsDialogMessage(g_app.options, message))
+                continue;
             TranslateMessage(&message);
             DispatchMessageW(&message);
             continue;

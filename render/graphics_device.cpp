@@ -84,13 +84,29 @@ static void ApplyTextureFilter(IDirect3DDevice9* device, unsigned quality)
         device->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, filter.Anisotropy);
 }
 
-static void CreateFpsFont(GraphicsState& graphics, AppSettings& settings)
+bool MakeFpsFont(GraphicsState& graphics)
 {
+    ReleaseAndClear(graphics.FpsFont);
+    if (graphics.Device == nullptr)
+        return false;
     if (D3DXCreateFontW(graphics.Device, 23, 0, FW_BOLD, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
                         DEFAULT_PITCH | FF_DONTCARE, L"Arial", &graphics.FpsFont) != S_OK) {
         graphics.FpsFont = nullptr;
-        settings.ShowFPS = false;
+        return false;
     }
+    return true;
+}
+
+static void CreateFpsFont(GraphicsState& graphics, AppSettings& settings)
+{
+    if (!MakeFpsFont(graphics))
+        settings.ShowFPS = false;
+}
+
+bool QualityAvailable(IDirect3D9* direct3D, unsigned quality)
+{
+    return direct3D != nullptr && direct3D->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_D16, TRUE,
+                                                                        MultiSampleForQuality(quality), nullptr) == D3D_OK;
 }
 
 static void SetUpSceneLight(GraphicsState& graphics)

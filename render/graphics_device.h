@@ -6,6 +6,13 @@
 
 D3DMULTISAMPLE_TYPE MultiSampleForQuality(unsigned quality);
 
+// Whether the adapter can draw with the multisampling of a quality level
+// (1 to 3) on the device's depth format, windowed.
+bool QualityAvailable(IDirect3D9* direct3D, unsigned quality);
+
+// The frame-rate overlay's font made anew on the device; false without it.
+bool MakeFpsFont(GraphicsState& graphics);
+
 // Where the device goes: full screen on the host window when that is the
 // focus window, otherwise windowed on the desktop window: the root desktop
 // window, or Skyvane's own window in the shell's tree.

@@ -1,5 +1,165 @@
 #include "settings/language.h"
 
-void ApplyLanguage()
+#include <cwchar>
+#include <shlwapi.h>
+
+#include "resources/program_messages.h"
+#include "settings/options_rules.h"
+
+static const int TextCapacity = 128;
+
+static void WorkingFolder(wchar_t* folder)
 {
+    GetCurrentDirectoryW(MAX_PATH, folder);
+}
+
+void LanguageFilePath(const wchar_t* code, wchar_t* path, size_t capacity)
+{
+    wchar_t folder[MAX_PATH] = {};
+    WorkingFolder(folder);
+    swprintf(path, capacity < 128 ? capacity : 128, L"%ls\\Lang\\%ls.ini", folder, code);
+}
+
+static void IndexFilePath(wchar_t* path)
+{
+    wchar_t folder[MAX_PATH] = {};
+    WorkingFolder(folder);
+    swprintf(path, 128, L"%ls\\Lang\\LANGUAGES.ini", folder);
+}
+
+bool LanguageCodeMatches(const wchar_t* code, const wchar_t* language)
+{
+    return _wcsnicmp(code, language, 2) == 0;
+}
+
+static void ReadText(const wchar_t* path, const wchar_t* section, int key, const wchar_t* fallback, wchar_t* text)
+{
+    wchar_t name[16];
+    swprintf(name, 16, L"%d", key);
+    GetPrivateProfileStringW(section, name, fallback, text, TextCapacity, path);
+}
+
+static void Notice(HWND owner, const wchar_t* text)
+{
+    MessageBoxW(owner, text, L"Notification", MB_OK);
+}
+
+static void SetMenuText(HMENU menu, UINT id, wchar_t* text)
+{
+    MENUITEMINFOW item = {};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_FTYPE | MIIM_STRING;
+    wchar_t present[TextCapacity] = {};
+    item.dwTypeData = present;
+    item.cch = TextCapacity;
+    if (!GetMenuItemInfoW(menu, id, FALSE, &item))
+        return;
+    item.dwTypeData = text;
+    SetMenuItemInfoW(menu, id, FALSE, &item);
+}
+
+static void TranslateMenu(const wchar_t* file, const LanguageTargets& targets)
+{
+    wchar_t text[TextCapacity];
+    for (UINT id = IDM_VISIT_SITE; id <= IDM_EXIT; ++id) {
+        ReadText(file, L"MENU", static_cast<int>(id), L"", text);
+        if (text[0] != L'\0' && targets.TrayMenu != nullptr)
+            SetMenuText(targets.TrayMenu, id, text);
+    }
+    ReadText(file, L"MENU", IDM_OPEN_FOLDER, L"Open folder", text);
+    if (targets.WallpapersMenu != nullptr)
+        SetMenuText(targets.WallpapersMenu, IDM_OPEN_FOLDER, text);
+}
+
+static void InsertItem(HWND dialog, int list, int position, const wchar_t* text)
+{
+    SendDlgItemMessageW(dialog, list, CB_INSERTSTRING, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(text));
+}
+
+// Fills the language list from the index; with a choice, the chosen code
+// becomes the language. False when there is no index.
+static bool FillLanguageList(HWND dialog, int choice, AppSettings& settings, const LanguageTargets& targets)
+{
+    wchar_t index[TextCapacity] = {};
+    IndexFilePath(index);
+    if (!PathFileExistsW(index)) {
+        Notice(targets.Owner, L"Catn't find LANGUAGES.ini file");
+        return false;
+    }
+    wchar_t code[TextCapacity];
+    wchar_t name[TextCapacity];
+    for (int i = 0;; ++i) {
+        ReadText(index, L"FILES", i, L"", code);
+        if (code[0] == L'\0')
+            break;
+        ReadText(index, L"LANGUAGES", i, L"", name);
+        InsertItem(dialog, IDC_LANGUAGE_LIST, i, name);
+        if (choice == -1 && LanguageCodeMatches(code, settings.Language))
+            SendDlgItemMessageW(dialog, IDC_LANGUAGE_LIST, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        if (i == choice) {
+            lstrcpynW(settings.Language, code, 16);
+            SendDlgItemMessageW(dialog, IDC_LANGUAGE_LIST, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        }
+    }
+    return true;
+}
+
+static void TranslateDialog(HWND dialog, const wchar_t* file)
+{
+    wchar_t text[TextCapacity];
+    ReadText(file, L"OPT_DIALOG", 1000, L"Options", text);
+    SetWindowTextW(dialog, text);
+    for (int id = IDC_WINDOWS_GROUP; id <= IDC_EXIT; ++id) {
+        ReadText(file, L"OPT_DIALOG", id, L"", text);
+        if (text[0] != L'\0')
+            SetDlgItemTextW(dialog, id, text);
+    }
+}
+
+// Items with no text are still added: the position is the value.
+static void FillIntervalLists(HWND dialog, const wchar_t* file)
+{
+    wchar_t text[TextCapacity];
+    for (int k = 0; k < 5; ++k) {
+        ReadText(file, L"OPT_DIALOG", 1024 + k, L"", text);
+        InsertItem(dialog, IDC_AUTO_CHANGE_LIST, k, text);
+    }
+    for (int k = 0; k < 5; ++k) {
+        ReadText(file, L"OPT_DIALOG", 1029 + k, L"", text);
+        InsertItem(dialog, IDC_CAMERA_LIST, k, text);
+    }
+}
+
+// A level the graphics cannot do is left out, and with it every level
+// above: the item's position is its level.
+static void FillQualityList(HWND dialog, const wchar_t* file, const LanguageTargets& targets)
+{
+    wchar_t text[TextCapacity];
+    for (int k = 0; k < 3; ++k) {
+        const unsigned char quality = static_cast<unsigned char>(k + 1);
+        if (targets.QualityOffered != nullptr && !targets.QualityOffered(quality))
+            break;
+        ReadText(file, L"OPT_DIALOG", 1035 + k, L"", text);
+        InsertItem(dialog, IDC_QUALITY_LIST, k, text);
+    }
+}
+
+void ApplyLanguage(LanguageMode mode, HWND dialog, int choice, AppSettings& settings, const LanguageTargets& targets)
+{
+    wchar_t file[TextCapacity] = {};
+    LanguageFilePath(settings.Language, file, TextCapacity);
+    if (!PathFileExistsW(file)) {
+        Notice(targets.Owner, L"Catn't find *language*.ini file");
+        return;
+    }
+    if (mode == LanguageMode::Menu) {
+        TranslateMenu(file, targets);
+        return;
+    }
+    if (!FillLanguageList(dialog, choice, settings, targets))
+        return;
+    LanguageFilePath(settings.Language, file, TextCapacity);
+    TranslateDialog(dialog, file);
+    FillIntervalLists(dialog, file);
+    FillQualityList(dialog, file, targets);
 }

@@ -4,9 +4,9 @@
 #include <shlwapi.h>
 #include <string>
 
-#include "settings/language.h"
 #include "settings/registry_text.h"
 #include "settings/settings_text.h"
+#include "settings/system_registration.h"
 
 static const DWORD DefaultFontColor = 0xFF008080;
 static const int DefaultFontSize = 70;
@@ -65,8 +65,7 @@ static void ReadAutostartState(AppSettings& settings)
     settings.StartWithWindows = false;
     settings.StartInShutdownMode = false;
     HKEY run = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0, KEY_READ, &run) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, RunKeyPath, 0, KEY_READ, &run) != ERROR_SUCCESS)
         return;
     wchar_t command[1024] = {};
     if (ReadRegistryText(run, L"Skyvane", 1023, command, 1024)) {
@@ -77,18 +76,25 @@ static void ReadAutostartState(AppSettings& settings)
     RegCloseKey(run);
 }
 
+// The registration the options dialog writes is the short path of the
+// screen saver; on a system with 8.3 names that is "...\\DRIFTG~1.SCR".
+static bool IsOurScreenSaver(const wchar_t* chosen)
+{
+    wchar_t ours[MAX_PATH] = {};
+    if (ScreensaverPath(ours, MAX_PATH) && EqualIgnoringCase(chosen, ours))
+        return true;
+    ClassicScreensaverPath(ours, MAX_PATH);
+    return EqualIgnoringCase(chosen, ours);
+}
+
 static void ReadScreenSaverState(AppSettings& settings)
 {
     settings.UseAsScreensaver = false;
     HKEY desktop = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_READ, &desktop) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, DesktopKeyPath, 0, KEY_READ, &desktop) != ERROR_SUCCESS)
         return;
     wchar_t chosen[1024] = {};
-    wchar_t system[MAX_PATH] = {};
-    wchar_t ours[1024] = {};
-    GetSystemDirectoryW(system, MAX_PATH);
-    swprintf(ours, 1024, L"%ls\\DRIFTG~1.SCR", system);
-    if (ReadRegistryText(desktop, L"SCRNSAVE.EXE", 1023, chosen, 1024) && EqualIgnoringCase(chosen, ours)) {
+    if (ReadRegistryText(desktop, L"SCRNSAVE.EXE", 1023, chosen, 1024) && IsOurScreenSaver(chosen)) {
         wchar_t active[64] = {};
         settings.UseAsScreensaver =
             ReadRegistryText(desktop, L"ScreenSaveActive", 63, active, 64) && EqualIgnoringCase(active, L"1");
@@ -159,7 +165,6 @@ SettingsLoad LoadSettings(AppSettings& s, wchar_t* currentWallpaperPath)
     load.Camera = ReadOptionsToCamera(options, s);
     ReadCaptionOptions(options, s);
     load.FirstStart = SetUpFirstStartTour(options, s);
-    ApplyLanguage();
 
     if (options != nullptr)
         RegCloseKey(options);

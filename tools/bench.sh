@@ -33,6 +33,7 @@ install=$root/build/bench/install
 rm -rf "$install"
 mkdir -p "$install/Wallpapers/A" "$install/Wallpapers/B"
 cp "$build/Skyvane.exe" "$install/"
+cp -r Lang "$install/"
 cp tests/fixtures/cube.skvw "$install/Wallpapers/A/Cube.skvw"
 cp tests/fixtures/cube.skvw "$install/Wallpapers/B/Cube.skvw"
 mesh=$(wine_path "$install/Wallpapers/A/Cube.skvw")
@@ -114,6 +115,6 @@ awk -v rc="$run_cpu" -v rw="$run_wake" -v rr="$run_rss" -v bc="$bare_cpu" -v br=
 echo "== start, switches and shutdown cycles in process"
 rm -rf "$root/build/bench/soak"
 mkdir -p "$root/build/bench/soak"
-cp -r "$install/Wallpapers" "$root/build/bench/soak/"
+cp -r "$install/Wallpapers" "$install/Lang" "$root/build/bench/soak/"
 (cd "$root/build/bench/soak" && "$WINE64" "$build/tests/soak_bench.exe" "$switches" 100) | tr -d '\r'
 echo "(the bare loop's first frame came after ${bare_first} ms)"

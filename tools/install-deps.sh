@@ -23,6 +23,7 @@ packages=(
     # with, and the real models its tests convert
     libtinygltf-dev nlohmann-json3-dev libstb-dev libtinyobjloader-dev
     assimp-testmodels
+    fonts-noto-core fonts-noto-cjk fonts-lohit-deva  # the options dialog's Cyrillic, Chinese, Japanese and Hindi under Wine
 )
 
 missing=()

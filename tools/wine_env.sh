@@ -86,6 +86,32 @@ wine_env_start() {
         "$WINE64" wineboot >/dev/null 2>&1
     fi
     _wine_env_own_folders
+    _wine_env_fonts
+}
+
+# The dialog font ("Microsoft Sans Serif") is not in the prefix, and the
+# Unix font Wine would take for it has no Chinese, Japanese or Devanagari
+# letters. Hindi needs its letters in the font itself (Wine shapes them with
+# the one font, without links), so Lohit Devanagari, which has Latin too,
+# stands in for it; Noto Sans (Cyrillic) and Noto Sans CJK are linked behind
+# it for the other languages, as Windows links its own Asian fonts. The
+# fonts come from tools/install-deps.sh.
+_wine_env_fonts() {
+    [ -f "$WINEPREFIX/.skyvane-fonts" ] && return 0
+    local links='NotoSans-Regular.ttf,Noto Sans\0NotoSansCJK-Regular.ttc,Noto Sans CJK SC'
+    local face font
+    # Links name a font by its file in the Windows fonts folder.
+    for font in /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf \
+        /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc; do
+        [ -f "$font" ] && ln -sf "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+    done
+    _wine_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v 'Microsoft Sans Serif' \
+        /t REG_SZ /d 'Lohit Devanagari'
+    for face in 'Microsoft Sans Serif' 'Lohit Devanagari'; do
+        _wine_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+            /t REG_MULTI_SZ /d "$links"
+    done
+    touch "$WINEPREFIX/.skyvane-fonts"
 }
 
 # Wine links the user's Documents, Desktop and friends to the Linux home; the

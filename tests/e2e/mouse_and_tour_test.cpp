@@ -14,6 +14,7 @@
 #include "tests/support/process_harness.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/support/scene_files.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/standin_shell.h"
 #include "tests/support/test_paths.h"
 
@@ -204,24 +205,7 @@ CaptionBand ReadCaptionBand(HDC source, int width, int height)
 {
     CaptionBand band;
     band.Area = {width / 10, height * 3 / 4, width * 9 / 10, height * 97 / 100};
-    const int w = band.Area.right - band.Area.left;
-    const int h = band.Area.bottom - band.Area.top;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(source);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, source, band.Area.left, band.Area.top, SRCCOPY);
-    GdiFlush();
-    band.Pixels.assign(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + w * h);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
+    band.Pixels = ReadPixels(source, band.Area);
     return band;
 }
 

@@ -18,17 +18,7 @@ std::wstring ShippedPreviewScene()
 
 void CopyPreviewScene(const std::wstring& installFolder)
 {
-    const std::wstring source = ShippedPreviewScene();
-    const std::wstring target = installFolder + L"\\ScrSsc";
-    CreateDirectoryW(target.c_str(), nullptr);
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((source + L"\\*").c_str(), &entry);
-    ASSERT_NE(INVALID_HANDLE_VALUE, search) << "no preview scene at " << Narrow(source);
-    do {
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            CopyFileOrFail(source + L"\\" + entry.cFileName, target + L"\\" + entry.cFileName);
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
+    CopyFolderFiles(ShippedPreviewScene(), installFolder + L"\\ScrSsc");
 }
 
 static LRESULT CALLBACK PreviewBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

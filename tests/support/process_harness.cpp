@@ -165,6 +165,7 @@ std::wstring MakeInstallFolder(const wchar_t* name, const std::vector<WallpaperF
     const std::wstring folder = MakeScratchFolder(name);
     CopyFileOrFail(SkyvaneExePath(), folder + L"\\Skyvane.exe");
     CopyFileOrFail(DriftglassScrPath(), folder + L"\\Driftglass.scr");
+    CopyLanguageFiles(folder);
     const std::wstring wallpaperRoot = folder + L"\\Wallpapers";
     CreateDirectoryW(wallpaperRoot.c_str(), nullptr);
     for (const WallpaperFile& file : wallpapers) {

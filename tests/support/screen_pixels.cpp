@@ -35,6 +35,41 @@ bool ScreenPixelStays(POINT at, COLORREF colour, DWORD ms)
     return ScreenPixel(at) == colour;
 }
 
+std::vector<DWORD> ReadPixels(HDC source, const RECT& area)
+{
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(source);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + width * height);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    return pixels;
+}
+
+int CountScreenPixels(const RECT& area, COLORREF colour)
+{
+    HDC screen = GetDC(nullptr);
+    const std::vector<DWORD> pixels = ReadPixels(screen, area);
+    ReleaseDC(nullptr, screen);
+    const DWORD wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    int count = 0;
+    for (DWORD pixel : pixels)
+        count += (pixel & 0xFFFFFF) == wanted ? 1 : 0;
+    return count;
+}
+
 bool PaintScreen(COLORREF colour)
 {
     HDC screen = GetDC(nullptr);

@@ -45,6 +45,29 @@ std::wstring FixturePath(const wchar_t* relative)
     return FromUnixPath(SKYVANE_FIXTURES_UNIX) + L"\\" + relative;
 }
 
+std::wstring ShippedLanguageFolder()
+{
+    return FromUnixPath(SKYVANE_LANG_UNIX);
+}
+
+void CopyFolderFiles(const std::wstring& source, const std::wstring& target)
+{
+    CreateDirectoryW(target.c_str(), nullptr);
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((source + L"\\*").c_str(), &entry);
+    ASSERT_NE(INVALID_HANDLE_VALUE, search) << "nothing to copy at " << Narrow(source);
+    do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            CopyFileOrFail(source + L"\\" + entry.cFileName, target + L"\\" + entry.cFileName);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+}
+
+void CopyLanguageFiles(const std::wstring& installFolder)
+{
+    CopyFolderFiles(ShippedLanguageFolder(), installFolder + L"\\Lang");
+}
+
 static void RemoveTree(const std::wstring& folder)
 {
     WIN32_FIND_DATAW entry;

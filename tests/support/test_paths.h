@@ -14,6 +14,15 @@ std::wstring FixturePath(const wchar_t* relative);
 // A Unix path as Wine shows it, on drive Z:.
 std::wstring FromUnixPath(const char* unixPath);
 
+// The files (not the folders) of `source`, copied into `target`, which is
+// made when missing.
+void CopyFolderFiles(const std::wstring& source, const std::wstring& target);
+
+// The language files as the program ships them, and a copy of them in the
+// "Lang" folder of an install folder.
+std::wstring ShippedLanguageFolder();
+void CopyLanguageFiles(const std::wstring& installFolder);
+
 // A fresh, empty folder under the temporary folder.
 std::wstring MakeScratchFolder(const wchar_t* name);
 

@@ -7,6 +7,7 @@
 #include "app/program_settings.h"
 #include "app/skyvane_state.h"
 #include "settings/settings_store.h"
+#include "tests/support/message_box_watcher.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -20,15 +21,23 @@ protected:
         ResetSkyvaneState();
         folder_ = MakeScratchFolder(L"settings");
         SetCurrentDirectoryW(folder_.c_str());
+        CopyLanguageFiles(folder_);
         wallpaper_ = folder_ + L"\\First.skvw";
         WriteTextFile(wallpaper_, "xof 0303txt 0032\n");
         // The wallpaper menu has picked the first wallpaper it found.
         lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);
     }
-    void TearDown() override { ClearSkyvaneRegistry(); }
+    void TearDown() override
+    {
+        ClearSkyvaneRegistry();
+        // A notice nobody expected is pressed away, but counts against the test.
+        EXPECT_EQ(expectedNotices_, boxes_.Seen().size());
+    }
 
     std::wstring folder_;
     std::wstring wallpaper_;
+    MessageBoxWatcher boxes_;
+    size_t expectedNotices_ = 0;
 };
 
 TEST_F(SettingsStore, EmptyRegistryGetsEveryDefaultWrittenAndUsed)
@@ -178,6 +187,9 @@ TEST_F(SettingsStore, TextOverItsReadLimitCountsAsMissing)
     SetRegistryText(OptionsKey, L"FontCaptions", std::wstring(63, L'F'));
     LoadProgramSettings();
     EXPECT_EQ(std::wstring(15, L'Q'), std::wstring(g_app.settings.Language));
+    expectedNotices_ = 1;
+    ASSERT_TRUE(boxes_.WaitForCount(1, 5000)) << "a language without its file is told";
+    EXPECT_EQ(L"Catn't find *language*.ini file", boxes_.Seen()[0].Text);
     EXPECT_EQ(std::wstring(31, L'F'), std::wstring(g_app.settings.FontCaptions)) << "cut to its 31 characters";
 }
 
@@ -247,6 +259,7 @@ TEST_F(SettingsStore, InstallPathIsRewrittenWhenItsFolderIsGone)
     EXPECT_EQ(Narrow(folder_), Narrow(RegistryText(ProgramKey, L"Path")));
 
     const std::wstring elsewhere = MakeScratchFolder(L"settings-elsewhere");
+    SetCurrentDirectoryW(folder_.c_str());
     SetRegistryText(ProgramKey, L"Path", elsewhere);
     ResetSkyvaneState();
     lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);

@@ -1,0 +1,117 @@
+#include "app/program_options.h"
+
+#include "app/mode_changes.h"
+#include "app/skyvane_state.h"
+#include "render/camera_tour.h"
+#include "render/graphics_device.h"
+#include "render/orbit_camera.h"
+#include "render/release.h"
+#include "settings/language.h"
+#include "settings/options_dialog.h"
+
+static bool Rendering()
+{
+    return !g_app.desktop.ShutdownMode;
+}
+
+static void RemakeCaptionFont()
+{
+    GraphicsState& graphics = g_app.graphics;
+    if (graphics.Device == nullptr)
+        return;
+    ReleaseAndClear(graphics.CaptionFont);
+    CreateCaptionFont(graphics, g_app.settings, g_app.tour);
+}
+
+static void DropCaptionFont()
+{
+    ReleaseAndClear(g_app.graphics.CaptionFont);
+}
+
+static bool MakeOverlayFont()
+{
+    return MakeFpsFont(g_app.graphics);
+}
+
+static void DropFpsFont()
+{
+    ReleaseAndClear(g_app.graphics.FpsFont);
+}
+
+static void RestoreRenderStates()
+{
+    IDirect3DDevice9* device = g_app.graphics.Device;
+    if (device == nullptr)
+        return;
+    device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}
+
+static void CancelMove()
+{
+    if (g_app.tour.TourMoving)
+        CancelTourMove(g_app.tour, g_app.camera, g_app.settings, g_app.frame.FrameClock);
+}
+
+// The camera stays where the move left it, and a border turn in progress
+// stops with it.
+static void HaltCamera()
+{
+    if (!g_app.tour.TourMoving)
+        return;
+    g_app.tour.TourMoving = false;
+    OrbitCamera& camera = g_app.camera;
+    SyncOrbitFromPosition(camera);
+    if (camera.BorderSpeedLeft + camera.BorderSpeedRight + camera.BorderSpeedUp + camera.BorderSpeedDown > 0.0f) {
+        camera.BorderSpeedLeft = 0.0f;
+        camera.BorderSpeedRight = 0.0f;
+        camera.BorderSpeedUp = 0.0f;
+        camera.BorderSpeedDown = 0.0f;
+    }
+}
+
+// Switched off there is no Direct3D object to ask; every level is offered.
+static bool QualityOffered(unsigned char quality)
+{
+    if (g_app.desktop.ShutdownMode || g_app.graphics.Direct3D == nullptr)
+        return true;
+    return QualityAvailable(g_app.graphics.Direct3D, quality);
+}
+
+static LanguageTargets ProgramLanguageTargets()
+{
+    LanguageTargets targets;
+    targets.Owner = g_app.shell.HostWindow;
+    targets.TrayMenu = g_app.tray.TrayMenu;
+    targets.WallpapersMenu = g_app.tray.WallpapersMenu;
+    targets.QualityOffered = QualityOffered;
+    return targets;
+}
+
+void TranslateProgramMenu()
+{
+    ApplyLanguage(LanguageMode::Menu, nullptr, -1, g_app.settings, ProgramLanguageTargets());
+}
+
+// A command sent from another process can arrive while start-up still
+// waits on a call; the dialog would show settings not yet read.
+void OpenProgramOptions()
+{
+    if (!g_app.settings.Loaded)
+        return;
+    OptionsDialogState& options = g_app.options;
+    options.Settings = &g_app.settings;
+    options.Language = ProgramLanguageTargets();
+    OptionsEffects& effects = options.Effects;
+    effects.Rendering = Rendering;
+    effects.RemakeCaptionFont = RemakeCaptionFont;
+    effects.DropCaptionFont = DropCaptionFont;
+    effects.MakeFpsFont = MakeOverlayFont;
+    effects.DropFpsFont = DropFpsFont;
+    effects.RestoreRenderStates = RestoreRenderStates;
+    effects.ReloadScene = ReloadSceneOrExit;
+    effects.CancelTourMove = CancelMove;
+    effects.HaltCamera = HaltCamera;
+    OpenOptionsDialog(options, g_app.shell.Instance);
+}
