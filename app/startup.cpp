@@ -149,6 +149,7 @@ StartStatus StartProgram(HINSTANCE instance, RunMode mode)
     StartStatus status = ClaimSingleInstance();
     if (status != StartStatus::Running)
         return status;
+    g_app.shell.StartupInProgress = true;
     GiveBackAfterBadEnd();
     // Before anything of the desktop changes, so no moment goes unguarded.
     StartGuard();
@@ -176,6 +177,7 @@ StartStatus StartProgram(HINSTANCE instance, RunMode mode)
     if (status != StartStatus::Running)
         return status;
     WatchSession();
+    EndStartup();
     return StartStatus::Running;
 }
 

@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,23 @@ IDirect3DBaseTexture9* LoadTexture(IDirect3DDevice9* device, const wchar_t* mesh
     return base;
 }
 
+// A .x file names its form in its header ("xof 0303txt 0032"). The
+// compressed forms are refused: D3DX's decompressor reads and writes past
+// its buffers when a block's sizes or its deflate data are damaged, which
+// takes the whole program down with a file the user merely downloaded. The
+// wallpapers are text, and a compressed mesh can be saved as text.
+bool IsCompressedMesh(const wchar_t* meshPath)
+{
+    HANDLE file = CreateFileW(meshPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    char header[16] = {};
+    DWORD read = 0;
+    const bool complete = ReadFile(file, header, sizeof(header), &read, nullptr) && read == sizeof(header);
+    CloseHandle(file);
+    return complete && (memcmp(header + 8, "tzip", 4) == 0 || memcmp(header + 8, "bzip", 4) == 0);
+}
+
 }  // namespace
 
 void ShowMissingWallpaperNotice()
@@ -51,8 +69,9 @@ HRESULT LoadScene(RenderParts& parts, wchar_t* currentWallpaperPath, const wchar
     ID3DXBuffer* materialBuffer = nullptr;
     DWORD materialCount = 0;
     ID3DXMesh* mesh = nullptr;
-    if (device == nullptr || FAILED(D3DXLoadMeshFromXW(meshPath, D3DXMESH_SYSTEMMEM, device, nullptr, &materialBuffer,
-                                                       nullptr, &materialCount, &mesh)))
+    if (device == nullptr || IsCompressedMesh(meshPath) ||
+        FAILED(D3DXLoadMeshFromXW(meshPath, D3DXMESH_SYSTEMMEM, device, nullptr, &materialBuffer, nullptr,
+                                  &materialCount, &mesh)))
         return E_FAIL;
 
     const D3DXMATERIAL* materials =
