@@ -3,12 +3,12 @@
 #include <shlwapi.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "input/mouse.h"
+#include "packages/compressed_mesh.h"
 #include "packages/scene_descriptor.h"
 #include "render/camera_tour.h"
 #include "render/graphics_device.h"
@@ -34,21 +34,36 @@ IDirect3DBaseTexture9* LoadTexture(IDirect3DDevice9* device, const wchar_t* mesh
     return base;
 }
 
-// A .x file names its form in its header ("xof 0303txt 0032"). The
-// compressed forms are refused: D3DX's decompressor reads and writes past
-// its buffers when a block's sizes or its deflate data are damaged, which
-// takes the whole program down with a file the user merely downloaded. The
-// wallpapers are text, and a compressed mesh can be saved as text.
-bool IsCompressedMesh(const wchar_t* meshPath)
+// Up to `limit` bytes from the start of the file.
+std::string ReadFileStart(const wchar_t* path, DWORD limit)
 {
-    HANDLE file = CreateFileW(meshPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    std::string content;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return false;
-    char header[16] = {};
+        return content;
+    LARGE_INTEGER size = {};
+    GetFileSizeEx(file, &size);
+    content.resize(static_cast<size_t>(size.QuadPart < limit ? size.QuadPart : limit));
     DWORD read = 0;
-    const bool complete = ReadFile(file, header, sizeof(header), &read, nullptr) && read == sizeof(header);
+    if (!content.empty() && !ReadFile(file, &content[0], static_cast<DWORD>(content.size()), &read, nullptr))
+        read = 0;
+    content.resize(read);
     CloseHandle(file);
-    return complete && (memcmp(header + 8, "tzip", 4) == 0 || memcmp(header + 8, "bzip", 4) == 0);
+    return content;
+}
+
+// A compressed mesh is expanded by our own checked code and handed to D3DX
+// in its plain form; a damaged one is refused before D3DX sees it.
+HRESULT LoadMeshFile(const wchar_t* meshPath, IDirect3DDevice9* device, ID3DXBuffer** materials, DWORD* count,
+                     ID3DXMesh** mesh)
+{
+    if (!IsCompressedMeshHeader(ReadFileStart(meshPath, 16)))
+        return D3DXLoadMeshFromXW(meshPath, D3DXMESH_SYSTEMMEM, device, nullptr, materials, nullptr, count, mesh);
+    std::string expanded;
+    if (!ExpandCompressedMesh(ReadFileStart(meshPath, MAXDWORD), expanded))
+        return E_FAIL;
+    return D3DXLoadMeshFromXInMemory(expanded.data(), static_cast<DWORD>(expanded.size()), D3DXMESH_SYSTEMMEM, device,
+                                     nullptr, materials, nullptr, count, mesh);
 }
 
 }  // namespace
@@ -69,9 +84,7 @@ HRESULT LoadScene(RenderParts& parts, wchar_t* currentWallpaperPath, const wchar
     ID3DXBuffer* materialBuffer = nullptr;
     DWORD materialCount = 0;
     ID3DXMesh* mesh = nullptr;
-    if (device == nullptr || IsCompressedMesh(meshPath) ||
-        FAILED(D3DXLoadMeshFromXW(meshPath, D3DXMESH_SYSTEMMEM, device, nullptr, &materialBuffer, nullptr,
-                                  &materialCount, &mesh)))
+    if (device == nullptr || FAILED(LoadMeshFile(meshPath, device, &materialBuffer, &materialCount, &mesh)))
         return E_FAIL;
 
     const D3DXMATERIAL* materials =

@@ -501,7 +501,7 @@ ULONGLONG WriteTimeOf(const std::wstring& path)
     return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
-TEST_F(ProgramOverShell, ReloadWithoutAnyDeviceGivesUpAfter18Attempts)
+TEST_F(ProgramOverShell, ReloadWithoutAnyDeviceGivesUpAfter18AttemptsAndTheGuardGivesTheDesktopBack)
 {
     // An earlier test's snapshot may still be held open by the shell.
     const ULONGLONG snapshotBefore = WriteTimeOf(SnapshotPath());
@@ -518,8 +518,9 @@ TEST_F(ProgramOverShell, ReloadWithoutAnyDeviceGivesUpAfter18Attempts)
     EXPECT_EQ(18u, notices) << "one notice for each of the 18 attempts";
     EXPECT_EQ(seen.size(), notices) << "and no other box";
     EXPECT_EQ(snapshotBefore, WriteTimeOf(SnapshotPath())) << "no snapshot";
-    EXPECT_EQ(KeyColour, CurrentDesktop().Colour) << "the desktop colour is not touched";
-    EXPECT_FALSE(shell_.LayeredAttributes().Layered);
+    // The way out leaves the desktop as it stood; the guard gives it back.
+    EXPECT_TRUE(WaitFor([&] { return DesktopGivenBack(shell_); }, 2000, 20)) << "the user's colour, a plain ProgMan";
+    EXPECT_FALSE(RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour")) << "the record is gone";
 }
 
 }  // namespace

@@ -24,9 +24,17 @@ const HostileCase Cases[] = {
     // The good inputs the fuzzing starts from, so a runner that loads
     // nothing cannot pass.
     {HostileKind::Mesh, L"good\\cube.x", true, "the test cube"},
+    {HostileKind::Mesh, L"good\\cube-compressed.x", true, "the test cube, compressed"},
     {HostileKind::Descriptor, L"good\\wp_data.ini", true, "a descriptor with stops and captions"},
     {HostileKind::Image, L"good\\texture.bmp", true, "a small bitmap"},
     {HostileKind::Settings, L"good\\settings.txt", true, "every option at its default"},
+    // Compressed meshes that D3DX's own decompressor wrote past its buffers
+    // with: now expanded by the program, and refused.
+    {HostileKind::Mesh, L"mesh\\compressed-block-size-wrong.x", false, "a block inflating to less than it says"},
+    {HostileKind::Mesh, L"mesh\\compressed-block-short.x", false, "a block cut short"},
+    {HostileKind::Mesh, L"mesh\\compressed-block-past-end.x", false, "a block reaching past the file's end"},
+    {HostileKind::Mesh, L"mesh\\compressed-block-without-mark.x", false, "a block without its \"CK\" mark"},
+    {HostileKind::Mesh, L"mesh\\compressed-deflate-distance-too-far.x", false, "a match reaching before the data"},
 };
 
 class HostileInput : public ::testing::Test {
