@@ -13,6 +13,7 @@ packages=(
     cmake make
     googletest         # built from source with the cross compiler
     python3            # the picture and wallpaper generators
+    assimp-testmodels  # .x meshes nobody here wrote, broken ones too: seeds of the fuzz driver
 )
 
 missing=()
