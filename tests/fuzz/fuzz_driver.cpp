@@ -24,6 +24,7 @@
 #include "tests/fuzz/mutations.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/scene_files.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct Options {
     std::vector<HostileKind> Kinds;
 };
 
-std::string Narrow(const std::wstring& text)
+std::string Utf8(const std::wstring& text)
 {
     char buffer[2048] = {};
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, buffer, sizeof(buffer) - 1, nullptr, nullptr);
@@ -49,32 +50,6 @@ std::string Narrow(const std::wstring& text)
 std::wstring Wide(const std::string& text)
 {
     return std::wstring(text.begin(), text.end());
-}
-
-std::string ReadFileBytes(const std::wstring& path)
-{
-    std::string content;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return content;
-    const DWORD size = GetFileSize(file, nullptr);
-    content.resize(size);
-    DWORD read = 0;
-    if (size > 0 && !ReadFile(file, &content[0], size, &read, nullptr))
-        read = 0;
-    content.resize(read);
-    CloseHandle(file);
-    return content;
-}
-
-void WriteFileBytes(const std::wstring& path, const std::string& content)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    DWORD written = 0;
-    WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-    CloseHandle(file);
 }
 
 void MakeFolders(const std::wstring& path)
@@ -182,7 +157,7 @@ std::vector<Seed> SeedsFor(HostileKind kind, const std::wstring& source)
         std::vector<std::wstring> files;
         CollectFiles(folder, extensions, maxBytes, files);
         for (const std::wstring& file : files)
-            seeds.push_back({Narrow(PathFindFileNameW(file.c_str())), ReadFileBytes(file), PathFindExtensionW(file.c_str())});
+            seeds.push_back({Utf8(PathFindFileNameW(file.c_str())), ReadFileBytes(file), PathFindExtensionW(file.c_str())});
     };
     const std::wstring assimp = L"Z:\\usr\\share\\assimp\\models";
     switch (kind) {
@@ -266,7 +241,7 @@ int RunChild(const Options& options, HostileKind kind, int from, int to)
         const std::string input =
             kind == HostileKind::Settings ? MakeRegistryInput(random) : MutateSeed(seed.Bytes, dictionary, random);
         const std::wstring path = InputPath(options.Out, kind, seed.Extension);
-        WriteFileBytes(path, input);
+        WriteTextFile(path, input);
         std::printf("input %d %ls %s\n", i, seed.Extension.c_str(), seed.Name.c_str());
         std::fflush(stdout);
         const HostileOutcome outcome = RunHostileInput(kind, path, work + L"\\run");
@@ -394,7 +369,7 @@ int RunBatch(const Options& options, HostileKind kind, int from, KindFigures& fi
     CopyFileW(InputPath(options.Out, kind, extension).c_str(), kept.c_str(), FALSE);
     findings.push_back({kind, current, seedName, what, kept});
     std::printf("CRASH %s input %d (from %s): %s; input kept as %s\n", HostileKindName(kind), current,
-                seedName.c_str(), what, Narrow(kept).c_str());
+                seedName.c_str(), what, Utf8(kept).c_str());
     std::fflush(stdout);
     return current + 1;
 }
@@ -422,7 +397,7 @@ int RunDriver(const Options& options)
                 crashes == 1 ? "" : "es");
     for (const Finding& finding : findings)
         std::printf("  %s #%d (%s): %s -> %s\n", HostileKindName(finding.Kind), finding.Index, finding.Seed.c_str(),
-                    finding.What.c_str(), Narrow(finding.Kept).c_str());
+                    finding.What.c_str(), Utf8(finding.Kept).c_str());
     return crashes == 0 ? 0 : 1;
 }
 
@@ -466,13 +441,13 @@ int wmain(int argc, wchar_t** argv)
         else if (argument == L"--seed" && hasValue)
             options.Seed = static_cast<unsigned>(_wtoi(argv[++i]));
         else if (argument == L"--kinds" && hasValue)
-            options.Kinds = ParseKinds(Narrow(argv[++i]));
+            options.Kinds = ParseKinds(Utf8(argv[++i]));
         else if (argument == L"--child" && hasValue)
-            child = Narrow(argv[++i]);
+            child = Utf8(argv[++i]);
         else if (argument == L"--from" && hasValue)
             from = _wtoi(argv[++i]);
         else if (argument == L"--replay" && i + 2 < argc) {
-            replayKind = Narrow(argv[++i]);
+            replayKind = Utf8(argv[++i]);
             replayFile = argv[++i];
         } else {
             std::printf("usage: fuzz_driver --source REPO --out DIR [--iterations N] [--seed S] [--kinds a,b]\n"

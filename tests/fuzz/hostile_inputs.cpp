@@ -17,6 +17,7 @@
 #include "settings/language.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/support/scene_files.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -28,39 +29,10 @@ void ReleaseAllGraphics()
 
 const char* const KindNames[] = {"descriptor", "language", "mesh", "image", "settings"};
 
-std::string ReadWholeFile(const std::wstring& path)
-{
-    std::string content;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return content;
-    char buffer[65536];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
-        content.append(buffer, read);
-    CloseHandle(file);
-    return content;
-}
-
-void WriteWholeFile(const std::wstring& path, const std::string& content)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    DWORD written = 0;
-    WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
 std::wstring Extension(const std::wstring& path)
 {
     const wchar_t* extension = PathFindExtensionW(path.c_str());
     return extension != nullptr ? extension : L"";
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
 }
 
 // The wallpaper beside the input: a cube, its first material naming
@@ -68,7 +40,7 @@ std::string Narrow(const std::wstring& text)
 std::wstring WriteCube(const std::wstring& work, const std::string& texture)
 {
     const std::wstring mesh = work + L"\\Wallpaper.skvw";
-    WriteWholeFile(mesh, CubeMeshText({{0.8f, 0.5f, 0.2f, texture}, {0.2f, 0.5f, 0.8f, ""}}));
+    WriteTextFile(mesh, CubeMeshText({{0.8f, 0.5f, 0.2f, texture}, {0.2f, 0.5f, 0.8f, ""}}));
     return mesh;
 }
 
@@ -229,7 +201,7 @@ HostileOutcome RunSettings(const std::wstring& input, const std::wstring& work)
     const std::wstring mesh = WriteCube(work, "");
 
     ClearSkyvaneRegistry();
-    ApplyRegistryInput(ReadWholeFile(input));
+    ApplyRegistryInput(ReadFileBytes(input));
     ResetSkyvaneState();
     lstrcpynW(g_app.CurrentWallpaperPath, mesh.c_str(), 128);
     HostileOutcome outcome;

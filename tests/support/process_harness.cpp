@@ -140,20 +140,6 @@ void SkyvaneProcess::Kill()
 
 namespace {
 
-std::string ReadUnixFile(const std::wstring& path)
-{
-    std::string content;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return content;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
-        content.append(buffer, read);
-    CloseHandle(file);
-    return content;
-}
-
 // The NUL-separated fields of a /proc file.
 std::vector<std::string> ProcFields(const std::string& content)
 {
@@ -190,10 +176,10 @@ long LinuxProcessOf(const std::wstring& exe)
         if (name.find_first_not_of(L"0123456789") != std::wstring::npos)
             continue;
         const std::wstring folder = L"Z:\\proc\\" + name;
-        const std::vector<std::string> arguments = ProcFields(ReadUnixFile(folder + L"\\cmdline"));
+        const std::vector<std::string> arguments = ProcFields(ReadFileBytes(folder + L"\\cmdline"));
         if (arguments.size() != 1 || lstrcmpiA(PathFindFileNameA(arguments[0].c_str()), Narrow(exeName).c_str()) != 0)
             continue;
-        for (const std::string& variable : ProcFields(ReadUnixFile(folder + L"\\environ"))) {
+        for (const std::string& variable : ProcFields(ReadFileBytes(folder + L"\\environ"))) {
             if (std::wstring(variable.begin(), variable.end()) == wanted)
                 found = _wtol(name.c_str());
         }
