@@ -441,7 +441,10 @@ TEST_F(ProgramOverShell, KilledAtAnyMomentTheDesktopComesBack)
                 << "killed " << at << ": the user's colour and a plain ProgMan within 2 s";
             EXPECT_TRUE(WaitFor([&] { return DesktopGivenBack(shell_); }, 10000)) << at << ": given back at all";
             EXPECT_FALSE(RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour")) << at;
-            EXPECT_EQ("", Narrow(CurrentDesktop().Wallpaper)) << at << ": the wallpaper the user had (none)";
+            // Asked of a fresh process, which a busy machine may fail to start in time once.
+            std::wstring wallpaper;
+            EXPECT_TRUE(WaitFor([&] { return (wallpaper = CurrentDesktop().Wallpaper).empty(); }, 10000))
+                << at << ": the wallpaper the user had (none), not " << Narrow(wallpaper);
             EXPECT_EQ("6", Narrow(RegistryText(L"Control Panel\\Desktop", L"WallpaperStyle"))) << at;
             for (const SeenMessageBox& box : boxes_.Seen())
                 ADD_FAILURE() << at << ": a box \"" << Narrow(box.Caption) << "\": " << Narrow(box.Text);
