@@ -34,6 +34,9 @@ IDirect3DBaseTexture9* LoadTexture(IDirect3DDevice9* device, const wchar_t* mesh
     return base;
 }
 
+// No wallpaper mesh comes near this; a larger file is not read whole.
+const DWORD LargestCompressedMesh = 256u << 20;
+
 // Up to `limit` bytes from the start of the file.
 std::string ReadFileStart(const wchar_t* path, DWORD limit)
 {
@@ -60,7 +63,7 @@ HRESULT LoadMeshFile(const wchar_t* meshPath, IDirect3DDevice9* device, ID3DXBuf
     if (!IsCompressedMeshHeader(ReadFileStart(meshPath, 16)))
         return D3DXLoadMeshFromXW(meshPath, D3DXMESH_SYSTEMMEM, device, nullptr, materials, nullptr, count, mesh);
     std::string expanded;
-    if (!ExpandCompressedMesh(ReadFileStart(meshPath, MAXDWORD), expanded))
+    if (!ExpandCompressedMesh(ReadFileStart(meshPath, LargestCompressedMesh), expanded))
         return E_FAIL;
     return D3DXLoadMeshFromXInMemory(expanded.data(), static_cast<DWORD>(expanded.size()), D3DXMESH_SYSTEMMEM, device,
                                      nullptr, materials, nullptr, count, mesh);
