@@ -2,11 +2,12 @@
 #   make run    install what is missing, build, and run Skyvane under Wine
 #   make test   install what is missing, build both targets, run every test
 #   make bench  the frame-pacing benchmark
+#   make fuzz   mutated inputs through the real loaders (see tools/fuzz.sh)
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= Release
 
-.PHONY: all deps build build-x64 build-x86 dist run test bench wallpapers icons clean
+.PHONY: all deps build build-x64 build-x86 dist run test bench wallpapers icons clean fuzz
 
 all: build
 
@@ -54,3 +55,6 @@ installer: build
 	cmake --build build/x86 --target installer portable
 	@ls -1 dist/Skyvane-*
 # ---- end of installers and portable archives ----
+# Hostile input: the fuzz driver over every kind of file the program reads.
+fuzz: build-x64
+	@tools/fuzz.sh

@@ -121,12 +121,6 @@ static void OnMouseMove()
         OnMouseMoveInScreenSaver();
 }
 
-static void OnScreenSaverRequest()
-{
-    if (!g_app.shell.ScreenSaverMode)
-        EnterScreenSaver();
-}
-
 static void OnAnotherInstance()
 {
     if (!g_app.desktop.SwitchInProgress && g_app.desktop.ShutdownMode)
@@ -154,7 +148,7 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_POWERBROADCAST: return OnPowerBroadcast(wParam);
     case WM_WTSSESSION_CHANGE: OnSessionChange(wParam); return 0;
     case WM_TRAYNOTIFY: OnTrayNotify(lParam); return 0;
-    case WM_SCREENSAVER: OnScreenSaverRequest(); return 0;
+    case WM_SCREENSAVER: RequestScreenSaver(); return 0;
     case WM_ANOTHER_INSTANCE: OnAnotherInstance(); return 0;
     case WM_COMMAND: OnCommand(wParam); return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);

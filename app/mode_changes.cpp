@@ -78,6 +78,27 @@ void EnterScreenSaver()
     EnterScreenSaverMode(parts, ProgramDisplay());
 }
 
+void RequestScreenSaver()
+{
+    ShellState& shell = g_app.shell;
+    if (shell.StartupInProgress) {
+        shell.ScreenSaverRequested = true;
+        return;
+    }
+    if (!shell.ScreenSaverMode)
+        EnterScreenSaver();
+}
+
+void EndStartup()
+{
+    ShellState& shell = g_app.shell;
+    shell.StartupInProgress = false;
+    if (!shell.ScreenSaverRequested)
+        return;
+    shell.ScreenSaverRequested = false;
+    RequestScreenSaver();
+}
+
 static void TellScreenSaverToQuit()
 {
     HWND screenSaver = FindWindowW(ScreenSaverWindowClass, ScreenSaverWindowTitle);

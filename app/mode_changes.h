@@ -24,4 +24,10 @@ void ShellRestarted();
 
 // The screen saver's full-screen run, and the way back from it.
 void EnterScreenSaver();
+
+// The screen saver's request: taken up at once, or, while the program is
+// still starting (the tray icon and the device let sent messages in before
+// a wallpaper is chosen), once start-up is over.
+void RequestScreenSaver();
+void EndStartup();
 void LeaveScreenSaverMode();

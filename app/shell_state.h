@@ -14,6 +14,8 @@ struct ShellState {
     HWINEVENTHOOK DesktopSwitchHookHandle = nullptr;
     RunMode Mode = RunMode::Normal;
     bool StartedForScreenSaver = false;
+    bool StartupInProgress = false;    // from the single-instance claim to the message loop
+    bool ScreenSaverRequested = false; // a request that came in meanwhile, acted on after
     bool ScreenSaverMode = false;
     bool LeavingScreenSaver = false;
     bool ExitInProgress = false;

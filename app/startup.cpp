@@ -152,6 +152,7 @@ StartStatus StartProgram(HINSTANCE instance, RunMode mode)
     StartStatus status = ClaimSingleInstance();
     if (status != StartStatus::Running)
         return status;
+    g_app.shell.StartupInProgress = true;
     GiveBackAfterBadEnd();
     // Before anything of the desktop changes, so no moment goes unguarded.
     StartGuard();
@@ -179,6 +180,7 @@ StartStatus StartProgram(HINSTANCE instance, RunMode mode)
     if (status != StartStatus::Running)
         return status;
     WatchSession();
+    EndStartup();
     return StartStatus::Running;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/mouse.h"
+#include "packages/compressed_mesh.h"
 #include "packages/scene_descriptor.h"
 #include "render/camera_tour.h"
 #include "render/graphics_device.h"
@@ -33,6 +34,41 @@ IDirect3DBaseTexture9* LoadTexture(IDirect3DDevice9* device, const wchar_t* mesh
     return base;
 }
 
+// No wallpaper mesh comes near this; a larger file is not read whole.
+const DWORD LargestCompressedMesh = 256u << 20;
+
+// Up to `limit` bytes from the start of the file.
+std::string ReadFileStart(const wchar_t* path, DWORD limit)
+{
+    std::string content;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return content;
+    LARGE_INTEGER size = {};
+    GetFileSizeEx(file, &size);
+    content.resize(static_cast<size_t>(size.QuadPart < limit ? size.QuadPart : limit));
+    DWORD read = 0;
+    if (!content.empty() && !ReadFile(file, &content[0], static_cast<DWORD>(content.size()), &read, nullptr))
+        read = 0;
+    content.resize(read);
+    CloseHandle(file);
+    return content;
+}
+
+// A compressed mesh is expanded by our own checked code and handed to D3DX
+// in its plain form; a damaged one is refused before D3DX sees it.
+HRESULT LoadMeshFile(const wchar_t* meshPath, DWORD options, IDirect3DDevice9* device, ID3DXBuffer** materials,
+                     DWORD* count, ID3DXMesh** mesh)
+{
+    if (!IsCompressedMeshHeader(ReadFileStart(meshPath, 16)))
+        return D3DXLoadMeshFromXW(meshPath, options, device, nullptr, materials, nullptr, count, mesh);
+    std::string expanded;
+    if (!ExpandCompressedMesh(ReadFileStart(meshPath, LargestCompressedMesh), expanded))
+        return E_FAIL;
+    return D3DXLoadMeshFromXInMemory(expanded.data(), static_cast<DWORD>(expanded.size()), options, device, nullptr,
+                                     materials, nullptr, count, mesh);
+}
+
 }  // namespace
 
 void ShowMissingWallpaperNotice()
@@ -51,16 +87,15 @@ HRESULT LoadScene(RenderParts& parts, wchar_t* currentWallpaperPath, const wchar
     ID3DXBuffer* materialBuffer = nullptr;
     DWORD materialCount = 0;
     ID3DXMesh* mesh = nullptr;
-    if (device == nullptr || FAILED(D3DXLoadMeshFromXW(meshPath, D3DXMESH_SYSTEMMEM, device, nullptr, &materialBuffer,
-                                                       nullptr, &materialCount, &mesh)))
+    if (device == nullptr || FAILED(LoadMeshFile(meshPath, D3DXMESH_SYSTEMMEM, device, &materialBuffer, &materialCount, &mesh)))
         return E_FAIL;
     // Past 65535 vertices, 16-bit indices wrap round and the model comes
     // apart: such a mesh is loaded again with 32-bit ones.
     if (mesh->GetNumVertices() > 0xFFFF && (mesh->GetOptions() & D3DXMESH_32BIT) == 0) {
         ReleaseAndClear(mesh);
         ReleaseAndClear(materialBuffer);
-        if (FAILED(D3DXLoadMeshFromXW(meshPath, D3DXMESH_SYSTEMMEM | D3DXMESH_32BIT, device, nullptr, &materialBuffer,
-                                      nullptr, &materialCount, &mesh)))
+        if (FAILED(LoadMeshFile(meshPath, D3DXMESH_SYSTEMMEM | D3DXMESH_32BIT, device, &materialBuffer, &materialCount,
+                                &mesh)))
             return E_FAIL;
     }
 

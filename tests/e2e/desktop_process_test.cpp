@@ -3,6 +3,7 @@
 
 #include <shlobj.h>
 #include <tlhelp32.h>
+#include <wtsapi32.h>
 
 #include <algorithm>
 #include <fstream>
@@ -199,6 +200,25 @@ bool DesktopTaken(const StandInShell& shell)
     return layer.Layered && layer.Key == KeyColour;
 }
 
+// The tray icon and the device let sent messages in before a wallpaper is
+// chosen: the screen saver's request is taken up once start-up is over.
+TEST_F(ProgramOverShell, ScreenSaverRequestDuringStartUpWaitsForItsEnd)
+{
+    ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", folder_, L""));
+    boxes_.WatchProcess(program_.Id());
+    HWND host = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (host = FindWindowW(L"WC_Skyvane", L"Skyvane")) != nullptr; }, 20000, 1));
+    DWORD_PTR answer = 0;
+    ASSERT_NE(0, SendMessageTimeoutW(host, WM_USER + 33, 0, 0, SMTO_NORMAL, 30000, &answer));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(host) && (GetWindowLongW(host, GWL_EXSTYLE) & WS_EX_TOPMOST); },
+                        20000))
+        << "full screen over everything once started";
+    EXPECT_TRUE(program_.Answers(10000));
+    EXPECT_TRUE(program_.Running());
+    for (const SeenMessageBox& box : boxes_.Seen())
+        ADD_FAILURE() << "a box \"" << Narrow(box.Caption) << "\": " << Narrow(box.Text);
+}
+
 TEST_F(ProgramOverShell, StartSwitchedOffKeepsTheUsersColourThroughResumeShutdownAndExit)
 {
     SetRegistryText(ProgramKey, L"Path", folder_);
@@ -289,42 +309,142 @@ TEST_F(ProgramOverShell, KilledWhileHoldingTheDesktopTheGuardGivesItBack)
     EXPECT_EQ("6", Narrow(RegistryText(L"Control Panel\\Desktop", L"WallpaperStyle"))) << "the user's layout value";
 }
 
+void Post(HWND host, UINT message, WPARAM wParam, LPARAM lParam = 0)
+{
+    PostMessageW(host, message, wParam, lParam);
+}
+
+void Send(HWND host, UINT message, WPARAM wParam, LPARAM lParam = 0)
+{
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(host, message, wParam, lParam, SMTO_NORMAL, 15000, &answer);
+}
+
+void WaitUntilLayered(const StandInShell& shell)
+{
+    WaitFor([&] { return shell.LayeredAttributes().Layered; }, 10000);
+}
+
+const UINT ScreenSaverMessage = WM_USER + 33;
+const UINT TrayMessage = WM_USER + 1;
+const WPARAM ScreenshotCommand = 1001, ShutdownCommand = 1004, ExitCommand = 1005, SecondWallpaperCommand = 1012;
+
+struct KillMoment {
+    const char* Moment;
+    void (*Reach)(HWND host, const StandInShell& shell);
+};
+
+// From its first window to its exit: start-up, the fade, running frames,
+// shutdown mode, a wallpaper switch, screen saver mode and the notices that
+// change what it does.
+const KillMoment KillMoments[] = {
+    {"as its window appears", [](HWND, const StandInShell&) {}},
+    {"while it starts up", [](HWND, const StandInShell&) { Sleep(150); }},
+    {"as it takes the desktop", [](HWND, const StandInShell& shell) { WaitUntilLayered(shell); }},
+    {"during the fade", [](HWND, const StandInShell& shell) {
+         WaitUntilLayered(shell);
+         Sleep(200);
+     }},
+    {"in a running frame", [](HWND host, const StandInShell& shell) {
+         WaitUntilLayered(shell);
+         PumpMessagesFor(1500);
+         Send(host, WM_NULL, 0);
+     }},
+    {"while the camera moves to a stop", [](HWND host, const StandInShell& shell) {
+         WaitUntilLayered(shell);
+         Send(host, TrayMessage, 0, WM_MBUTTONUP);
+         Sleep(300);
+     }},
+    {"while it switches off", [](HWND host, const StandInShell&) { Post(host, WM_COMMAND, ShutdownCommand); }},
+    {"switched off", [](HWND host, const StandInShell& shell) {
+         Post(host, WM_COMMAND, ShutdownCommand);
+         WaitFor([&] { return !shell.LayeredAttributes().Layered; }, 10000);
+     }},
+    {"while it switches back on", [](HWND host, const StandInShell& shell) {
+         Post(host, WM_COMMAND, ShutdownCommand);
+         WaitFor([&] { return !shell.LayeredAttributes().Layered; }, 10000);
+         Post(host, WM_COMMAND, ShutdownCommand);
+     }},
+    {"switched back on", [](HWND host, const StandInShell& shell) {
+         Post(host, WM_COMMAND, ShutdownCommand);
+         WaitFor([&] { return !shell.LayeredAttributes().Layered; }, 10000);
+         Post(host, WM_COMMAND, ShutdownCommand);
+         WaitUntilLayered(shell);
+     }},
+    {"during a wallpaper switch", [](HWND host, const StandInShell& shell) {
+         WaitUntilLayered(shell);
+         Post(host, WM_COMMAND, SecondWallpaperCommand);
+     }},
+    {"after a wallpaper switch", [](HWND host, const StandInShell& shell) {
+         WaitUntilLayered(shell);
+         Send(host, WM_COMMAND, SecondWallpaperCommand);
+     }},
+    {"as screen saver mode begins", [](HWND host, const StandInShell& shell) {
+         WaitUntilLayered(shell);
+         Post(host, ScreenSaverMessage, 0);
+     }},
+    {"in screen saver mode", [](HWND host, const StandInShell& shell) {
+         WaitUntilLayered(shell);
+         Send(host, ScreenSaverMessage, 0);
+     }},
+    {"as screen saver mode ends", [](HWND host, const StandInShell& shell) {
+         WaitUntilLayered(shell);
+         Send(host, ScreenSaverMessage, 0);
+         Post(host, WM_KEYDOWN, VK_SPACE);
+     }},
+    {"while it reloads for a display change", [](HWND host, const StandInShell& shell) {
+         WaitUntilLayered(shell);
+         Post(host, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 720));
+     }},
+    {"as the session locks", [](HWND host, const StandInShell& shell) {
+         WaitUntilLayered(shell);
+         Post(host, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK);
+     }},
+    {"after a power status notice", [](HWND host, const StandInShell& shell) {
+         WaitUntilLayered(shell);
+         Send(host, WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE);
+     }},
+    {"while it takes a screenshot", [](HWND host, const StandInShell& shell) {
+         WaitUntilLayered(shell);
+         Post(host, WM_COMMAND, ScreenshotCommand);
+     }},
+    {"while it exits", [](HWND host, const StandInShell& shell) {
+         WaitUntilLayered(shell);
+         Post(host, WM_COMMAND, ExitCommand);
+     }},
+};
+
+// Ended by Windows (TerminateProcess) and by Linux (SIGKILL to the Wine
+// process), at each moment: the guard has everything back within 2 s.
 TEST_F(ProgramOverShell, KilledAtAnyMomentTheDesktopComesBack)
 {
-    const struct {
-        const char* Moment;
-        void (*Reach)(HWND host, const StandInShell& shell);
-    } moments[] = {
-        {"as its window appears", [](HWND, const StandInShell&) {}},
-        {"as it takes the desktop", [](HWND, const StandInShell& shell) {
-             WaitFor([&] { return shell.LayeredAttributes().Layered; }, 10000);
-         }},
-        {"while it runs", [](HWND, const StandInShell&) { PumpMessagesFor(1500); }},
-        {"while it switches off", [](HWND host, const StandInShell&) { PostMessageW(host, WM_COMMAND, 1004, 0); }},
-        {"switched off", [](HWND host, const StandInShell& shell) {
-             PostMessageW(host, WM_COMMAND, 1004, 0);
-             WaitFor([&] { return !shell.LayeredAttributes().Layered; }, 10000);
-         }},
-        {"in screen saver mode", [](HWND host, const StandInShell& shell) {
-             WaitFor([&] { return shell.LayeredAttributes().Layered; }, 10000);
-             DWORD_PTR answer = 0;
-             SendMessageTimeoutW(host, WM_USER + 33, 0, 0, SMTO_NORMAL, 15000, &answer);
-         }},
-    };
-    for (const auto& moment : moments) {
-        SetDesktopColour(UserColour);
-        HWND host = nullptr;
-        ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", folder_, L"")) << moment.Moment;
-        boxes_.WatchProcess(program_.Id());
-        host = program_.WaitForHostWindow(20000);
-        ASSERT_NE(nullptr, host) << moment.Moment;
-        moment.Reach(host, shell_);
-        program_.Kill();
-        EXPECT_TRUE(WaitFor([&] { return DesktopGivenBack(shell_); }, 10000))
-            << "killed " << moment.Moment << ": the user's colour and a plain ProgMan";
-        EXPECT_FALSE(RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour")) << moment.Moment;
-        for (const SeenMessageBox& box : boxes_.Seen())
-            ADD_FAILURE() << moment.Moment << ": a box \"" << Narrow(box.Caption) << "\": " << Narrow(box.Text);
+    folder_ = MakeInstallFolder(L"kill-moments", {{L"cube.skvw", L"Cube\\Cube.skvw"}, {L"cube.skvw", L"Other\\Cube.skvw"}});
+    SetRegistryText(L"Control Panel\\Desktop", L"WallpaperStyle", L"6");
+    for (const KillMoment& moment : KillMoments) {
+        for (const bool fromLinux : {false, true}) {
+            const std::string at = std::string(moment.Moment) + (fromLinux ? ", SIGKILL" : ", TerminateProcess");
+            SetDesktopColour(UserColour);
+            ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", folder_, L"")) << at;
+            boxes_.WatchProcess(program_.Id());
+            HWND host = program_.WaitForHostWindow(20000);
+            ASSERT_NE(nullptr, host) << at;
+            moment.Reach(host, shell_);
+            if (fromLinux) {
+                EXPECT_TRUE(program_.KillLinuxProcess() || !program_.Running()) << at << ": the Linux process killed";
+            }
+            program_.Kill();
+            EXPECT_TRUE(WaitFor([&] { return DesktopGivenBack(shell_); }, 2000, 20))
+                << "killed " << at << ": the user's colour and a plain ProgMan within 2 s";
+            EXPECT_TRUE(WaitFor([&] { return DesktopGivenBack(shell_); }, 10000)) << at << ": given back at all";
+            EXPECT_FALSE(RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour")) << at;
+            // Asked of a fresh process, which a busy machine may fail to start in time once.
+            std::wstring wallpaper;
+            EXPECT_TRUE(WaitFor([&] { return (wallpaper = CurrentDesktop().Wallpaper).empty(); }, 10000))
+                << at << ": the wallpaper the user had (none), not " << Narrow(wallpaper);
+            EXPECT_EQ("6", Narrow(RegistryText(L"Control Panel\\Desktop", L"WallpaperStyle"))) << at;
+            for (const SeenMessageBox& box : boxes_.Seen())
+                ADD_FAILURE() << at << ": a box \"" << Narrow(box.Caption) << "\": " << Narrow(box.Text);
+        }
     }
 }
 
@@ -380,7 +500,7 @@ ULONGLONG WriteTimeOf(const std::wstring& path)
     return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
-TEST_F(ProgramOverShell, ReloadWithoutAnyDeviceGivesUpAfter18Attempts)
+TEST_F(ProgramOverShell, ReloadWithoutAnyDeviceGivesUpAfter18AttemptsAndTheGuardGivesTheDesktopBack)
 {
     // An earlier test's snapshot may still be held open by the shell.
     const ULONGLONG snapshotBefore = WriteTimeOf(SnapshotPath());
@@ -397,8 +517,9 @@ TEST_F(ProgramOverShell, ReloadWithoutAnyDeviceGivesUpAfter18Attempts)
     EXPECT_EQ(18u, notices) << "one notice for each of the 18 attempts";
     EXPECT_EQ(seen.size(), notices) << "and no other box";
     EXPECT_EQ(snapshotBefore, WriteTimeOf(SnapshotPath())) << "no snapshot";
-    EXPECT_EQ(KeyColour, CurrentDesktop().Colour) << "the desktop colour is not touched";
-    EXPECT_FALSE(shell_.LayeredAttributes().Layered);
+    // The way out leaves the desktop as it stood; the guard gives it back.
+    EXPECT_TRUE(WaitFor([&] { return DesktopGivenBack(shell_); }, 2000, 20)) << "the user's colour, a plain ProgMan";
+    EXPECT_FALSE(RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour")) << "the record is gone";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/process_harness.h"
 
+#include <shlwapi.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -29,6 +30,7 @@ bool SkyvaneProcess::Start(const std::wstring& exe, const std::wstring& folder, 
     CloseHandle(info.hThread);
     process_ = info.hProcess;
     processId_ = info.dwProcessId;
+    exe_ = exe;
     return true;
 }
 
@@ -158,6 +160,86 @@ void SkyvaneProcess::Kill()
     }
     CloseHandle(process_);
     process_ = nullptr;
+}
+
+namespace {
+
+// The NUL-separated fields of a /proc file.
+std::vector<std::string> ProcFields(const std::string& content)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (start < content.size()) {
+        const size_t end = content.find('\0', start);
+        const std::string field = content.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!field.empty())  // Wine pads the command line with nulls
+            fields.push_back(field);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return fields;
+}
+
+// The Linux process of this Wine prefix that runs `exe` with no arguments
+// (Wine shows a program's Windows path as its first argument; the guard's
+// has "-guard" after it). 0 when there is none.
+long LinuxProcessOf(const std::wstring& exe)
+{
+    const std::wstring exeName = PathFindFileNameW(exe.c_str());
+    wchar_t prefix[1024] = {};
+    GetEnvironmentVariableW(L"WINEPREFIX", prefix, 1024);
+    const std::wstring wanted = std::wstring(L"WINEPREFIX=") + prefix;
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    long found = 0;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name.find_first_not_of(L"0123456789") != std::wstring::npos)
+            continue;
+        const std::wstring folder = L"Z:\\proc\\" + name;
+        const std::vector<std::string> arguments = ProcFields(ReadFileBytes(folder + L"\\cmdline"));
+        if (arguments.size() != 1 || lstrcmpiA(PathFindFileNameA(arguments[0].c_str()), Narrow(exeName).c_str()) != 0)
+            continue;
+        for (const std::string& variable : ProcFields(ReadFileBytes(folder + L"\\environ"))) {
+            if (std::wstring(variable.begin(), variable.end()) == wanted)
+                found = _wtol(name.c_str());
+        }
+    } while (found == 0 && FindNextFileW(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+// Wine runs the program as an ordinary Linux process, and its code may make
+// the kernel's own calls: kill(2) is call 62 on x86-64.
+bool SendSigkill(long pid)
+{
+#if defined(__x86_64__)
+    long result = 0;
+    __asm__ volatile("syscall" : "=a"(result) : "a"(62L), "D"(pid), "S"(9L) : "rcx", "r11", "memory");
+    return result == 0;
+#else
+    (void)pid;
+    return false;
+#endif
+}
+
+}  // namespace
+
+bool SkyvaneProcess::KillLinuxProcess()
+{
+    if (process_ == nullptr || !Running())
+        return false;
+    const long pid = LinuxProcessOf(exe_);
+    if (pid == 0 || !SendSigkill(pid))
+        return false;
+    const bool ended = WaitForSingleObject(process_, 5000) == WAIT_OBJECT_0;
+    WaitForChildren();
+    CloseHandle(process_);
+    process_ = nullptr;
+    return ended;
 }
 
 std::wstring MakeInstallFolder(const wchar_t* name, const std::vector<WallpaperFile>& wallpapers)

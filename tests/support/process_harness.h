@@ -35,12 +35,17 @@ public:
     // Ends it the way the user's "Exit" does, and waits.
     DWORD ExitThroughMenu(DWORD timeoutMs);
     void Kill();
+    // Ends it as the Linux kernel would end it, with SIGKILL to the Wine
+    // process that runs it: no Windows code of it runs on the way out.
+    // False when that process cannot be found or killed.
+    bool KillLinuxProcess();
 
 private:
     void WaitForChildren();
 
     HANDLE process_ = nullptr;
     DWORD processId_ = 0;
+    std::wstring exe_;
 };
 
 // An install folder: the programs and a Wallpapers folder holding copies of

@@ -28,6 +28,8 @@ std::wstring MakeScratchFolder(const wchar_t* name);
 
 void CopyFileOrFail(const std::wstring& from, const std::wstring& to);
 void WriteTextFile(const std::wstring& path, const std::string& content);
+// The file's bytes; empty when it cannot be read.
+std::string ReadFileBytes(const std::wstring& path);
 
 // Wide text as narrow text for assertion messages (the texts compared are ASCII).
 std::string Narrow(const std::wstring& text);

@@ -1,7 +1,9 @@
 // The tray menu's wallpaper tree built from real folders.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 
 #include "app/skyvane_state.h"
 #include "desktop/tray_menu.h"
@@ -256,6 +258,59 @@ TEST_F(WallpaperWalk, DeepTreesAndLongNamesEndTheWalkWithoutHarm)
         const wchar_t* path = WallpaperItemPath(id);
         ASSERT_NE(nullptr, path);
         EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path)) << Narrow(path) << ": a listed wallpaper exists";
+    }
+    DestroyTrayMenu();
+}
+
+TEST_F(WallpaperWalk, FoldersThatDisappearDuringTheWalkEndItWithOnlyRealWallpapers)
+{
+    // Folders the user (or a sync tool) removes while the menu is being
+    // built: a second thread takes them away as the walk runs.
+    std::set<std::wstring> kept, gone;
+    for (int i = 0; i < 40; ++i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"gone-%02d", i);
+        Folder(name);
+        for (int n = 0; n < 3; ++n) {
+            const std::wstring file = std::wstring(name) + L"\\W" + std::to_wstring(n) + L".skvw";
+            Touch(file);
+            gone.insert(wallpapers_ + L"\\" + file);
+        }
+        swprintf(name, 32, L"kept-%02d", i);
+        Folder(name);
+        Touch(std::wstring(name) + L"\\Kept.skvw");
+        kept.insert(wallpapers_ + L"\\" + name + L"\\Kept.skvw");
+    }
+    std::atomic<bool> started{false};
+    std::thread remover([&] {
+        started = true;
+        for (int i = 39; i >= 0; --i) {
+            wchar_t folder[32];
+            swprintf(folder, 32, L"\\gone-%02d", i);
+            for (int n = 0; n < 3; ++n)
+                DeleteFileW((wallpapers_ + folder + L"\\W" + std::to_wstring(n) + L".skvw").c_str());
+            RemoveDirectoryW((wallpapers_ + folder).c_str());
+        }
+    });
+    while (!started)
+        Sleep(0);
+    BuildTrayMenu();
+    remover.join();
+
+    ASSERT_NE(nullptr, g_app.tray.WallpapersMenu);
+    std::set<std::wstring> listed;
+    for (UINT id = IDM_WALLPAPER_FIRST; id < IDM_WALLPAPER_FIRST + static_cast<UINT>(g_app.tray.WallpaperCount); ++id) {
+        const wchar_t* path = WallpaperItemPath(id);
+        ASSERT_NE(nullptr, path) << id;
+        EXPECT_TRUE(kept.count(path) == 1 || gone.count(path) == 1) << Narrow(path) << ": a wallpaper that existed";
+        EXPECT_TRUE(listed.insert(path).second) << Narrow(path) << ": listed once";
+    }
+    for (const std::wstring& path : kept)
+        EXPECT_EQ(1u, listed.count(path)) << Narrow(path) << ": untouched folders are all listed";
+    for (int i = 0; i < 40; ++i) {
+        wchar_t folder[32];
+        swprintf(folder, 32, L"\\gone-%02d", i);
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((wallpapers_ + folder).c_str())) << "removed meanwhile";
     }
     DestroyTrayMenu();
 }

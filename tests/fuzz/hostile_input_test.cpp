@@ -1,0 +1,84 @@
+// Every input the fuzz driver once crashed the program with, run again
+// through the same loaders: each is now turned away or loaded, and the
+// process lives on.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "tests/fuzz/hostile_inputs.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/registry_fixture.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+struct HostileCase {
+    HostileKind Kind;
+    const wchar_t* File;  // under the fixtures' "hostile" folder
+    bool Loads;
+    const char* What;
+};
+
+const HostileCase Cases[] = {
+    // The good inputs the fuzzing starts from, so a runner that loads
+    // nothing cannot pass.
+    {HostileKind::Mesh, L"good\\cube.x", true, "the test cube"},
+    {HostileKind::Mesh, L"good\\cube-compressed.x", true, "the test cube, compressed"},
+    {HostileKind::Descriptor, L"good\\wp_data.ini", true, "a descriptor with stops and captions"},
+    {HostileKind::Image, L"good\\texture.bmp", true, "a small bitmap"},
+    {HostileKind::Settings, L"good\\settings.txt", true, "every option at its default"},
+    // Compressed meshes that D3DX's own decompressor wrote past its buffers
+    // with: now expanded by the program, and refused.
+    {HostileKind::Mesh, L"mesh\\compressed-block-size-wrong.x", false, "a block inflating to less than it says"},
+    {HostileKind::Mesh, L"mesh\\compressed-block-short.x", false, "a block cut short"},
+    {HostileKind::Mesh, L"mesh\\compressed-block-past-end.x", false, "a block reaching past the file's end"},
+    {HostileKind::Mesh, L"mesh\\compressed-block-without-mark.x", false, "a block without its \"CK\" mark"},
+    {HostileKind::Mesh, L"mesh\\compressed-deflate-distance-too-far.x", false, "a match reaching before the data"},
+};
+
+class HostileInput : public ::testing::Test {
+protected:
+    void SetUp() override { work_ = MakeScratchFolder(L"hostile"); }
+    void TearDown() override
+    {
+        EndHostileRuns();
+        ClearSkyvaneRegistry();
+    }
+    std::wstring work_;
+};
+
+TEST_F(HostileInput, EachKeptInputIsTurnedAwayOrLoadedAndTheProcessLivesOn)
+{
+    MessageBoxWatcher boxes(GetCurrentProcessId());
+    for (const HostileCase& c : Cases) {
+        const std::wstring file = FixturePath((std::wstring(L"hostile\\") + c.File).c_str());
+        const HostileOutcome outcome = RunHostileInput(c.Kind, file, work_ + L"\\" + std::to_wstring(&c - Cases));
+        EXPECT_EQ(c.Loads, outcome.Loaded) << HostileKindName(c.Kind) << " " << Narrow(c.File) << " (" << c.What
+                                           << "): " << outcome.Note;
+    }
+}
+
+// A fixture that is not in the table would never be run again.
+TEST_F(HostileInput, EveryKeptInputIsInTheTable)
+{
+    std::set<std::wstring> listed;
+    for (const HostileCase& c : Cases)
+        listed.insert(c.File);
+    const std::wstring root = FixturePath(L"hostile");
+    for (const wchar_t* folder : {L"good", L"descriptor", L"language", L"mesh", L"image", L"settings"}) {
+        WIN32_FIND_DATAW entry;
+        HANDLE search = FindFirstFileW((root + L"\\" + folder + L"\\*").c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE)
+            continue;
+        do {
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                continue;
+            const std::wstring relative = std::wstring(folder) + L"\\" + entry.cFileName;
+            EXPECT_EQ(1u, listed.count(relative)) << Narrow(relative) << " is kept but never run";
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+}
+
+}  // namespace
