@@ -133,8 +133,8 @@ FunctionEnd
 !insertmacro EndRunningSkyvane ""
 !insertmacro EndRunningSkyvane "un."
 
-; The full path of the screen saver as Windows is told it: the system
-; folder and the file's short name, as the options dialog writes it.
+; The screen saver's path with the short name it has on systems with 8.3
+; names; earlier installations may have registered it so.
 !define SAVER_VALUE "$SYSDIR\${SAVER_SHORT_NAME}"
 
 Function LogLine
@@ -268,16 +268,16 @@ Section "Start with Windows" SecAutostart
 SectionEnd
 
 Section "Use Driftglass as the screen saver" SecScreenSaver
-  WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "${SAVER_VALUE}"
-  WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
-  ; Windows finds the screen saver by its short name; a volume without
-  ; short names, or another file that took this one, leaves it unfound.
+  ; As the options dialog registers it: the short path Windows gives the
+  ; file in the system folder (...\DRIFTG~1.SCR where volumes keep 8.3
+  ; names), so the value names the file that is really there.
   System::Call "kernel32::GetShortPathNameW(w '$SYSDIR\Driftglass.scr', w .r0, i ${NSIS_MAX_STRLEN}) i .r1"
-  ${GetFileName} "$0" $1
-  ${If} $1 == "${SAVER_SHORT_NAME}"
-    ${Log} "Screen saver registered as ${SAVER_VALUE}"
+  ${If} $1 = 0
+    ${Log} "Screen saver not registered: $SYSDIR\Driftglass.scr has no path Windows can give"
   ${Else}
-    ${Log} "Screen saver registered as ${SAVER_VALUE}, but its short name here is $1"
+    WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$0"
+    WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
+    ${Log} "Screen saver registered as $0"
   ${EndIf}
 SectionEnd
 
@@ -362,6 +362,10 @@ FunctionEnd
 
 Section "Uninstall"
   Call un.EndRunningSkyvane
+  ; The screen saver's short path while the file is still there, to know
+  ; the value that names it.
+  System::Call "kernel32::GetShortPathNameW(w '$SYSDIR\Driftglass.scr', w .r0, i ${NSIS_MAX_STRLEN}) i .r1"
+  StrCpy $R9 $0
 
   Delete "$INSTDIR\Skyvane.exe"
   Delete "$INSTDIR\SkyvaneImport.exe"
@@ -382,6 +386,7 @@ Section "Uninstall"
   ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
   ${If} $0 == "${SAVER_VALUE}"
   ${OrIf} $0 == "$SYSDIR\Driftglass.scr"
+  ${OrIf} $0 == $R9
     DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
   ${EndIf}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

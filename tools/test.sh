@@ -8,4 +8,4 @@ root=$(pwd)
 trap wine_env_stop EXIT
 wine_env_start "$root/build/test-run" --fresh
 echo "Wine prefix $WINEPREFIX on display $DISPLAY"
-ctest --test-dir build/x64 --output-on-failure --timeout 900
+ctest --test-dir build/x64 --output-on-failure --timeout 900 -j 2

@@ -236,22 +236,21 @@ TEST_F(Installer, SilentInstallPutsEverythingInPlace)
 
     // The chosen parts as the options dialog writes them.
     EXPECT_EQ(Narrow(L"\"" + folder + L"\\Skyvane.exe\" -z"), Narrow(RegistryText(RunKey, L"Skyvane")));
-    EXPECT_EQ(Narrow(SystemFolder() + L"\\DRIFTG~1.SCR"), Narrow(RegistryText(DesktopKey, L"SCRNSAVE.EXE")));
+    // The screen saver by the short path the system gives the installed file
+    // (...\DRIFTG~1.SCR on Windows with 8.3 names; Wine makes up its own).
+    wchar_t shortPath[MAX_PATH] = {};
+    ASSERT_NE(0u, GetShortPathNameW((SystemFolder() + L"\\Driftglass.scr").c_str(), shortPath, MAX_PATH));
+    EXPECT_EQ(Narrow(shortPath), Narrow(RegistryText(DesktopKey, L"SCRNSAVE.EXE")));
+    wchar_t registeredLong[MAX_PATH] = {};
+    GetLongPathNameW(RegistryText(DesktopKey, L"SCRNSAVE.EXE").c_str(), registeredLong, MAX_PATH);
+    EXPECT_EQ(0, lstrcmpiW(registeredLong, (SystemFolder() + L"\\Driftglass.scr").c_str())) << "it names the installed file";
     EXPECT_EQ("1", Narrow(RegistryText(DesktopKey, L"ScreenSaveActive")));
     EXPECT_TRUE(Exists(StartMenuShortcut()));
     EXPECT_TRUE(Exists(DesktopShortcut()));
 
-    // Windows finds the screen saver by its short name. Wine makes up short
-    // names of its own, so here the log must name the one the system has.
-    wchar_t shortPath[MAX_PATH] = {};
-    GetShortPathNameW((SystemFolder() + L"\\Driftglass.scr").c_str(), shortPath, MAX_PATH);
-    const std::wstring shortName = PathFindFileNameW(shortPath);
     const std::wstring log = InstallLog();
-    if (lstrcmpiW(shortName.c_str(), L"DRIFTG~1.SCR") == 0)
-        EXPECT_NE(std::wstring::npos, log.find(L"Screen saver registered as " + SystemFolder() + L"\\DRIFTG~1.SCR\r\n"))
-            << Narrow(log);
-    else
-        EXPECT_NE(std::wstring::npos, log.find(L"but its short name here is " + shortName)) << Narrow(log);
+    EXPECT_NE(std::wstring::npos, log.find(L"Screen saver registered as " + std::wstring(shortPath) + L"\r\n"))
+        << Narrow(log);
 
     // The entry in Apps / Programs and Features.
     EXPECT_EQ("Skyvane", Narrow(MachineText(UninstallKey, L"DisplayName")));
