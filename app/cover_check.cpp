@@ -1,7 +1,7 @@
 #include "app/cover_check.h"
 
+#include "app/mode_changes.h"
 #include "app/skyvane_state.h"
-#include "desktop/desktop_layer.h"
 #include "desktop/tray_icon.h"
 #include "resources/resource_ids.h"
 
@@ -76,9 +76,8 @@ bool IdleCursorExpired(FrameLoopState& frame, POINT cursor, DWORD frameClock, bo
 
 void IdleCursorCheck()
 {
-    if (IdleCursorExpired(g_app.frame, g_app.frame.CursorPos, g_app.frame.FrameClock,
-                          g_app.desktop.SwitchInProgress))
-        EnterShutdownMode();
+    if (IdleCursorExpired(g_app.frame, g_app.frame.CursorPos, g_app.frame.FrameClock, ChangeUnderWay(g_app.mode)))
+        ChangeMode(ModeEvent::SwitchOff);
 }
 
 static bool IsShellDesktopWindow(HWND window)
@@ -120,10 +119,10 @@ DWORD CoverCheck()
     frame.BestCoverHeight = 0;
     EnumWindows(CoveringWindowTest, 0);
     const bool covered = frame.BestCoverWidth > 0 && frame.BestCoverHeight > 0;
-    const CoverOutcome outcome = RecordCoverResult(frame, covered, g_app.desktop.SwitchInProgress);
+    const CoverOutcome outcome = RecordCoverResult(frame, covered, ChangeUnderWay(g_app.mode));
     if (outcome.TrayIcon != 0)
-        SetTrayIcon(outcome.TrayIcon);
+        SetTrayIcon(g_app.tray, outcome.TrayIcon);
     if (outcome.SwitchOff)
-        EnterShutdownMode();
+        ChangeMode(ModeEvent::SwitchOff);
     return outcome.SleepMs;
 }

@@ -66,7 +66,7 @@ void MeshModeCycle()
 
 void DrawFrame()
 {
-    DesktopMousePass();
+    DesktopMousePass(ProgramMousePass());
     RenderParts parts = ProgramRender();
     const TourRequest request = RenderFrame(parts, ProgramFrame());
     if (request.PostFirstStartDone)
@@ -95,7 +95,7 @@ static bool DeviceStillLost()
     frame.LostDeviceCheckedAt = frame.FrameClock;
     switch (CheckLostDevice(g_app.graphics)) {
     case LostDeviceState::Back: return false;
-    case LostDeviceState::ReadyForNewDevice: ReloadSceneOrExit(); return false;
+    case LostDeviceState::ReadyForNewDevice: ChangeMode(ModeEvent::ReloadNeeded); return false;
     case LostDeviceState::StillLost: return true;
     }
     return true;
@@ -110,13 +110,14 @@ void RunFrame()
     GetCursorPos(&frame.CursorPos);
     // A window the shell took away is not drawn into; the shell's restart
     // notice brings the scene back.
-    if (!DeviceStillLost() && (g_app.shell.ScreenSaverMode || LayerWindowAlive())) {
+    const bool fullScreen = InScreenSaver(g_app.mode);
+    if (!DeviceStillLost() && (fullScreen || LayerWindowAlive(g_app.desktop))) {
         DrawFrame();
         RenderRequestedTourFrames();
     }
     if (g_app.settings.MeshMode)
         MeshModeCycle();
-    const DWORD coveredWait = g_app.shell.ScreenSaverMode ? 0 : CoverCheck();
+    const DWORD coveredWait = fullScreen ? 0 : CoverCheck();
     // The frame lasts until its waits are over; the loop answers messages
     // meanwhile and starts the next frame when TimeToNextFrame says so.
     frame.FrameTime = timeGetTime() - frame.FrameClock + coveredWait;
@@ -144,9 +145,13 @@ void CALLBACK DesktopSwitchHook(HWINEVENTHOOK, DWORD event, HWND, LONG, LONG, DW
 {
     if (event != EVENT_SYSTEM_DESKTOPSWITCH)
         return;
-    // The new desktop needs a moment before a device can be made on it.
-    Sleep(1700);
-    if (g_app.desktop.ShutdownMode || g_app.switching.ReloadInProgress || g_app.shell.ScreenSaverMode)
-        return;
-    ReloadSceneOrExit();
+    // The new desktop needs a moment before a device can be made on it; a
+    // switch meanwhile starts the wait again.
+    SetTimer(g_app.shell.HostWindow, DesktopSwitchTimer, DesktopSwitchSettleTime, nullptr);
+}
+
+void DesktopSwitchSettled()
+{
+    KillTimer(g_app.shell.HostWindow, DesktopSwitchTimer);
+    ChangeMode(ModeEvent::ReloadNeeded);
 }

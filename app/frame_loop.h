@@ -48,5 +48,12 @@ DWORD TimeToNextFrame();
 // (INFINITE: until a message arrives). Messages already waiting return at once.
 void WaitForMessages(DWORD timeoutMs);
 void MeshModeCycle();
+
+// A desktop switch (the secure desktop, another user's) is followed, once
+// the new desktop has settled, by a reload onto a new device; the hook only
+// sets the host window's timer, so nothing waits on the program's thread.
+static const UINT_PTR DesktopSwitchTimer = 1;
+static const UINT DesktopSwitchSettleTime = 1700;
 void CALLBACK DesktopSwitchHook(HWINEVENTHOOK hook, DWORD event, HWND window, LONG objectId,
                                 LONG childId, DWORD eventThread, DWORD eventTime);
+void DesktopSwitchSettled();

@@ -4,16 +4,14 @@
 #include <windows.h>
 #include <wtsapi32.h>
 
-#include "app/clean_exit.h"
+#include "app/frame_loop.h"
 #include "app/mode_changes.h"
+#include "app/program_exit.h"
 #include "app/program_options.h"
 #include "app/skyvane_state.h"
-#include "desktop/desktop_layer.h"
 #include "desktop/snapshot.h"
-#include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
 #include "render/camera_tour.h"
-#include "settings/settings_store.h"
 
 static const UINT TaskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
 
@@ -37,54 +35,55 @@ static void OpenBalloonFolder()
 static void OnTrayNotify(LPARAM lParam)
 {
     switch (lParam) {
-    case WM_LBUTTONDBLCLK: ShutdownToggle(); break;
-    case WM_RBUTTONUP: ShowTrayMenu(); break;
+    case WM_LBUTTONDBLCLK: ChangeMode(ModeEvent::Toggle); break;
+    case WM_RBUTTONUP: ShowTrayMenu(g_app.tray, g_app.shell.HostWindow); break;
     case WM_MBUTTONUP: StartCameraChangeNow(); break;
     case NIN_BALLOONUSERCLICK: OpenBalloonFolder(); break;
     default: break;
     }
 }
 
-static void FinishFirstStartTour()
-{
-    if (g_app.desktop.SwitchInProgress || g_app.desktop.ShutdownMode || !g_app.settings.FirstStartTour)
-        return;
-    FinishFirstStart(g_app.settings);
-    EndFirstStartTour(g_app.tour);
-    EnterShutdownMode();
-}
-
 static void OnCommand(WPARAM wParam)
 {
-    if (wParam >= IDM_WALLPAPER_FIRST && wParam <= IDM_WALLPAPER_LAST) {
-        PickWallpaper(static_cast<UINT>(wParam));
+    const int wallpaper = WallpaperPositionOfCommand(wParam);
+    if (wallpaper != 0) {
+        PickWallpaper(wallpaper);
         return;
     }
     switch (wParam) {
-    case IDM_VISIT_SITE: OpenProductSite(); break;
-    case IDM_SCREENSHOT: TakeScreenshot(); break;
+    case IDM_VISIT_SITE: OpenProductSite(g_app.settings.Language); break;
+    case IDM_SCREENSHOT: TakeScreenshot(g_app.graphics.Device, g_app.tray); break;
     case IDM_OPTIONS: OpenProgramOptions(); break;
-    case IDM_SHUTDOWN: ShutdownToggle(); break;
-    case IDM_EXIT: PostQuitMessage(0); break;
+    case IDM_SHUTDOWN: ChangeMode(ModeEvent::Toggle); break;
+    case IDM_EXIT: ChangeMode(ModeEvent::ExitAsked); break;
     case IDM_FIRST_START_DONE: FinishFirstStartTour(); break;
-    case IDM_OPEN_FOLDER: OpenWallpapersFolder(); break;
+    case IDM_OPEN_FOLDER: OpenWallpapersFolder(g_app.catalog); break;
     default: break;
     }
 }
 
-static void OnMouseMoveInScreenSaver()
+static void OnMouseMove()
 {
+    if (!InScreenSaver(g_app.mode))
+        return;
     POINT cursor;
     GetCursorPos(&cursor);
     const POINT saved = g_app.shell.ScreenSaverCursor;
     if (std::abs(cursor.x - saved.x) > 3 || std::abs(cursor.y - saved.y) > 3)
-        LeaveScreenSaverMode();
+        ChangeMode(ModeEvent::ScreenSaverLeft);
 }
 
 static void OnSessionChange(WPARAM wParam)
 {
-    if ((wParam == WTS_SESSION_LOCK || wParam == WTS_CONSOLE_DISCONNECT) && !g_app.desktop.ShutdownMode)
-        EnterShutdownMode();
+    if (wParam == WTS_SESSION_LOCK || wParam == WTS_CONSOLE_DISCONNECT)
+        ChangeMode(ModeEvent::SwitchOff);
+}
+
+// The session or the machine goes away as soon as this returns: the end
+// cannot wait for the message loop.
+static LRESULT EndNow()
+{
+    ExitProgram();
 }
 
 // Only a suspend ends the program. A laptop also sends these notices when
@@ -92,39 +91,15 @@ static void OnSessionChange(WPARAM wParam)
 // then would make the wallpaper vanish at random.
 static LRESULT OnPowerBroadcast(WPARAM event)
 {
-    if (g_app.shell.ExitInProgress || event != PBT_APMSUSPEND)
+    if (g_app.mode.Mode == ProgramMode::Exiting || event != PBT_APMSUSPEND)
         return TRUE;
-    ExitProgram();
+    return EndNow();
 }
 
-static void OnSettingChange()
+static void OnTimer(WPARAM timer)
 {
-    if (!g_app.desktop.ShutdownMode && !g_app.desktop.SwitchInProgress)
-        WallpaperGuard();
-}
-
-static void OnDisplayChange()
-{
-    if (!g_app.desktop.ShutdownMode && !g_app.desktop.SwitchInProgress && !g_app.shell.ScreenSaverMode)
-        ReloadSceneOrExit();
-}
-
-static void OnScreenSaverInput()
-{
-    if (g_app.shell.ScreenSaverMode)
-        LeaveScreenSaverMode();
-}
-
-static void OnMouseMove()
-{
-    if (g_app.shell.ScreenSaverMode)
-        OnMouseMoveInScreenSaver();
-}
-
-static void OnAnotherInstance()
-{
-    if (!g_app.desktop.SwitchInProgress && g_app.desktop.ShutdownMode)
-        ResumeLiveWallpaper();
+    if (timer == DesktopSwitchTimer)
+        DesktopSwitchSettled();
 }
 
 LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -135,21 +110,22 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     switch (message) {
-    case WM_CLOSE:
-    case WM_QUERYENDSESSION:
-    case WM_ENDSESSION: ExitProgram();
-    case WM_SETTINGCHANGE: OnSettingChange(); return 0;
-    case WM_DISPLAYCHANGE: OnDisplayChange(); return 0;
+    case WM_CLOSE: ChangeMode(ModeEvent::ExitAsked); return 0;
+    case WM_QUERYENDSESSION: return EndNow();
+    case WM_ENDSESSION: return EndNow();
+    case WM_SETTINGCHANGE: ChangeMode(ModeEvent::WallpaperChanged); return 0;
+    case WM_DISPLAYCHANGE: ChangeMode(ModeEvent::ReloadNeeded); return 0;
+    case WM_TIMER: OnTimer(wParam); return 0;
     case WM_KEYDOWN:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: OnScreenSaverInput(); return 0;
+    case WM_MBUTTONDOWN: ChangeMode(ModeEvent::ScreenSaverLeft); return 0;
     case WM_MOUSEMOVE: OnMouseMove(); return 0;
     case WM_POWERBROADCAST: return OnPowerBroadcast(wParam);
     case WM_WTSSESSION_CHANGE: OnSessionChange(wParam); return 0;
     case WM_TRAYNOTIFY: OnTrayNotify(lParam); return 0;
-    case WM_SCREENSAVER: RequestScreenSaver(); return 0;
-    case WM_ANOTHER_INSTANCE: OnAnotherInstance(); return 0;
+    case WM_SCREENSAVER: ChangeMode(ModeEvent::ScreenSaverAsked); return 0;
+    case WM_ANOTHER_INSTANCE: ChangeMode(ModeEvent::SwitchOn); return 0;
     case WM_COMMAND: OnCommand(wParam); return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
     }

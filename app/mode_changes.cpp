@@ -1,134 +1,228 @@
 #include "app/mode_changes.h"
 
-#include "app/clean_exit.h"
 #include "app/cover_check.h"
+#include "app/frame_loop.h"
+#include "app/program_exit.h"
 #include "app/skyvane_state.h"
 #include "desktop/desktop_layer.h"
+#include "desktop/shell_tree.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
+#include "packages/scene_loading.h"
 #include "packages/scene_switching.h"
+#include "packages/wallpaper_catalog.h"
 #include "resources/program_messages.h"
+#include "render/camera_tour.h"
+#include "render/wallpaper_fade.h"
+#include "settings/settings_store.h"
+
+namespace {
 
 // The cover check after a resume runs at once, counting from a clean slate.
-static const DWORD CoverChecksBeforeResumeCheck = 41;
+const DWORD CoverChecksBeforeResumeCheck = 41;
 
-void ResumeLiveWallpaper()
+void ReleaseProgramGraphics()
 {
-    ResumeFromShutdown();
+    WallpaperParts parts = ProgramWallpaper();
+    ReleaseGraphics(parts, true);
+}
+
+// The user's old wallpaper starts to fall away, unless it already does.
+void StartFadeFromOldWallpaper()
+{
+    if (g_app.fade.FadeActive)
+        return;
+    RenderParts parts = ProgramRender();
+    DrawWallpaperFade(parts, g_app.frame.FrameTime,
+                      {OldWallpaperPicture(g_app.desktop), g_app.desktop.SavedDesktopColour});
+}
+
+void SwitchOff()
+{
+    ShowSwitchedOff(g_app.tray, true);
+    GiveDesktopBack(g_app.desktop, g_app.graphics.Device);
+    ReleaseProgramGraphics();
+    CloseDesktopLayer(g_app.desktop);
+    SetComposition(true);
+}
+
+void SwitchOn()
+{
+    ShowSwitchedOff(g_app.tray, false);
+    SetComposition(false);
+    TakeDesktopAgain(g_app.desktop, ProgramLayerRequest());
+    WallpaperParts parts = ProgramWallpaper();
+    ResumeGraphicsAfterShutdown(parts, ProgramDisplay());
+}
+
+void CheckCoverAfterResume()
+{
     g_app.frame.DesktopCovered = false;
     g_app.frame.CoverCheckCount = CoverChecksBeforeResumeCheck;
     CoverCheck();
 }
 
-void ShutdownToggle()
-{
-    if (g_app.desktop.SwitchInProgress)
-        return;
-    if (g_app.desktop.ShutdownMode)
-        ResumeLiveWallpaper();
-    else
-        EnterShutdownMode();
-}
-
-static void ActOnSwitch(SwitchOutcome outcome)
-{
-    if (outcome == SwitchOutcome::ResumeNeeded)
-        ResumeLiveWallpaper();
-}
-
-void PickWallpaper(UINT id)
-{
-    const wchar_t* path = WallpaperItemPath(id);
-    if (path != nullptr && (lstrcmpiW(path, g_app.CurrentWallpaperPath) != 0 || g_app.desktop.ShutdownMode)) {
-        WallpaperParts parts = ProgramWallpaper();
-        ActOnSwitch(SwitchToWallpaper(parts, ProgramDisplay(), path));
-    }
-    g_app.settings.LastWpIn = static_cast<int>(id) - (IDM_WALLPAPER_FIRST - 1);
-}
-
-void AutoChangeWallpaper()
-{
-    WallpaperParts parts = ProgramWallpaper();
-    ActOnSwitch(AutoChangeStep(parts, ProgramDisplay(), ProgramWallpaperList()));
-}
-
-void ReloadSceneOrExit()
-{
-    FitLayerWindow();
-    WallpaperParts parts = ProgramWallpaper();
-    if (ReloadScene(parts, ProgramDisplay()))
-        return;
-    AbandonDesktopLayer();
-    ExitProgram();
-}
-
-void ShellRestarted()
-{
-    RestoreTrayIcon();
-    if (FindDesktopLayerAgain())
-        ReloadSceneOrExit();
-}
-
 void EnterScreenSaver()
 {
-    ShellState& shell = g_app.shell;
-    shell.ScreenSaverMode = true;
-    GetCursorPos(&shell.ScreenSaverCursor);
+    GetCursorPos(&g_app.shell.ScreenSaverCursor);
     WallpaperParts parts = ProgramWallpaper();
     EnterScreenSaverMode(parts, ProgramDisplay());
 }
 
-void RequestScreenSaver()
+// Full screen no more: the host window hidden again behind everything.
+void HideHostWindow()
 {
-    ShellState& shell = g_app.shell;
-    if (shell.StartupInProgress) {
-        shell.ScreenSaverRequested = true;
-        return;
-    }
-    if (!shell.ScreenSaverMode)
-        EnterScreenSaver();
+    SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, FALSE, nullptr, 0);
+    HWND host = g_app.shell.HostWindow;
+    SetWindowLongW(host, GWL_EXSTYLE, GetWindowLongW(host, GWL_EXSTYLE) & ~WS_EX_TOPMOST);
+    ShowWindow(host, SW_HIDE);
 }
 
-void EndStartup()
-{
-    ShellState& shell = g_app.shell;
-    shell.StartupInProgress = false;
-    if (!shell.ScreenSaverRequested)
-        return;
-    shell.ScreenSaverRequested = false;
-    RequestScreenSaver();
-}
-
-static void TellScreenSaverToQuit()
+void TellScreenSaverToQuit()
 {
     HWND screenSaver = FindWindowW(ScreenSaverWindowClass, ScreenSaverWindowTitle);
     if (screenSaver != nullptr)
         SendMessageW(screenSaver, WM_SCREENSAVER, 0, 0);
 }
 
-void LeaveScreenSaverMode()
+void LeaveScreenSaver(ModeAction action)
 {
-    // The reload and the notice to the screen saver let sent messages in:
-    // a further mouse move must not leave the mode a second time.
-    ShellState& shell = g_app.shell;
-    if (shell.LeavingScreenSaver)
-        return;
-    shell.LeavingScreenSaver = true;
     ShowCursor(TRUE);
-    if (shell.StartedForScreenSaver) {
-        CleanExit();
-        TellScreenSaverToQuit();
-        ExitProcess(0);
+    if (action == ModeAction::LeaveScreenSaverAndEnd) {
+        AskToEnd();
+        return;
     }
-    if (g_app.desktop.ShutdownMode)
-        EnterShutdownMode();
+    if (action == ModeAction::LeaveScreenSaverToShutdown)
+        SwitchOff();
     else
         ReloadSceneOrExit();
-    SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, FALSE, nullptr, 0);
-    HWND host = shell.HostWindow;
-    SetWindowLongW(host, GWL_EXSTYLE, GetWindowLongW(host, GWL_EXSTYLE) & ~WS_EX_TOPMOST);
-    ShowWindow(host, SW_HIDE);
+    HideHostWindow();
     TellScreenSaverToQuit();
-    shell.ScreenSaverMode = false;
-    shell.LeavingScreenSaver = false;
+}
+
+// Somebody else changed the wallpaper or the desktop colour: show their
+// picture falling away and take the desktop back.
+void GuardWallpaper()
+{
+    if (LookAtWallpaperChange(g_app.desktop) != WallpaperChange::Theirs)
+        return;
+    StartFadeFromOldWallpaper();
+    DrawFrame();
+    TakeDesktopBack(g_app.desktop, ProgramLayerRequest());
+}
+
+void CarryOut(ModeAction action)
+{
+    switch (action) {
+    case ModeAction::None: break;
+    case ModeAction::EnterShutdown: SwitchOff(); break;
+    case ModeAction::Resume: SwitchOn(); break;
+    case ModeAction::EnterScreenSaver: EnterScreenSaver(); break;
+    case ModeAction::LeaveScreenSaverToRunning:
+    case ModeAction::LeaveScreenSaverToShutdown:
+    case ModeAction::LeaveScreenSaverAndEnd: LeaveScreenSaver(action); break;
+    case ModeAction::Reload: ReloadSceneOrExit(); break;
+    case ModeAction::GuardWallpaper: GuardWallpaper(); break;
+    case ModeAction::AskToEnd: AskToEnd(); break;
+    }
+}
+
+// Work that belongs to a mode once it holds: a resume looks at once
+// whether a window covers the desktop; a waiting screen saver comes in.
+void Settle(ModeAction action)
+{
+    if (action == ModeAction::Resume)
+        CheckCoverAfterResume();
+    if (!g_app.mode.ScreenSaverWaiting || ChangeUnderWay(g_app.mode) || g_app.mode.Mode == ProgramMode::Starting)
+        return;
+    g_app.mode.ScreenSaverWaiting = false;
+    ChangeMode(ModeEvent::ScreenSaverAsked);
+}
+
+}  // namespace
+
+void ChangeMode(ModeEvent event)
+{
+    const ModeStep step = StepMode(g_app.mode, event);
+    g_app.mode = step.During;
+    CarryOut(step.Action);
+    // A change lets sent messages in; one of them may have asked for the
+    // end meanwhile, which stands.
+    if (g_app.mode.Mode == step.During.Mode) {
+        const bool waiting = g_app.mode.ScreenSaverWaiting;
+        g_app.mode = step.After;
+        g_app.mode.ScreenSaverWaiting = g_app.mode.ScreenSaverWaiting || waiting;
+    }
+    Settle(step.Action);
+}
+
+void EndStartup()
+{
+    ChangeMode(ModeEvent::StartDone);
+}
+
+void EnterDesktopLayer()
+{
+    TakeDesktop(g_app.desktop);
+    StartFadeFromOldWallpaper();
+    ClearDesktopPicture(g_app.desktop, ProgramLayerRequest());
+}
+
+void LeaveDesktopLayer()
+{
+    if (g_app.desktop.DesktopTaken) {
+        GiveDesktopBack(g_app.desktop, g_app.graphics.Device);
+        ReleaseProgramGraphics();
+    }
+    CloseDesktopLayer(g_app.desktop);
+}
+
+static void ActOnSwitch(SwitchOutcome outcome)
+{
+    if (outcome == SwitchOutcome::ResumeNeeded)
+        ChangeMode(ModeEvent::SwitchOn);
+}
+
+void PickWallpaper(int position)
+{
+    const WallpaperEntry* entry = WallpaperAt(g_app.catalog, position);
+    if (entry != nullptr &&
+        (lstrcmpiW(entry->Path.c_str(), g_app.CurrentWallpaperPath.c_str()) != 0 || SwitchedOff(g_app.mode))) {
+        const std::wstring path = entry->Path;
+        WallpaperParts parts = ProgramWallpaper();
+        ActOnSwitch(SwitchToWallpaper(parts, ProgramDisplay(), path.c_str()));
+    }
+    g_app.settings.LastWpIn = position;
+}
+
+void AutoChangeWallpaper()
+{
+    WallpaperParts parts = ProgramWallpaper();
+    ActOnSwitch(AutoChangeStep(parts, ProgramDisplay(), g_app.catalog));
+}
+
+void ReloadSceneOrExit()
+{
+    FitLayerWindow(g_app.desktop);
+    WallpaperParts parts = ProgramWallpaper();
+    if (ReloadScene(parts, ProgramDisplay()))
+        return;
+    AbandonDesktopLayer(g_app.desktop);
+    ExitProgram();
+}
+
+void ShellRestarted()
+{
+    RestoreTrayIcon(g_app.tray);
+    if (FindDesktopLayerAgain(g_app.desktop, ProgramLayerRequest(), SwitchedOff(g_app.mode), InScreenSaver(g_app.mode)))
+        ReloadSceneOrExit();
+}
+
+void FinishFirstStartTour()
+{
+    if (g_app.mode.Mode != ProgramMode::Running || !g_app.settings.FirstStartTour)
+        return;
+    FinishFirstStart(g_app.settings);
+    EndFirstStartTour(g_app.tour);
+    ChangeMode(ModeEvent::SwitchOff);
 }

@@ -1,33 +1,39 @@
 #pragma once
 #include <windows.h>
 
-// The program's changes of mode and wallpaper, carried out whole: the lower
-// layers do their steps and say what is left, and these act on it.
+#include "app/program_mode.h"
 
-// Switches the live wallpaper back on and looks at once whether a window
-// covers the desktop.
-void ResumeLiveWallpaper();
+// The program's changes of mode and wallpaper, carried out whole. The mode
+// rule (app/program_mode.h) says what a notice means in the mode the program
+// is in; these carry it out over the layers: the desktop's shell steps, the
+// device and scene, the tray.
 
-// Switches between running and shutdown mode, unless a switch is running.
-void ShutdownToggle();
+// Feeds one notice to the mode rule and carries out what it asks.
+void ChangeMode(ModeEvent event);
 
-// A wallpaper from the menu, or the automatic change's next one.
-void PickWallpaper(UINT id);
+// Start-up is over: the mode it led to holds, and a screen saver request
+// that came meanwhile is taken up.
+void EndStartup();
+
+// Takes the desktop over for the first time: the layer's look, the old
+// wallpaper falling away, no wallpaper picture.
+void EnterDesktopLayer();
+
+// The exit's part of the desktop: when the desktop is taken, the last frame
+// becomes the wallpaper, the desktop is given back and the graphics go.
+void LeaveDesktopLayer();
+
+// A wallpaper from the menu (its catalog position), or the automatic
+// change's next one.
+void PickWallpaper(int position);
 void AutoChangeWallpaper();
 
-// A new device and scene after a display or desktop change; the program
-// ends when no device can be made.
+// A new device and scene on the layer as it is now; the program ends when
+// no device can be made.
 void ReloadSceneOrExit();
 
 // The shell started again: the tray icon and the desktop layer come back.
 void ShellRestarted();
 
-// The screen saver's full-screen run, and the way back from it.
-void EnterScreenSaver();
-
-// The screen saver's request: taken up at once, or, while the program is
-// still starting (the tray icon and the device let sent messages in before
-// a wallpaper is chosen), once start-up is over.
-void RequestScreenSaver();
-void EndStartup();
-void LeaveScreenSaverMode();
+// The first-start round has shown every stop: the program switches off.
+void FinishFirstStartTour();

@@ -11,7 +11,7 @@
 
 static bool Rendering()
 {
-    return !g_app.desktop.ShutdownMode;
+    return !SwitchedOff(g_app.mode);
 }
 
 static void RemakeCaptionFont()
@@ -74,9 +74,14 @@ static void HaltCamera()
 // Switched off there is no Direct3D object to ask; every level is offered.
 static bool QualityOffered(unsigned char quality)
 {
-    if (g_app.desktop.ShutdownMode || g_app.graphics.Direct3D == nullptr)
+    if (SwitchedOff(g_app.mode) || g_app.graphics.Direct3D == nullptr)
         return true;
     return QualityAvailable(g_app.graphics.Direct3D, quality);
+}
+
+static void ReloadForNewQuality()
+{
+    ChangeMode(ModeEvent::ReloadNeeded);
 }
 
 static LanguageTargets ProgramLanguageTargets()
@@ -110,7 +115,7 @@ void OpenProgramOptions()
     effects.MakeFpsFont = MakeOverlayFont;
     effects.DropFpsFont = DropFpsFont;
     effects.RestoreRenderStates = RestoreRenderStates;
-    effects.ReloadScene = ReloadSceneOrExit;
+    effects.ReloadScene = ReloadForNewQuality;
     effects.CancelTourMove = CancelMove;
     effects.HaltCamera = HaltCamera;
     OpenOptionsDialog(options, g_app.shell.Instance);

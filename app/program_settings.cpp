@@ -21,5 +21,5 @@ bool LoadProgramSettings()
 void SaveProgramSettings()
 {
     const OrbitAngles angles = SavedCameraAngles(g_app.camera, g_app.tour);
-    SaveSettings(g_app.settings, g_app.CurrentWallpaperPath, {angles.Radius, angles.Azimuth, angles.Elevation});
+    SaveSettings(g_app.settings, g_app.CurrentWallpaperPath.c_str(), {angles.Radius, angles.Azimuth, angles.Elevation});
 }

@@ -1,5 +1,5 @@
-// Program-wide values of the application shell: the host window, the run
-// mode and the flags that steer start-up and shutdown.
+// Program-wide values of the application shell: the host window, how the
+// program was started, and what it holds of the system.
 #pragma once
 #include <windows.h>
 
@@ -13,12 +13,6 @@ struct ShellState {
     HANDLE GuardProcess = nullptr;
     HWINEVENTHOOK DesktopSwitchHookHandle = nullptr;
     RunMode Mode = RunMode::Normal;
-    bool StartedForScreenSaver = false;
-    bool StartupInProgress = false;    // from the single-instance claim to the message loop
-    bool ScreenSaverRequested = false; // a request that came in meanwhile, acted on after
-    bool ScreenSaverMode = false;
-    bool LeavingScreenSaver = false;
-    bool ExitInProgress = false;
     bool TimerPeriodRaised = false;
     POINT ScreenSaverCursor = {0, 0};
 };

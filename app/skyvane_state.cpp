@@ -40,11 +40,16 @@ WallpaperParts ProgramWallpaper()
 
 DisplayState ProgramDisplay()
 {
-    return {g_app.shell.Instance,       g_app.shell.HostWindow,     LayerDrawWindow(),
-            g_app.desktop.ShutdownMode, g_app.shell.ScreenSaverMode, g_app.frame.FrameClock};
+    return {g_app.shell.Instance,    g_app.shell.HostWindow,      LayerDrawWindow(g_app.desktop),
+            SwitchedOff(g_app.mode), InScreenSaver(g_app.mode), g_app.frame.FrameClock};
 }
 
-WallpaperList ProgramWallpaperList()
+MousePassParts ProgramMousePass()
 {
-    return {g_app.tray.TrayMenu, g_app.tray.WallpaperCount};
+    return {g_app.input, g_app.desktop, g_app.camera, g_app.settings, g_app.frame.CursorPos, g_app.frame.FrameTime};
+}
+
+LayerRequest ProgramLayerRequest()
+{
+    return {g_app.shell.Instance, g_app.settings.DesktopLayer, g_app.shell.OsGeneration};
 }

@@ -1,11 +1,17 @@
 // The one state record of the program. Each subsystem owns its part; the
 // current wallpaper's path is shared by the menu, the settings and the
-// loader, so it sits at the top. Only app/ and desktop/ reach the record;
-// the layers below are handed the parts they work on.
+// loader, so it sits at the top. Only app/ reaches the record; the layers
+// below are handed the parts they work on.
 #pragma once
+#include <string>
+
+#include "app/program_mode.h"
 #include "app/shell_state.h"
+#include "desktop/desktop_layer.h"
 #include "desktop/desktop_state.h"
+#include "desktop/mouse_pass.h"
 #include "input/mouse_state.h"
+#include "packages/catalog_state.h"
 #include "packages/package_state.h"
 #include "packages/wallpaper_parts.h"
 #include "render/render_parts.h"
@@ -15,6 +21,7 @@
 #include "settings/options_dialog_state.h"
 
 struct SkyvaneState {
+    ModeState mode;
     ShellState shell;
     FrameLoopState frame;
     AppSettings settings;
@@ -25,11 +32,12 @@ struct SkyvaneState {
     SceneDescriptor descriptor;
     LoadedScene scene;
     SwitchState switching;
+    WallpaperCatalog catalog;
     MouseInput input;
     DesktopState desktop;
     TrayState tray;
     OptionsDialogState options;
-    wchar_t CurrentWallpaperPath[128] = {};
+    std::wstring CurrentWallpaperPath;
 };
 
 extern SkyvaneState g_app;
@@ -43,4 +51,5 @@ RenderParts ProgramRender();
 FrameInput ProgramFrame();
 WallpaperParts ProgramWallpaper();
 DisplayState ProgramDisplay();
-WallpaperList ProgramWallpaperList();
+MousePassParts ProgramMousePass();
+LayerRequest ProgramLayerRequest();

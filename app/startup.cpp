@@ -3,12 +3,13 @@
 #include <windows.h>
 #include <wtsapi32.h>
 
-#include "app/clean_exit.h"
 #include "app/crash_report.h"
 #include "app/frame_loop.h"
 #include "app/guard.h"
 #include "app/host_window.h"
 #include "app/mode_changes.h"
+#include "app/program_exit.h"
+#include "app/program_menu.h"
 #include "app/program_settings.h"
 #include "app/run_mode.h"
 #include "app/skyvane_state.h"
@@ -73,16 +74,16 @@ StartStatus PrepareRunMode(RunMode mode)
 {
     ShellState& shell = g_app.shell;
     shell.Mode = mode;
+    g_app.mode = StartingMode(mode);
     if (mode == RunMode::Autostart || mode == RunMode::AutostartShutdown) {
         if (!EnterInstallFolder())
             return StartStatus::NoInstallFolder;
     }
     if (mode == RunMode::Autostart)
         Sleep(AutostartDelay);
-    if (mode == RunMode::AutostartShutdown) {
-        g_app.desktop.ShutdownMode = true;
+    // Switched off from the start, the shell may not be up yet.
+    if (mode == RunMode::AutostartShutdown)
         g_app.desktop.RefindProgMan = true;
-    }
     if (mode != RunMode::ScreenSaver && mode != RunMode::AutostartShutdown)
         SetComposition(false);
     return StartStatus::Running;
@@ -98,11 +99,10 @@ void CreateProgramWindows(HINSTANCE instance)
     // also after a start that began switched off.
     desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
     desktop.SeenDesktopColour = desktop.SavedDesktopColour;
-    desktop.ProgManWindow = FindWindowW(L"ProgMan", nullptr);
-    desktop.RootDesktopWindow = GetDesktopWindow();
+    FindShellWindows(desktop);
     shell.HostWindow = CreateHostWindow(instance);
-    AddTrayIcon();
-    BuildTrayMenu();
+    AddTrayIcon(g_app.tray, shell.HostWindow, instance, SwitchedOff(g_app.mode));
+    LoadWallpaperMenu();
 }
 
 StartStatus StartSettings()
@@ -115,13 +115,13 @@ StartStatus StartSettings()
 
 StartStatus StartScene()
 {
-    PlaceDesktopLayer();
+    PlaceDesktopLayer(g_app.desktop, ProgramLayerRequest());
     RenderParts parts = ProgramRender();
-    const DeviceRequest request = {LayerDrawWindow(), g_app.shell.HostWindow, LayerDrawWindow(),
-                                   g_app.desktop.ShutdownMode};
+    HWND drawWindow = LayerDrawWindow(g_app.desktop);
+    const DeviceRequest request = {drawWindow, g_app.shell.HostWindow, drawWindow, SwitchedOff(g_app.mode)};
     if (CreateGraphicsDevice(parts, request) != S_OK)
         return StartStatus::DeviceFailed;
-    if (LoadScene(parts, g_app.CurrentWallpaperPath, g_app.CurrentWallpaperPath) != S_OK)
+    if (LoadScene(parts, g_app.CurrentWallpaperPath, g_app.CurrentWallpaperPath.c_str()) != S_OK)
         return StartStatus::SceneFailed;
     return StartStatus::Running;
 }
@@ -148,11 +148,10 @@ void WatchSession()
 
 StartStatus StartProgram(HINSTANCE instance, RunMode mode)
 {
-    g_app.desktop.ShutdownMode = false;
+    g_app.mode = StartingMode(mode);
     StartStatus status = ClaimSingleInstance();
     if (status != StartStatus::Running)
         return status;
-    g_app.shell.StartupInProgress = true;
     GiveBackAfterBadEnd();
     // Before anything of the desktop changes, so no moment goes unguarded.
     StartGuard();
@@ -165,20 +164,13 @@ StartStatus StartProgram(HINSTANCE instance, RunMode mode)
     if (status != StartStatus::Running)
         return status;
 
-    switch (mode) {
-    case RunMode::ScreenSaver:
-        g_app.shell.StartedForScreenSaver = true;
-        EnterScreenSaver();
-        break;
-    case RunMode::AutostartShutdown:
-        break;
-    case RunMode::Normal:
-    case RunMode::Autostart:
+    // The screen saver's run and a start switched off make no scene here:
+    // the end of start-up leads to them.
+    if (mode == RunMode::Normal || mode == RunMode::Autostart) {
         status = StartLiveWallpaper();
-        break;
+        if (status != StartStatus::Running)
+            return status;
     }
-    if (status != StartStatus::Running)
-        return status;
     WatchSession();
     EndStartup();
     return StartStatus::Running;
@@ -197,9 +189,6 @@ void EndFailedStart(StartStatus status)
     case StartStatus::AlreadyRunning:
     case StartStatus::NoInstallFolder: break;
     }
-    // Before the windows exist there is nothing to give back.
-    if (g_app.shell.HostWindow == nullptr)
-        ExitProcess(0);
     ExitProgram();
 }
 
@@ -220,7 +209,7 @@ static void RunMessageLoop()
             DispatchMessageW(&message);
             continue;
         }
-        if (g_app.desktop.ShutdownMode && !g_app.shell.ScreenSaverMode) {
+        if (!DrawsFrames(g_app.mode)) {
             WaitForMessages(INFINITE);
             continue;
         }

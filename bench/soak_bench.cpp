@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/clean_exit.h"
+#include "app/program_exit.h"
 #include "app/frame_loop.h"
 #include "app/mode_changes.h"
 #include "app/skyvane_state.h"

@@ -1,41 +1,22 @@
 #include "desktop/desktop_layer.h"
 
-#include "app/skyvane_state.h"
 #include "desktop/layer_choice.h"
-#include "desktop/mouse_pass.h"
+#include "desktop/layer_kinds.h"
 #include "desktop/restore_record.h"
 #include "desktop/shell_tree.h"
 #include "desktop/snapshot.h"
-#include "desktop/tray_icon.h"
-#include "desktop/tray_menu.h"
 #include "desktop/wallpaper_window.h"
-#include "packages/scene_loading.h"
-#include "packages/scene_switching.h"
-#include "render/scene_drawing.h"
-#include "render/wallpaper_fade.h"
-#include "resources/program_messages.h"
-#include "resources/resource_ids.h"
 
 namespace {
 
-void SetDesktopColour(COLORREF colour)
+const DesktopLayerKind& Kind(const DesktopState& desktop)
 {
-    const INT element = COLOR_DESKTOP;
-    SetSysColors(1, &element, &colour);
+    return LayerKindOf(desktop.Layer);
 }
 
-void ApplyLayerStyle()
+void ReadOldWallpaperPath(DesktopState& desktop)
 {
-    HWND progMan = g_app.desktop.ProgManWindow;
-    if (progMan == nullptr)
-        return;
-    SetWindowLongW(progMan, GWL_EXSTYLE, GetWindowLongW(progMan, GWL_EXSTYLE) | WS_EX_LAYERED);
-    SetLayeredWindowAttributes(progMan, LayerKeyColour, LayerOpacity, LWA_COLORKEY | LWA_ALPHA);
-}
-
-void ReadOldWallpaperPath()
-{
-    SystemParametersInfoW(SPI_GETDESKWALLPAPER, 256, g_app.desktop.OldWallpaperPath, 0);
+    SystemParametersInfoW(SPI_GETDESKWALLPAPER, 256, desktop.OldWallpaperPath, 0);
 }
 
 void RemoveWallpaperPicture()
@@ -43,9 +24,9 @@ void RemoveWallpaperPicture()
     SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(L""), SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
 }
 
-void RedrawDesktop()
+void RedrawDesktop(const DesktopState& desktop)
 {
-    RedrawWindow(g_app.desktop.RootDesktopWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(desktop.RootDesktopWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 FILETIME LastWriteTimeOf(const wchar_t* path)
@@ -65,245 +46,157 @@ bool SameTime(const FILETIME& a, const FILETIME& b)
     return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
 }
 
-// The user's old wallpaper starts to fall away, unless it already does.
-void StartFadeFromOldWallpaper()
+// What the layer is about to change, kept until it is given back.
+void RecordDesktopBeforeTakingIt(const DesktopState& desktop)
 {
-    if (g_app.fade.FadeActive)
-        return;
-    RenderParts parts = ProgramRender();
-    DrawWallpaperFade(parts, g_app.frame.FrameTime,
-                      {g_app.desktop.OldWallpaperPath, g_app.desktop.SavedDesktopColour});
-}
-
-bool Classic()
-{
-    return g_app.desktop.Layer == LayerKind::Classic;
-}
-
-// What the layer is about to change, kept until it is given back. The newer
-// layers leave the colour alone, so the colour now is the user's.
-void RecordDesktopBeforeTakingIt()
-{
-    const DesktopState& desktop = g_app.desktop;
-    const COLORREF userColour = Classic() ? desktop.SavedDesktopColour : GetSysColor(COLOR_DESKTOP);
-    WriteRestoreRecord(RecordOfDesktop(userColour, Classic() && desktop.ProgManWindow != nullptr));
-}
-
-void ReleaseProgramGraphics()
-{
-    WallpaperParts parts = ProgramWallpaper();
-    ReleaseGraphics(parts, true);
-}
-
-void LeaveDesktopLayerStyle()
-{
-    HWND progMan = g_app.desktop.ProgManWindow;
-    if (progMan == nullptr || !Classic())
-        return;
-    SetWindowLongW(progMan, GWL_EXSTYLE, GetWindowLongW(progMan, GWL_EXSTYLE) & ~WS_EX_LAYERED);
-}
-
-void RestoreDesktopColour()
-{
-    if (Classic())
-        SetDesktopColour(g_app.desktop.SavedDesktopColour);
+    const DesktopLayerKind& kind = Kind(desktop);
+    WriteRestoreRecord(
+        RecordOfDesktop(kind.UserColour(desktop), kind.RemovesWallpaperPicture && desktop.ProgManWindow != nullptr));
 }
 
 // The shell is asked for its wallpaper layer only where one may be used:
 // the request changes the desktop's window tree for good.
-LayerKind ChooseDesktopLayer()
+LayerKind ChooseDesktopLayer(const DesktopState& desktop, DesktopLayerSetting setting)
 {
-    const DesktopLayerSetting setting = g_app.settings.DesktopLayer;
     ShellOffer offer;
     offer.CompositionStaysOn = CompositionEnabled();
     if (setting == DesktopLayerSetting::BehindIcons || setting == DesktopLayerSetting::Win24H2 ||
         (setting == DesktopLayerSetting::Auto && offer.CompositionStaysOn))
-        AskShellForWallpaperWorker(g_app.desktop.ProgManWindow);
-    offer.WorkerInProgMan = FindWorkerInProgMan(g_app.desktop.ProgManWindow) != nullptr;
+        AskShellForWallpaperWorker(desktop.ProgManWindow);
+    offer.WorkerInProgMan = FindWorkerInProgMan(desktop.ProgManWindow) != nullptr;
     return ChooseLayerKind(setting, offer);
 }
 
-HWND CreateLayerWindow(LayerKind layer)
+void RemovePictureWhereTheLayerDoes(const DesktopState& desktop, const LayerRequest& request)
 {
-    HINSTANCE instance = g_app.shell.Instance;
-    HWND progMan = g_app.desktop.ProgManWindow;
-    switch (layer) {
-    case LayerKind::BehindIcons: return CreateWallpaperWindow(instance, FindWorkerBehindIcons(), nullptr, false);
-    case LayerKind::Win24H2: {
-        HWND icons = FindWindowExW(progMan, nullptr, L"SHELLDLL_DefView", nullptr);
-        return icons == nullptr ? nullptr : CreateWallpaperWindow(instance, progMan, icons, true);
-    }
-    case LayerKind::Classic: break;
-    }
-    return nullptr;
+    if (Kind(desktop).RemovesWallpaperPicture)
+        RemoveWallpaperPicture();
+    WriteDesktopRegistry(request.OsGeneration);
 }
 
 }  // namespace
 
-void PlaceDesktopLayer()
+void FindShellWindows(DesktopState& desktop)
 {
-    DesktopState& desktop = g_app.desktop;
+    desktop.ProgManWindow = FindWindowW(L"ProgMan", nullptr);
+    desktop.RootDesktopWindow = GetDesktopWindow();
+}
+
+void PlaceDesktopLayer(DesktopState& desktop, const LayerRequest& request)
+{
     DestroyWallpaperWindow(desktop.WallpaperWindow);
-    desktop.Layer = ChooseDesktopLayer();
-    if (Classic())
-        return;
-    desktop.WallpaperWindow = CreateLayerWindow(desktop.Layer);
+    desktop.Layer = ChooseDesktopLayer(desktop, request.Setting);
+    desktop.WallpaperWindow = Kind(desktop).CreateLayerWindow(request.Instance, desktop.ProgManWindow);
     // A shell without the expected windows: the classic layer is all there is.
     if (desktop.WallpaperWindow == nullptr)
         desktop.Layer = LayerKind::Classic;
 }
 
-HWND LayerDrawWindow()
+HWND LayerDrawWindow(const DesktopState& desktop)
 {
-    const DesktopState& desktop = g_app.desktop;
     // Between the shell's end and its restart notice a new device still has
     // a window to go on; the notice moves the scene to the new layer.
-    if (desktop.WallpaperWindow == nullptr || !LayerWindowAlive())
+    if (desktop.WallpaperWindow == nullptr || !LayerWindowAlive(desktop))
         return desktop.RootDesktopWindow;
     return desktop.WallpaperWindow;
 }
 
-bool LayerWindowAlive()
+bool LayerWindowAlive(const DesktopState& desktop)
 {
-    HWND window = g_app.desktop.WallpaperWindow;
+    HWND window = desktop.WallpaperWindow;
     // Windows takes a child along when another process's parent goes; Wine
     // leaves it behind without one.
     return window == nullptr || (IsWindow(window) && IsWindow(GetParent(window)));
 }
 
-void FitLayerWindow()
+void FitLayerWindow(const DesktopState& desktop)
 {
-    HWND window = g_app.desktop.WallpaperWindow;
-    if (window == nullptr || !LayerWindowAlive())
+    HWND window = desktop.WallpaperWindow;
+    if (window == nullptr || !LayerWindowAlive(desktop))
         return;
     RECT client = {};
     GetClientRect(GetParent(window), &client);
     SetWindowPos(window, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool FindDesktopLayerAgain()
+bool FindDesktopLayerAgain(DesktopState& desktop, const LayerRequest& request, bool switchedOff, bool fullScreen)
 {
-    DesktopState& desktop = g_app.desktop;
-    if (desktop.ShutdownMode) {
-        // The next resume looks the new windows up.
+    if (switchedOff) {
         desktop.RefindProgMan = true;
         return false;
     }
     desktop.ProgManWindow = FindWindowW(L"ProgMan", nullptr);
-    if (!desktop.DesktopLayerEntered)
+    if (!desktop.DesktopTaken)
         return false;
-    const bool wasClassic = Classic();
-    PlaceDesktopLayer();
-    if (Classic())
-        ApplyLayerStyle();
-    // The classic device draws on the root window, which never goes away;
-    // full screen, the scene comes to the new layer when the mode ends.
-    return !(wasClassic && Classic()) && !g_app.shell.ScreenSaverMode;
+    const bool wasOnRoot = desktop.WallpaperWindow == nullptr;
+    PlaceDesktopLayer(desktop, request);
+    const bool onRoot = desktop.WallpaperWindow == nullptr;
+    Kind(desktop).TakeLook(desktop);
+    // The root window never goes away: a device on it stays good.
+    return !(wasOnRoot && onRoot) && !fullScreen;
 }
 
-void EnterDesktopLayer()
+void TakeDesktop(DesktopState& desktop)
 {
-    DesktopState& desktop = g_app.desktop;
     desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
     desktop.SeenDesktopColour = desktop.SavedDesktopColour;
-    RecordDesktopBeforeTakingIt();
+    RecordDesktopBeforeTakingIt(desktop);
     // The newer layers are drawn under the icons by the shell itself: the
     // colour, the picture and "Progman" stay as the user has them.
-    if (Classic()) {
-        SetDesktopColour(LayerKeyColour);
-        ApplyLayerStyle();
-    }
-    ReadOldWallpaperPath();
-    StartFadeFromOldWallpaper();
-    desktop.DesktopLayerEntered = true;
-    if (Classic())
-        RemoveWallpaperPicture();
-    WriteDesktopRegistry();
-    RedrawDesktop();
+    Kind(desktop).TakeLook(desktop);
+    ReadOldWallpaperPath(desktop);
+    desktop.DesktopTaken = true;
 }
 
-void LeaveDesktopLayer()
+void ClearDesktopPicture(DesktopState& desktop, const LayerRequest& request)
 {
-    DesktopState& desktop = g_app.desktop;
-    if (desktop.ShutdownMode || !desktop.DesktopLayerEntered) {
-        DestroyWallpaperWindow(desktop.WallpaperWindow);
-        return;
-    }
-    SaveSnapshotWallpaper();
-    LeaveDesktopLayerStyle();
-    ReleaseProgramGraphics();
-    DestroyWallpaperWindow(desktop.WallpaperWindow);
-    RemoveTrayIcon();
-    RestoreDesktopColour();
-    DeleteRestoreRecord();
+    RemovePictureWhereTheLayerDoes(desktop, request);
+    RedrawDesktop(desktop);
 }
 
-void AbandonDesktopLayer()
+void TakeDesktopAgain(DesktopState& desktop, const LayerRequest& request)
 {
-    LeaveDesktopLayerStyle();
-    DestroyWallpaperWindow(g_app.desktop.WallpaperWindow);
-    // Shutdown mode keeps the exit from snapshotting a frame it does not
-    // have and from touching the desktop any further.
-    g_app.desktop.ShutdownMode = true;
-}
-
-void EnterShutdownMode()
-{
-    DesktopState& desktop = g_app.desktop;
-    desktop.SwitchInProgress = true;
-    desktop.ShutdownMode = true;
-    ShowScreenshotItemEnabled(false);
-    ShowShutdownChecked(true);
-    SetTrayIcon(IDI_SHUTDOWN);
-    RestoreDesktopColour();
-    SaveSnapshotWallpaper();
-    LeaveDesktopLayerStyle();
-    ReleaseProgramGraphics();
-    // After the device that drew on it; the shell paints its own
-    // background, the snapshot, where it was.
-    DestroyWallpaperWindow(desktop.WallpaperWindow);
-    SetComposition(true);
-    DeleteRestoreRecord();
-    desktop.SwitchInProgress = false;
-}
-
-void ResumeFromShutdown()
-{
-    DesktopState& desktop = g_app.desktop;
-    desktop.SwitchInProgress = true;
-    ShowScreenshotItemEnabled(true);
-    SetComposition(false);
     if (desktop.RefindProgMan) {
         desktop.RefindProgMan = false;
-        desktop.ProgManWindow = FindWindowW(L"ProgMan", nullptr);
-        desktop.RootDesktopWindow = GetDesktopWindow();
+        FindShellWindows(desktop);
     }
-    ShowShutdownChecked(false);
-    SetTrayIcon(IDI_RUNNING);
-    PlaceDesktopLayer();
-    RecordDesktopBeforeTakingIt();
-    if (Classic())
-        RemoveWallpaperPicture();
-    WriteDesktopRegistry();
-    if (Classic()) {
-        ApplyLayerStyle();
-        SetDesktopColour(LayerKeyColour);
-    }
-    desktop.ShutdownMode = false;
+    PlaceDesktopLayer(desktop, request);
+    RecordDesktopBeforeTakingIt(desktop);
+    RemovePictureWhereTheLayerDoes(desktop, request);
+    Kind(desktop).TakeLook(desktop);
     // The layer is up again; exit must now give the desktop back.
-    desktop.DesktopLayerEntered = true;
-    WallpaperParts parts = ProgramWallpaper();
-    ResumeGraphicsAfterShutdown(parts, ProgramDisplay());
-    desktop.SwitchInProgress = false;
+    desktop.DesktopTaken = true;
 }
 
-void WallpaperGuard()
+void GiveDesktopBack(DesktopState& desktop, IDirect3DDevice9* lastFrame)
 {
-    DesktopState& desktop = g_app.desktop;
+    const DesktopLayerKind& kind = Kind(desktop);
+    kind.GiveColourBack(desktop);
+    SaveSnapshotWallpaper(lastFrame);
+    kind.GiveStyleBack(desktop);
+    DeleteRestoreRecord();
+    desktop.DesktopTaken = false;
+}
+
+void CloseDesktopLayer(DesktopState& desktop)
+{
+    DestroyWallpaperWindow(desktop.WallpaperWindow);
+}
+
+void AbandonDesktopLayer(DesktopState& desktop)
+{
+    Kind(desktop).GiveStyleBack(desktop);
+    DestroyWallpaperWindow(desktop.WallpaperWindow);
+    // Exit then leaves the desktop alone: it has no frame to snapshot.
+    desktop.DesktopTaken = false;
+}
+
+WallpaperChange LookAtWallpaperChange(DesktopState& desktop)
+{
     // The newer layers cover the user's wallpaper without removing it.
-    if (!Classic())
-        return;
-    ReadOldWallpaperPath();
+    if (!Kind(desktop).RemovesWallpaperPicture)
+        return WallpaperChange::None;
+    ReadOldWallpaperPath(desktop);
     const COLORREF colour = GetSysColor(COLOR_DESKTOP);
     // The key colour is ours, never the user's: keeping it as the colour to
     // give back would lose the user's own for good.
@@ -312,23 +205,26 @@ void WallpaperGuard()
     const FILETIME time = LastWriteTimeOf(desktop.OldWallpaperPath);
     if (SameTime(time, desktop.SeenWallpaperTime) && colour == desktop.SeenDesktopColour) {
         desktop.OwnWallpaperChange = false;
-        return;
+        return WallpaperChange::None;
     }
     if (desktop.OwnWallpaperChange) {
         desktop.OwnWallpaperChange = false;
         desktop.SeenWallpaperTime = time;
         desktop.SeenDesktopColour = colour;
-        return;
+        return WallpaperChange::Ours;
     }
-    // Somebody else changed the wallpaper or the desktop colour: show their
-    // picture falling away and take the desktop back.
-    StartFadeFromOldWallpaper();
-    DesktopMousePass();
-    RenderParts parts = ProgramRender();
-    if (RenderFrame(parts, ProgramFrame()).PostFirstStartDone)
-        PostMessageW(g_app.shell.HostWindow, WM_COMMAND, IDM_FIRST_START_DONE, 0);
+    return WallpaperChange::Theirs;
+}
+
+void TakeDesktopBack(DesktopState& desktop, const LayerRequest& request)
+{
     desktop.OwnWallpaperChange = true;
     RemoveWallpaperPicture();
-    SetDesktopColour(LayerKeyColour);
-    WriteDesktopRegistry();
+    Kind(desktop).TakeLook(desktop);
+    WriteDesktopRegistry(request.OsGeneration);
+}
+
+const wchar_t* OldWallpaperPicture(const DesktopState& desktop)
+{
+    return desktop.OldWallpaperPath;
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include <windows.h>
+#include <d3d9.h>
 
+#include "desktop/desktop_state.h"
 #include "desktop/shell_tree.h"
+#include "settings/app_settings.h"
 
 // The desktop colour while the layer is in use, and ProgMan's colour key:
 // the shell paints the background in it and the layered window leaves it
@@ -9,49 +12,70 @@
 static const COLORREF LayerKeyColour = RGB(0x22, 0x22, 0x22);
 static const BYTE LayerOpacity = 220;
 
-// The desktop layer is one of three (desktop/layer_kind.h), chosen at run
-// time from the system and the DesktopLayer setting. The rest of the program
-// sees only these calls: place the layer, take the desktop (EnterDesktopLayer,
-// ResumeFromShutdown), give it back (LeaveDesktopLayer, EnterShutdownMode),
-// the window to draw on, and, in desktop/mouse_pass.h, what counts as the
-// empty desktop under the cursor.
+// The shell steps of the desktop layer. Each works on the DesktopState it is
+// given and says what it did; putting them together into a change of mode,
+// with the device, the tray and the fade, is the caller's.
+
+// What placing and taking the layer need to know of the program.
+struct LayerRequest {
+    HINSTANCE Instance;
+    DesktopLayerSetting Setting;
+    unsigned char OsGeneration;  // 2: the system has wallpaper slideshows
+};
+
+// "ProgMan" and the root desktop window, looked up now.
+void FindShellWindows(DesktopState& desktop);
 
 // Chooses the layer and, for the newer ones, puts Skyvane's own window in
 // the shell's tree, ready for a device. Runs before each device that is to
 // show the scene on the desktop.
-void PlaceDesktopLayer();
+void PlaceDesktopLayer(DesktopState& desktop, const LayerRequest& request);
 
 // The window the device draws on: Skyvane's own window in the newer layers,
 // the root desktop window in the classic one.
-HWND LayerDrawWindow();
+HWND LayerDrawWindow(const DesktopState& desktop);
 // False once the shell has taken Skyvane's window away with its own.
-bool LayerWindowAlive();
+bool LayerWindowAlive(const DesktopState& desktop);
 // Sizes Skyvane's window to its parent again, as the display may have changed.
-void FitLayerWindow();
+void FitLayerWindow(const DesktopState& desktop);
 
 // The shell has started again ("TaskbarCreated"): its windows are new. True
 // when the scene must be loaded onto a new device on the layer found now.
-bool FindDesktopLayerAgain();
+// Switched off, the windows are looked up when the desktop is taken again;
+// full screen, the scene comes to the new layer when that mode ends.
+bool FindDesktopLayerAgain(DesktopState& desktop, const LayerRequest& request, bool switchedOff, bool fullScreen);
 
-// Takes the desktop over: the key colour, the layered "ProgMan", no
-// wallpaper picture, and the old wallpaper fading away.
-void EnterDesktopLayer();
+// Taking the desktop the first time: the user's colour and what is about to
+// change kept, the layer's look, and the user's wallpaper picture's path
+// read, for the fade to show it falling away.
+void TakeDesktop(DesktopState& desktop);
+// Then, once the fade has the old picture: the picture taken away where the
+// layer removes it, the layout values written and the desktop redrawn.
+void ClearDesktopPicture(DesktopState& desktop, const LayerRequest& request);
 
-// Switches the live wallpaper off: the last frame becomes the wallpaper.
-void EnterShutdownMode();
+// Taking the desktop again after it was switched off: the layer placed
+// anew (the shell's windows looked up first when they may have changed),
+// the record written, the picture removed and the look taken.
+void TakeDesktopAgain(DesktopState& desktop, const LayerRequest& request);
 
-// Takes the desktop over again and brings the scene back on a new device.
-// The cover check that follows is the caller's.
-void ResumeFromShutdown();
+// Gives the desktop back while the device still holds the last frame: the
+// user's colour, that frame as the wallpaper picture, a plain "ProgMan",
+// and the restore record deleted.
+void GiveDesktopBack(DesktopState& desktop, IDirect3DDevice9* lastFrame);
+// After the device that drew on it: Skyvane's window destroyed; the shell
+// paints its own background, the snapshot, where it was.
+void CloseDesktopLayer(DesktopState& desktop);
 
-// Someone else changed the wallpaper or the desktop colour while the layer
-// is up: take the desktop back, keeping their colour to give back later.
-void WallpaperGuard();
+// The scene can no longer be shown: "ProgMan" is made plain and the desktop
+// counts as given back; the restore record stays for the guard.
+void AbandonDesktopLayer(DesktopState& desktop);
 
-// The exit's undo list when the layer is up: the last frame as wallpaper,
-// a plain "ProgMan", the graphics released, no tray icon, the user's colour.
-void LeaveDesktopLayer();
-
-// The scene can no longer be shown: "ProgMan" is made plain and the program
-// counts as switched off, so its exit leaves the desktop alone.
-void AbandonDesktopLayer();
+// A wallpaper or colour notice while the desktop is taken: nothing new, the
+// echo of our own change, or somebody else's change (whose colour is then
+// kept to give back later).
+enum class WallpaperChange { None, Ours, Theirs };
+WallpaperChange LookAtWallpaperChange(DesktopState& desktop);
+// Takes the desktop back from somebody else's change.
+void TakeDesktopBack(DesktopState& desktop, const LayerRequest& request);
+// The user's picture as it was read last, for the fade.
+const wchar_t* OldWallpaperPicture(const DesktopState& desktop);

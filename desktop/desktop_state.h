@@ -1,10 +1,10 @@
-// The desktop layer, shutdown mode and the tray icon with its menu.
+// The desktop layer and the tray icon with its menu.
 #pragma once
 #include <windows.h>
 #include <shellapi.h>
 
 #include "desktop/layer_kind.h"
-#include "desktop/mouse_pass.h"
+#include "desktop/mouse_pass_state.h"
 
 struct DesktopState {
     HWND ProgManWindow = nullptr;
@@ -12,11 +12,13 @@ struct DesktopState {
     LayerKind Layer = LayerKind::Classic;
     // Skyvane's own window in the shell's tree, in the newer layers only.
     HWND WallpaperWindow = nullptr;
-    // After a start in shutdown mode the shell may not have been up yet.
+    // The desktop is Skyvane's: its look changed and the restore record
+    // written. Giving it back, at exit or on switching off, clears it.
+    bool DesktopTaken = false;
+    // The shell restarted while the desktop was not taken (or before it was
+    // up at all): its windows are looked up again when it is taken next.
     bool RefindProgMan = false;
-    bool ShutdownMode = false;
-    bool SwitchInProgress = false;
-    bool DesktopLayerEntered = false;
+    // The next wallpaper or colour notice is the echo of our own change.
     bool OwnWallpaperChange = false;
     DWORD SavedDesktopColour = 0;
     DWORD SeenDesktopColour = 0;
@@ -26,13 +28,11 @@ struct DesktopState {
 };
 
 struct TrayState {
+    HINSTANCE Instance = nullptr;
     NOTIFYICONDATAW TrayIconData = {};
     bool TrayIconShown = false;
     HMENU TrayMenu = nullptr;
     HMENU WallpapersMenu = nullptr;
-    int WallpaperCount = 0;
-    // The one bitmap every wallpaper item shows, and the folder "Open
-    // folder" opens (its item data).
+    // The one bitmap every wallpaper item shows.
     HBITMAP WallpaperItemBitmap = nullptr;
-    wchar_t WallpapersFolder[128] = {};
 };

@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
-#include "app/skyvane_state.h"
 #include "desktop/desktop_layer.h"
+#include "desktop/layer_kinds.h"
 #include "desktop/shell_tree.h"
 #include "input/mouse.h"
 #include "render/orbit_camera.h"
@@ -13,35 +13,25 @@ namespace {
 const BYTE VeilStartOpacity = 23;
 const BYTE VeilTopOpacity = 120;
 
-bool ButtonDown(int button)
+void SetLayer(const DesktopState& desktop, BYTE opacity, DWORD flags)
 {
-    return MouseButtonDown(g_app.input, button);
+    if (desktop.ProgManWindow != nullptr)
+        SetLayeredWindowAttributes(desktop.ProgManWindow, LayerKeyColour, opacity, flags);
 }
 
-bool CursorOverBackground()
-{
-    return WindowFromPoint(g_app.frame.CursorPos) == g_app.desktop.RootDesktopWindow;
-}
-
-void SetLayer(BYTE opacity, DWORD flags)
-{
-    if (g_app.desktop.ProgManWindow != nullptr)
-        SetLayeredWindowAttributes(g_app.desktop.ProgManWindow, LayerKeyColour, opacity, flags);
-}
-
-void PerformLeftButtonActions(const LeftButtonActions& actions)
+void PerformLeftButtonActions(const DesktopState& desktop, const LeftButtonActions& actions)
 {
     if (actions.SendRelease)
         mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
     if (actions.ShowVeil)
-        SetLayer(VeilStartOpacity, LWA_ALPHA);
+        SetLayer(desktop, VeilStartOpacity, LWA_ALPHA);
     if (actions.SendPress)
         mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
     if (actions.RampVeil)
-        SetLayer(g_app.desktop.LeftButton.VeilAlpha, LWA_ALPHA);
+        SetLayer(desktop, desktop.LeftButton.VeilAlpha, LWA_ALPHA);
     if (actions.RestoreLayer) {
         Sleep(10);
-        SetLayer(LayerOpacity, LWA_COLORKEY | LWA_ALPHA);
+        SetLayer(desktop, LayerOpacity, LWA_COLORKEY | LWA_ALPHA);
     }
 }
 
@@ -102,11 +92,10 @@ bool IconAt(HWND listView, POINT screen)
     return item != -1;
 }
 
-// In the newer layers the shell's icon view lies over the scene and takes
-// every press itself; the empty desktop is where it has no icon.
-bool CursorOverEmptyIconView()
+}  // namespace
+
+bool CursorOverIconViewSpace(POINT cursor)
 {
-    const POINT cursor = g_app.frame.CursorPos;
     HWND listView = FindIconView();
     if (listView == nullptr)
         return false;
@@ -116,13 +105,14 @@ bool CursorOverEmptyIconView()
     return !IconAt(listView, cursor);
 }
 
-void OpenDesktopContextMenu()
+namespace {
+
+void OpenDesktopContextMenu(const DesktopState& desktop, POINT cursor)
 {
-    HWND defView = FindWindowExW(g_app.desktop.ProgManWindow, nullptr, L"SHELLDLL_DefView", nullptr);
+    HWND defView = FindWindowExW(desktop.ProgManWindow, nullptr, L"SHELLDLL_DefView", nullptr);
     HWND listView = FindWindowExW(defView, nullptr, L"SysListView32", nullptr);
     if (listView != nullptr)
         ClearIconSelection(listView);
-    const POINT cursor = g_app.frame.CursorPos;
     SendMessageW(listView, WM_RBUTTONUP, 0, MAKELPARAM(cursor.x, cursor.y));
 }
 
@@ -160,37 +150,41 @@ LeftButtonActions StepLeftButton(LeftButtonState& state, bool leftDown, bool ove
     return actions;
 }
 
-bool CursorOverEmptyDesktop()
+bool CursorOverEmptyDesktop(const DesktopState& desktop, POINT cursor)
 {
-    return g_app.desktop.Layer == LayerKind::Classic ? CursorOverBackground() : CursorOverEmptyIconView();
+    return LayerKindOf(desktop.Layer).CursorOverEmptyDesktop(desktop, cursor);
 }
 
-bool DesktopMousePass()
+bool DesktopMousePass(const MousePassParts& parts)
 {
-    if (!PollMouse(g_app.input))
+    MouseInput& input = parts.Input;
+    DesktopState& desktop = parts.Desktop;
+    const AppSettings& settings = parts.Settings;
+    if (!PollMouse(input))
         return false;
-    const LONG wheel = g_app.input.MouseState.lZ;
-    const bool classic = g_app.desktop.Layer == LayerKind::Classic;
+    const LONG wheel = input.MouseState.lZ;
+    const bool wheelButton = MouseButtonDown(input, 2);
+    const bool handsClicks = LayerKindOf(desktop.Layer).HandsClicksToShell;
     // Over the icon view the answer costs a message to the shell, so it is
     // asked only when a camera gesture needs it.
-    const bool gesture = (g_app.settings.WhelZoom && wheel != 0) || (ButtonDown(2) && g_app.settings.WhelEyesRotate);
-    const bool overEmptyDesktop = (classic || gesture) && CursorOverEmptyDesktop();
+    const bool gesture = (settings.WhelZoom && wheel != 0) || (wheelButton && settings.WhelEyesRotate);
+    const bool overEmptyDesktop = (handsClicks || gesture) && CursorOverEmptyDesktop(desktop, parts.Cursor);
     // Only the classic layer hides the icon view from the mouse: there the
     // presses on the empty desktop are handed to it.
-    if (classic) {
+    if (handsClicks) {
         const LeftButtonActions actions =
-            StepLeftButton(g_app.desktop.LeftButton, ButtonDown(0), overEmptyDesktop, g_app.frame.FrameTime);
-        PerformLeftButtonActions(actions);
-        if (ButtonDown(1) && overEmptyDesktop)
-            OpenDesktopContextMenu();
+            StepLeftButton(desktop.LeftButton, MouseButtonDown(input, 0), overEmptyDesktop, parts.FrameTime);
+        PerformLeftButtonActions(desktop, actions);
+        if (MouseButtonDown(input, 1) && overEmptyDesktop)
+            OpenDesktopContextMenu(desktop, parts.Cursor);
     }
 
-    if (g_app.settings.WhelZoom && wheel != 0 && overEmptyDesktop)
-        ZoomCamera(g_app.camera, wheel, g_app.frame.FrameTime);
+    if (settings.WhelZoom && wheel != 0 && overEmptyDesktop)
+        ZoomCamera(parts.Camera, wheel, parts.FrameTime);
 
-    if (ButtonDown(2) && g_app.settings.WhelEyesRotate && overEmptyDesktop)
-        PressEyesButton(g_app.camera);
-    if (!ButtonDown(2))
-        ReleaseEyesButton(g_app.camera);
+    if (wheelButton && settings.WhelEyesRotate && overEmptyDesktop)
+        PressEyesButton(parts.Camera);
+    if (!wheelButton)
+        ReleaseEyesButton(parts.Camera);
     return true;
 }

@@ -1,14 +1,10 @@
 #pragma once
 #include <windows.h>
 
-// The left button's hand-over to the shell: a press that starts on the
-// empty desktop is given again to the icon view under a veil that drops
-// the colour key.
-struct LeftButtonState {
-    bool IconsVeiled = false;
-    bool PressTracked = false;
-    BYTE VeilAlpha = 0;
-};
+#include "desktop/desktop_state.h"
+#include "input/mouse_state.h"
+#include "render/render_state.h"
+#include "settings/app_settings.h"
 
 // What one frame's look at the left button asks for, in this order.
 struct LeftButtonActions {
@@ -24,11 +20,24 @@ LeftButtonActions StepLeftButton(LeftButtonState& state, bool leftDown, bool ove
 // The veil's next opacity: 0.3 a millisecond, never past 255.
 BYTE NextVeilAlpha(BYTE alpha, DWORD frameTime);
 
-// The cursor is over the empty desktop: the root desktop window seen through
-// the keyed "Progman" in the classic layer, the icon view where it has no
-// icon in the newer ones.
-bool CursorOverEmptyDesktop();
+// The cursor is over the empty desktop, as the layer in use counts it.
+bool CursorOverEmptyDesktop(const DesktopState& desktop, POINT cursor);
+
+// Over the shell's icon view (or the window holding it) where it has no
+// icon. A view that cannot be asked counts as not empty.
+bool CursorOverIconViewSpace(POINT cursor);
+
+// What the mouse pass works on, and the frame's cursor and length.
+struct MousePassParts {
+    MouseInput& Input;
+    DesktopState& Desktop;
+    OrbitCamera& Camera;
+    const AppSettings& Settings;
+    POINT Cursor;
+    DWORD FrameTime;
+};
 
 // Hands clicks on the empty desktop to the shell and turns the wheel and the
-// wheel button into camera input; runs at the start of every frame.
-bool DesktopMousePass();
+// wheel button into camera input; runs at the start of every frame. False
+// when the mouse could not be read.
+bool DesktopMousePass(const MousePassParts& parts);

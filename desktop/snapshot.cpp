@@ -1,11 +1,12 @@
 #include "desktop/snapshot.h"
 
+#include <d3dx9.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 
 #include <cwchar>
 
-#include "app/skyvane_state.h"
+#include "desktop/tray_icon.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ void ProductFolder(wchar_t folder[128])
         CreateDirectoryW(folder, nullptr);
 }
 
-bool SaveBackBuffer(const wchar_t* path, D3DXIMAGE_FILEFORMAT format)
+bool SaveBackBuffer(IDirect3DDevice9* device, const wchar_t* path, D3DXIMAGE_FILEFORMAT format)
 {
-    IDirect3DDevice9* device = g_app.graphics.Device;
     if (device == nullptr)
         return false;
     IDirect3DSurface9* surface = nullptr;
@@ -39,15 +39,11 @@ bool FileExists(const wchar_t* path)
     return PathFileExistsW(path) != FALSE;
 }
 
-void ShowScreenshotBalloon(const wchar_t* fileName, const wchar_t* folder)
+void ShowScreenshotBalloon(TrayState& tray, const wchar_t* fileName, const wchar_t* folder)
 {
-    NOTIFYICONDATAW& icon = g_app.tray.TrayIconData;
-    swprintf(icon.szInfoTitle, 64, L"Saved as: %ls", fileName);
-    lstrcpynW(icon.szInfo, folder, 256);
-    icon.uFlags |= NIF_INFO;
-    Shell_NotifyIconW(NIM_MODIFY, &icon);
-    icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    Shell_NotifyIconW(NIM_MODIFY, &icon);
+    wchar_t title[64];
+    swprintf(title, 64, L"Saved as: %ls", fileName);
+    ShowTrayBalloon(tray, title, folder);
 }
 
 }  // namespace
@@ -63,19 +59,19 @@ int NextScreenshotNumber(const wchar_t* folder, bool (*exists)(const wchar_t* pa
     return 0;
 }
 
-void SaveSnapshotWallpaper()
+void SaveSnapshotWallpaper(IDirect3DDevice9* device)
 {
     wchar_t folder[128];
     ProductFolder(folder);
     wchar_t snapshot[256];
     swprintf(snapshot, 256, L"%lsWallpaper.bmp", folder);
-    SaveBackBuffer(snapshot, D3DXIFF_BMP);
+    SaveBackBuffer(device, snapshot, D3DXIFF_BMP);
     // Even without a frame to save, the snapshot of an earlier run is
     // better than no wallpaper at all.
     SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, snapshot, SPIF_UPDATEINIFILE);
 }
 
-void TakeScreenshot()
+void TakeScreenshot(IDirect3DDevice9* device, TrayState& tray)
 {
     wchar_t folder[128];
     ProductFolder(folder);
@@ -89,14 +85,14 @@ void TakeScreenshot()
     wchar_t path[128];
     swprintf(path, 128, L"%lsScreen_%i.jpg", screenshots, number);
     // A balloon that names a file never written would tell the user a lie.
-    if (!SaveBackBuffer(path, D3DXIFF_JPG))
+    if (!SaveBackBuffer(device, path, D3DXIFF_JPG))
         return;
     wchar_t fileName[17];
     swprintf(fileName, 17, L"Screen_%i.jpg", number);
-    ShowScreenshotBalloon(fileName, screenshots);
+    ShowScreenshotBalloon(tray, fileName, screenshots);
 }
 
-void WriteDesktopRegistry()
+void WriteDesktopRegistry(unsigned char osGeneration)
 {
     HKEY desktop = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop\\", 0, KEY_WRITE, &desktop) == ERROR_SUCCESS) {
@@ -107,7 +103,7 @@ void WriteDesktopRegistry()
                        sizeof(stretched));
         RegCloseKey(desktop);
     }
-    if (g_app.shell.OsGeneration != 2)
+    if (osGeneration != 2)
         return;
     HKEY slideshow = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Personalization\\Desktop Slideshow", 0, KEY_WRITE,

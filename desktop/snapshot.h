@@ -1,18 +1,21 @@
 #pragma once
 #include <windows.h>
+#include <d3d9.h>
 #include <string>
+
+#include "desktop/desktop_state.h"
 
 // Leaves the last rendered frame as the system wallpaper
 // (Documents\Skyvane\Wallpaper.bmp).
-void SaveSnapshotWallpaper();
+void SaveSnapshotWallpaper(IDirect3DDevice9* device);
 
 // Saves the current frame as the next free Screen_N.jpg in
 // Documents\Skyvane\Screenshots and says so in a tray balloon.
-void TakeScreenshot();
+void TakeScreenshot(IDirect3DDevice9* device, TrayState& tray);
 
 // Wallpaper layout values: not tiled, stretched; a one-day slideshow
-// interval where the system has slideshows.
-void WriteDesktopRegistry();
+// interval where the system has slideshows (OS generation 2).
+void WriteDesktopRegistry(unsigned char osGeneration);
 
 // The lowest n in 1..1024 for which `exists(folder + "Screen_n.jpg")` is
 // false, or 0 when all are taken.

@@ -1,6 +1,7 @@
 #include "desktop/tray_icon.h"
 
-#include "app/skyvane_state.h"
+#include <cwchar>
+
 #include "resources/program_messages.h"
 #include "resources/resource_ids.h"
 #include "resources/version.h"
@@ -8,39 +9,51 @@
 static const UINT TrayIconId = 34;
 static const wchar_t TrayTip[] = L"Skyvane v." SKYVANE_VERSION_SHORT_W;
 
-void AddTrayIcon()
+void AddTrayIcon(TrayState& tray, HWND host, HINSTANCE instance, bool switchedOff)
 {
-    NOTIFYICONDATAW& icon = g_app.tray.TrayIconData;
+    tray.Instance = instance;
+    NOTIFYICONDATAW& icon = tray.TrayIconData;
     icon = NOTIFYICONDATAW{};
     icon.cbSize = NOTIFYICONDATAW_V3_SIZE;
-    icon.hWnd = g_app.shell.HostWindow;
+    icon.hWnd = host;
     icon.uID = TrayIconId;
     icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     icon.uCallbackMessage = WM_TRAYNOTIFY;
-    const int resource = g_app.desktop.ShutdownMode ? IDI_SHUTDOWN : IDI_RUNNING;
-    icon.hIcon = LoadIconW(g_app.shell.Instance, MAKEINTRESOURCEW(resource));
+    const int resource = switchedOff ? IDI_SHUTDOWN : IDI_RUNNING;
+    icon.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(resource));
     lstrcpynW(icon.szTip, TrayTip, 128);
     Shell_NotifyIconW(NIM_ADD, &icon);
-    g_app.tray.TrayIconShown = true;
+    tray.TrayIconShown = true;
 }
 
-void SetTrayIcon(int iconResource)
+void SetTrayIcon(TrayState& tray, int iconResource)
 {
-    NOTIFYICONDATAW& icon = g_app.tray.TrayIconData;
-    icon.hIcon = LoadIconW(g_app.shell.Instance, MAKEINTRESOURCEW(iconResource));
+    NOTIFYICONDATAW& icon = tray.TrayIconData;
+    icon.hIcon = LoadIconW(tray.Instance, MAKEINTRESOURCEW(iconResource));
     Shell_NotifyIconW(NIM_MODIFY, &icon);
 }
 
-void RestoreTrayIcon()
+void RestoreTrayIcon(TrayState& tray)
 {
-    Shell_NotifyIconW(NIM_ADD, &g_app.tray.TrayIconData);
-    g_app.tray.TrayIconShown = true;
+    Shell_NotifyIconW(NIM_ADD, &tray.TrayIconData);
+    tray.TrayIconShown = true;
 }
 
-void RemoveTrayIcon()
+void RemoveTrayIcon(TrayState& tray)
 {
-    if (!g_app.tray.TrayIconShown)
+    if (!tray.TrayIconShown)
         return;
-    Shell_NotifyIconW(NIM_DELETE, &g_app.tray.TrayIconData);
-    g_app.tray.TrayIconShown = false;
+    Shell_NotifyIconW(NIM_DELETE, &tray.TrayIconData);
+    tray.TrayIconShown = false;
+}
+
+void ShowTrayBalloon(TrayState& tray, const wchar_t* title, const wchar_t* opens)
+{
+    NOTIFYICONDATAW& icon = tray.TrayIconData;
+    lstrcpynW(icon.szInfoTitle, title, 64);
+    lstrcpynW(icon.szInfo, opens, 256);
+    icon.uFlags |= NIF_INFO;
+    Shell_NotifyIconW(NIM_MODIFY, &icon);
+    icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    Shell_NotifyIconW(NIM_MODIFY, &icon);
 }

@@ -1,13 +1,20 @@
 #pragma once
+#include <windows.h>
 
-// Adds the notification-area icon the program is reached through.
-void AddTrayIcon();
+#include "desktop/desktop_state.h"
+
+// Adds the notification-area icon the program is reached through; its
+// messages go to `host`.
+void AddTrayIcon(TrayState& tray, HWND host, HINSTANCE instance, bool switchedOff);
 
 // Shows another of the icon resources (running, shutdown, covered).
-void SetTrayIcon(int iconResource);
+void SetTrayIcon(TrayState& tray, int iconResource);
 
 // The shell lost its icons (it restarted): put ours back as it was.
-void RestoreTrayIcon();
+void RestoreTrayIcon(TrayState& tray);
 
 // Takes the icon away; nothing happens when it is not there.
-void RemoveTrayIcon();
+void RemoveTrayIcon(TrayState& tray);
+
+// A balloon over the icon; clicking it opens what `opens` names.
+void ShowTrayBalloon(TrayState& tray, const wchar_t* title, const wchar_t* opens);

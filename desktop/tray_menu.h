@@ -1,34 +1,31 @@
 #pragma once
 #include <windows.h>
 
-// The two independent tests the wallpaper walk makes on a folder entry.
-bool IsWallpaperFolderEntry(const WIN32_FIND_DATAW& entry);
-bool IsWallpaperFileEntry(const WIN32_FIND_DATAW& entry);
+#include "desktop/desktop_state.h"
+#include "packages/catalog_state.h"
 
-// Builds the tray's popup menu with the wallpaper tree of the install
-// folder's "Wallpapers" folder; the first wallpaper found becomes current.
-void BuildTrayMenu();
+// Builds the tray's popup menu, its wallpaper tree drawn from the catalog:
+// the item of the wallpaper at position n has command
+// IDM_WALLPAPER_FIRST - 1 + n and n as its item data.
+void BuildTrayMenu(TrayState& tray, const WallpaperCatalog& catalog, HINSTANCE instance, bool switchedOff);
 
-// Frees the menu, the paths its wallpaper items carry and their bitmap.
-void DestroyTrayMenu();
+// Frees the menu and the bitmap its wallpaper items share.
+void DestroyTrayMenu(TrayState& tray);
 
 // Opens the menu at the cursor, for the host window.
-void ShowTrayMenu();
+void ShowTrayMenu(const TrayState& tray, HWND host);
 
-// The path a wallpaper item carries, or null.
-const wchar_t* WallpaperItemPath(UINT id);
+// The catalog position a menu command stands for, or 0 for other commands.
+int WallpaperPositionOfCommand(WPARAM command);
 
-// "Open folder": the install folder's Wallpapers folder in the file browser.
-void OpenWallpapersFolder();
+// "Open folder": the wallpaper folder in the file browser.
+void OpenWallpapersFolder(const WallpaperCatalog& catalog);
 
 // The web page for a language code, or null for a code the site lacks.
 const wchar_t* ProductSiteAddress(const wchar_t* language);
-void OpenProductSite();
+void OpenProductSite(const wchar_t* language);
 
-// One level of the wallpaper tree; `counter` is the last id handed out.
-HMENU BuildWallpaperMenu(const wchar_t* folder, UINT& counter);
-
-// "Make screenshot" enabled or greyed, its text (maybe translated) kept.
-void ShowScreenshotItemEnabled(bool enabled);
-// The check mark of "Shutdown".
-void ShowShutdownChecked(bool checked);
+// The items and the icon that say whether the live wallpaper is switched
+// off: "Make screenshot" greyed (its text, maybe translated, kept),
+// "Shutdown" checked, the switched-off icon.
+void ShowSwitchedOff(TrayState& tray, bool switchedOff);

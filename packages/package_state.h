@@ -1,9 +1,7 @@
-// Switching between wallpapers: a reload in progress and the clock of the
-// automatic change.
+// Switching between wallpapers: the clock of the automatic change.
 #pragma once
 #include <windows.h>
 
 struct SwitchState {
-    bool ReloadInProgress = false;
     DWORD LastAutoChange = 0;
 };

@@ -76,7 +76,7 @@ void ShowMissingWallpaperNotice()
     MessageBoxW(nullptr, L"Can't find wallpaper file", L"Notification", MB_ICONERROR);
 }
 
-HRESULT LoadScene(RenderParts& parts, wchar_t* currentWallpaperPath, const wchar_t* meshPath)
+HRESULT LoadScene(RenderParts& parts, std::wstring& currentWallpaperPath, const wchar_t* meshPath)
 {
     if (!PathFileExistsW(meshPath)) {
         ShowMissingWallpaperNotice();
@@ -124,8 +124,8 @@ HRESULT LoadScene(RenderParts& parts, wchar_t* currentWallpaperPath, const wchar
             cache[name] = scene.Textures[i];
     }
     ReleaseAndClear(materialBuffer);
-    if (currentWallpaperPath != meshPath)
-        lstrcpynW(currentWallpaperPath, meshPath, 128);
+    if (currentWallpaperPath.c_str() != meshPath)
+        currentWallpaperPath = meshPath;
     AdoptSceneDescriptor(meshPath, parts.descriptor, parts.tour);
     return S_OK;
 }

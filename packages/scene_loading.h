@@ -1,12 +1,14 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 #include "packages/wallpaper_parts.h"
 
 // Puts the wallpaper whose mesh file is `meshPath` onto the device, reads
 // its descriptor and makes it the current wallpaper. A missing file is
 // reported to the user.
-HRESULT LoadScene(RenderParts& parts, wchar_t* currentWallpaperPath, const wchar_t* meshPath);
+HRESULT LoadScene(RenderParts& parts, std::wstring& currentWallpaperPath, const wchar_t* meshPath);
 
 // Gives back the mesh, the materials and the textures; safe to call twice.
 void ReleaseScene(LoadedScene& scene);

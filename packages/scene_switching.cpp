@@ -4,6 +4,7 @@
 
 #include "input/mouse.h"
 #include "packages/scene_loading.h"
+#include "packages/wallpaper_catalog.h"
 #include "render/camera_tour.h"
 #include "render/graphics_device.h"
 #include "resources/program_messages.h"
@@ -36,37 +37,19 @@ void LoadOnNewDevice(WallpaperParts& parts, const DisplayState& display, const w
 // Copies first: the path may be the current wallpaper's own buffer.
 void LoadInPlace(WallpaperParts& parts, const DisplayState& display, const wchar_t* meshPath)
 {
-    wchar_t path[128];
-    lstrcpynW(path, meshPath, 128);
+    const std::wstring path = meshPath;
     ReleaseGraphics(parts, false);
-    LoadOnNewDevice(parts, display, path, DeviceWindow(display));
+    LoadOnNewDevice(parts, display, path.c_str(), DeviceWindow(display));
     CancelTourMove(parts.render.tour, parts.render.camera, parts.render.settings, display.FrameClock);
 }
 
 SwitchOutcome HandOverToResume(WallpaperParts& parts, const wchar_t* meshPath)
 {
-    lstrcpynW(parts.CurrentWallpaperPath, meshPath, 128);
+    parts.CurrentWallpaperPath = meshPath;
     return SwitchOutcome::ResumeNeeded;
 }
 
-const wchar_t* WallpaperPathAt(const WallpaperList& wallpapers, int position)
-{
-    MENUITEMINFOW item = {};
-    item.cbSize = sizeof(item);
-    item.fMask = MIIM_DATA;
-    if (wallpapers.Menu == nullptr ||
-        !GetMenuItemInfoW(wallpapers.Menu, static_cast<UINT>(IDM_WALLPAPER_FIRST - 1 + position), FALSE, &item))
-        return nullptr;
-    return reinterpret_cast<const wchar_t*>(item.dwItemData);
-}
-
 }  // namespace
-
-int NextWallpaperPosition(int lastWpIn, int wallpaperCount)
-{
-    const unsigned next = static_cast<unsigned>(lastWpIn) + 1u;
-    return next > static_cast<unsigned>(wallpaperCount) ? 1 : static_cast<int>(next);
-}
 
 bool AutoChangeDue(DWORD now, DWORD lastChange, int minutes)
 {
@@ -87,8 +70,6 @@ SwitchOutcome SwitchToWallpaper(WallpaperParts& parts, const DisplayState& displ
 
 bool ReloadScene(WallpaperParts& parts, const DisplayState& display)
 {
-    SwitchState& switching = parts.switching;
-    switching.ReloadInProgress = true;
     ReleaseGraphics(parts, true);
     // A failed attempt leaves nothing behind, so the next starts clean.
     const DeviceRequest request = DeviceRequestFor(display, display.DesktopWindow);
@@ -99,9 +80,8 @@ bool ReloadScene(WallpaperParts& parts, const DisplayState& display)
         Sleep(ReloadRetryDelay);
         ++attempt;
     }
-    LoadScene(parts.render, parts.CurrentWallpaperPath, parts.CurrentWallpaperPath);
+    LoadScene(parts.render, parts.CurrentWallpaperPath, parts.CurrentWallpaperPath.c_str());
     InitMouse(parts.input, display.Instance);
-    switching.ReloadInProgress = false;
     return true;
 }
 
@@ -115,23 +95,24 @@ void EnterScreenSaverMode(WallpaperParts& parts, const DisplayState& display)
     SetWindowLongW(host, GWL_EXSTYLE, GetWindowLongW(host, GWL_EXSTYLE) | WS_EX_TOPMOST);
     SetWindowLongW(host, GWL_STYLE, GetWindowLongW(host, GWL_STYLE) | WS_VISIBLE);
     ShowWindow(host, SW_SHOW);
-    LoadOnNewDevice(parts, display, parts.CurrentWallpaperPath, host);
+    LoadOnNewDevice(parts, display, parts.CurrentWallpaperPath.c_str(), host);
     InitMouse(parts.input, display.Instance);
     ShowCursor(FALSE);
 }
 
-SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display, const WallpaperList& wallpapers)
+SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display, const WallpaperCatalog& catalog)
 {
     const DWORD now = display.FrameClock;
     SwitchState& switching = parts.switching;
     AppSettings& settings = parts.render.settings;
     if (!AutoChangeDue(now, switching.LastAutoChange, settings.AutoChangeW))
         return SwitchOutcome::Loaded;
-    settings.LastWpIn = NextWallpaperPosition(settings.LastWpIn, wallpapers.Count);
-    const wchar_t* path = WallpaperPathAt(wallpapers, settings.LastWpIn);
+    settings.LastWpIn = NextWallpaperPosition(settings.LastWpIn, static_cast<int>(catalog.Wallpapers.size()));
+    const WallpaperEntry* next = WallpaperAt(catalog, settings.LastWpIn);
+    const wchar_t* path = next != nullptr ? next->Path.c_str() : nullptr;
     const bool shutdown = display.ShutdownMode;
     SwitchOutcome outcome = SwitchOutcome::Loaded;
-    if (path != nullptr && lstrcmpiW(path, parts.CurrentWallpaperPath) == 0 && !shutdown) {
+    if (path != nullptr && lstrcmpiW(path, parts.CurrentWallpaperPath.c_str()) == 0 && !shutdown) {
         // Already showing: nothing to load.
     } else if (path == nullptr || !PathFileExistsW(path)) {
         ShowMissingWallpaperNotice();
@@ -147,7 +128,7 @@ SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display,
 
 void ResumeGraphicsAfterShutdown(WallpaperParts& parts, const DisplayState& display)
 {
-    LoadOnNewDevice(parts, display, parts.CurrentWallpaperPath, display.DesktopWindow);
+    LoadOnNewDevice(parts, display, parts.CurrentWallpaperPath.c_str(), display.DesktopWindow);
     InitMouse(parts.input, display.Instance);
     RestartTourTimer(parts.render.tour, display.FrameClock);
 }

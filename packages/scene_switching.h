@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include "packages/catalog_state.h"
 #include "packages/wallpaper_parts.h"
 
 // Every change of wallpaper, display or mode goes through a new device: the
@@ -27,15 +28,11 @@ bool ReloadScene(WallpaperParts& parts, const DisplayState& display);
 void EnterScreenSaverMode(WallpaperParts& parts, const DisplayState& display);
 
 // Moves on to the next wallpaper when the automatic-change interval is up.
-SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display, const WallpaperList& wallpapers);
+SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display, const WallpaperCatalog& catalog);
 
 // The device, scene and input steps that follow the desktop steps of a
 // resume from shutdown mode.
 void ResumeGraphicsAfterShutdown(WallpaperParts& parts, const DisplayState& display);
-
-// The next 1-based menu position after `lastWpIn`, wrapping to 1 past the
-// last wallpaper (compared unsigned, so negative positions wrap too).
-int NextWallpaperPosition(int lastWpIn, int wallpaperCount);
 
 // True when the automatic-change interval has passed since `lastChange`.
 bool AutoChangeDue(DWORD now, DWORD lastChange, int minutes);

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 #include "input/mouse_state.h"
 #include "packages/package_state.h"
 #include "render/render_parts.h"
@@ -12,7 +14,7 @@ struct WallpaperParts {
     RenderParts render;
     MouseInput& input;
     SwitchState& switching;
-    wchar_t* CurrentWallpaperPath;  // 128 characters
+    std::wstring& CurrentWallpaperPath;
 };
 
 struct DisplayState {
@@ -22,10 +24,4 @@ struct DisplayState {
     bool ShutdownMode;
     bool ScreenSaverMode;
     DWORD FrameClock;
-};
-
-// The wallpapers of the menu, by 1-based position.
-struct WallpaperList {
-    HMENU Menu;  // item data of command IDM_WALLPAPER_FIRST - 1 + n: the path of wallpaper n
-    int Count;
 };

@@ -41,17 +41,17 @@ static void CheckInstallPath(HKEY programKey)
 }
 
 // False when no wallpaper was stored and none was found either.
-static bool LoadWallpaperPath(HKEY programKey, wchar_t* currentWallpaperPath)
+static bool LoadWallpaperPath(HKEY programKey, std::wstring& currentWallpaperPath)
 {
     wchar_t stored[1024] = {};
     if (!ReadRegistryText(programKey, L"PathToLastWp", 1023, stored, 1024)) {
-        if (currentWallpaperPath[0] == L'\0' || !PathFileExistsW(currentWallpaperPath))
+        if (currentWallpaperPath.empty() || !PathFileExistsW(currentWallpaperPath.c_str()))
             return false;
-        WriteRegistryText(programKey, L"PathToLastWp", currentWallpaperPath);
+        WriteRegistryText(programKey, L"PathToLastWp", currentWallpaperPath.c_str());
         return true;
     }
     if (PathFileExistsW(stored))
-        lstrcpynW(currentWallpaperPath, stored, 128);
+        currentWallpaperPath = stored;
     return true;
 }
 
@@ -146,7 +146,7 @@ static bool SetUpFirstStartTour(HKEY options, AppSettings& s)
     return true;
 }
 
-SettingsLoad LoadSettings(AppSettings& s, wchar_t* currentWallpaperPath)
+SettingsLoad LoadSettings(AppSettings& s, std::wstring& currentWallpaperPath)
 {
     SettingsLoad load;
     HKEY program = OpenOrCreateKey(HKEY_CURRENT_USER, ProgramKeyPath);

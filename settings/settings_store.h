@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "settings/app_settings.h"
 
 // The program's registry keys under HKEY_CURRENT_USER.
@@ -20,10 +22,10 @@ struct SettingsLoad {
 };
 
 // Reads every option, writing the default of each missing one back at
-// once, and puts the stored wallpaper into `currentWallpaperPath` (128
-// characters) when it still exists. Without any wallpaper it stops early
+// once, and puts the stored wallpaper into `currentWallpaperPath` when it
+// still exists. Without any wallpaper it stops early
 // and says so; the settings then count as not loaded.
-SettingsLoad LoadSettings(AppSettings& settings, wchar_t* currentWallpaperPath);
+SettingsLoad LoadSettings(AppSettings& settings, std::wstring& currentWallpaperPath);
 
 // The first-start round is over: the tour moves every two minutes from now on.
 void FinishFirstStart(AppSettings& settings);

@@ -3,8 +3,7 @@
 # first: settings, input, render, packages, desktop, app. A file may include
 # headers of its own folder, of lower folders and of resources/; a state
 # header (*_state.h, but the program's record app/skyvane_state.h) includes
-# nothing from other folders. desktop/ reaches the program's record, so it
-# may include app/skyvane_state.h and nothing else of app/.
+# nothing from other folders. Only app/ names the program's record, g_app.
 #
 #   tools/check_layers.sh [ROOT]   ROOT defaults to the repository
 set -u
@@ -36,7 +35,6 @@ for folder in "${layers[@]}"; do
                 failures=$((failures + 1))
                 continue
             fi
-            [ "$folder" = desktop ] && [ "$included" = app/skyvane_state.h ] && continue
             other=$(rank "$target")
             [ "$other" -lt 0 ] && continue
             if [ "$other" -gt "$own" ]; then
@@ -45,6 +43,17 @@ for folder in "${layers[@]}"; do
             fi
         done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
     done < <(find "$root/$folder" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+done
+
+# The program's record is app/'s alone: the folders below are handed the
+# parts they work on.
+for folder in "${layers[@]}"; do
+    [ "$folder" = app ] && continue
+    [ -d "$root/$folder" ] || continue
+    while IFS= read -r hit; do
+        echo "${hit#"$root"/}: names the program's record, which only app/ may"
+        failures=$((failures + 1))
+    done < <(grep -rnwE 'g_app' --include='*.h' --include='*.cpp' "$root/$folder" | sort)
 done
 
 # importer/ is a program of its own beside the layers: it may use settings/

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "app/mode_changes.h"
-#include "app/clean_exit.h"
+#include "app/program_exit.h"
 #include "app/frame_loop.h"
 #include "app/host_window.h"
 #include "app/skyvane_state.h"

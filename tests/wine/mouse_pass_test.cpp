@@ -14,7 +14,7 @@
 
 #include "app/frame_loop.h"
 #include "app/mode_changes.h"
-#include "app/clean_exit.h"
+#include "app/program_exit.h"
 #include "app/host_window.h"
 #include "app/skyvane_state.h"
 #include "desktop/desktop_layer.h"

@@ -6,7 +6,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include "app/clean_exit.h"
+#include "app/program_exit.h"
 #include "app/frame_loop.h"
 #include "app/skyvane_state.h"
 #include "desktop/desktop_layer.h"

@@ -1,14 +1,15 @@
-#include "app/clean_exit.h"
+#include "app/program_exit.h"
 
 #include <windows.h>
 #include <wtsapi32.h>
 
 #include "app/frame_loop.h"
+#include "app/mode_changes.h"
 #include "app/program_settings.h"
 #include "app/skyvane_state.h"
-#include "desktop/desktop_layer.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
+#include "resources/program_messages.h"
 
 static void StopSessionWatch()
 {
@@ -50,23 +51,43 @@ static void RedrawDesktop()
     RedrawWindow(g_app.desktop.RootDesktopWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
+// Started only for the screen saver, the program's end is also the end of
+// the screen saver's run.
+static void TellScreenSaverToQuit()
+{
+    if (g_app.shell.Mode != RunMode::ScreenSaver)
+        return;
+    HWND screenSaver = FindWindowW(ScreenSaverWindowClass, ScreenSaverWindowTitle);
+    if (screenSaver != nullptr)
+        SendMessageW(screenSaver, WM_SCREENSAVER, 0, 0);
+}
+
 void CleanExit()
 {
-    g_app.shell.ExitInProgress = true;
+    g_app.mode.Mode = ProgramMode::Exiting;
     StopSessionWatch();
     ReleaseInstanceMutex();
     SaveProgramSettings();
     LeaveDesktopLayer();
-    DestroyTrayMenu();
-    RemoveTrayIcon();
+    DestroyTrayMenu(g_app.tray);
+    RemoveTrayIcon(g_app.tray);
     DestroyHostWindow();
     RedrawDesktop();
     EndFramePacing();
     LetGoOfGuard();
 }
 
+void AskToEnd()
+{
+    g_app.mode.Mode = ProgramMode::Exiting;
+    PostQuitMessage(0);
+}
+
 void ExitProgram()
 {
-    CleanExit();
+    // Before the windows exist there is nothing to give back.
+    if (g_app.shell.HostWindow != nullptr)
+        CleanExit();
+    TellScreenSaverToQuit();
     ExitProcess(0);
 }

@@ -1,0 +1,118 @@
+#include "packages/wallpaper_catalog.h"
+
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+// FindFirstFileW takes a path past MAX_PATH only in its long form.
+std::wstring LongForm(const std::wstring& path)
+{
+    if (path.size() < MAX_PATH - 12 || path.compare(0, 4, L"\\\\?\\") == 0)
+        return path;
+    if (path.compare(0, 2, L"\\\\") == 0)
+        return L"\\\\?\\UNC\\" + path.substr(2);
+    return L"\\\\?\\" + path;
+}
+
+struct FolderEntry {
+    std::wstring Name;
+    bool IsFolder;
+};
+
+std::vector<FolderEntry> ReadFolder(const std::wstring& folder)
+{
+    std::vector<FolderEntry> entries;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(LongForm(folder + L"*.*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return entries;
+    do {
+        if (IsWallpaperFolderEntry(found))
+            entries.push_back({found.cFileName, true});
+        // An entry that passes both tests is walked and listed, as a folder
+        // whose name holds ".skvw" is both.
+        if (IsWallpaperFileEntry(found))
+            entries.push_back({found.cFileName, false});
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::stable_sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+        return StrCmpLogicalW(a.Name.c_str(), b.Name.c_str()) < 0;
+    });
+    return entries;
+}
+
+std::wstring MenuName(const std::wstring& fileName)
+{
+    return fileName.size() > 5 ? fileName.substr(0, fileName.size() - 5) : std::wstring();
+}
+
+void Walk(WallpaperCatalog& catalog, const std::wstring& folder, const std::wstring& relative, int depth)
+{
+    for (const FolderEntry& entry : ReadFolder(folder)) {
+        if (entry.IsFolder) {
+            catalog.Tree.push_back({depth, true, entry.Name, 0});
+            Walk(catalog, folder + entry.Name + L"\\", relative + entry.Name + L"\\", depth + 1);
+            continue;
+        }
+        if (catalog.Wallpapers.size() >= MaxCatalogWallpapers)
+            continue;
+        catalog.Wallpapers.push_back({LongForm(folder + entry.Name), relative, MenuName(entry.Name)});
+        catalog.Tree.push_back({depth, false, catalog.Wallpapers.back().Name, static_cast<int>(catalog.Wallpapers.size())});
+    }
+}
+
+}  // namespace
+
+bool IsWallpaperFolderEntry(const WIN32_FIND_DATAW& entry)
+{
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && wcscmp(entry.cFileName, L".") != 0 &&
+           wcscmp(entry.cFileName, L"..") != 0;
+}
+
+bool IsWallpaperFileEntry(const WIN32_FIND_DATAW& entry)
+{
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_ARCHIVE) != 0 && wcscmp(entry.cFileName, L".") != 0 &&
+           wcscmp(entry.cFileName, L"..") != 0 && wcsstr(entry.cFileName, L".skvw") != nullptr;
+}
+
+WallpaperCatalog ReadWallpaperCatalog(const std::wstring& root)
+{
+    WallpaperCatalog catalog;
+    catalog.Root = root;
+    Walk(catalog, root, L"", 0);
+    return catalog;
+}
+
+const WallpaperEntry* WallpaperAt(const WallpaperCatalog& catalog, int position)
+{
+    if (position < 1 || static_cast<size_t>(position) > catalog.Wallpapers.size())
+        return nullptr;
+    return &catalog.Wallpapers[static_cast<size_t>(position) - 1];
+}
+
+int PositionOfWallpaper(const WallpaperCatalog& catalog, const wchar_t* path)
+{
+    for (size_t i = 0; i < catalog.Wallpapers.size(); ++i)
+        if (lstrcmpiW(catalog.Wallpapers[i].Path.c_str(), path) == 0)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+int NextWallpaperPosition(int position, int count)
+{
+    const unsigned next = static_cast<unsigned>(position) + 1u;
+    return next > static_cast<unsigned>(count) ? 1 : static_cast<int>(next);
+}
+
+int PreviousWallpaperPosition(int position, int count)
+{
+    if (count <= 0)
+        return 1;
+    const unsigned current = static_cast<unsigned>(position);
+    if (current < 1u || current > static_cast<unsigned>(count))
+        return 1;
+    return current == 1u ? count : position - 1;
+}

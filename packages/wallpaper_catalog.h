@@ -1,0 +1,31 @@
+#pragma once
+#include <windows.h>
+
+#include "packages/catalog_state.h"
+
+// The most wallpapers the catalog lists: one menu command each.
+static const size_t MaxCatalogWallpapers = 1023;
+
+// The two independent tests the walk makes on a folder entry.
+bool IsWallpaperFolderEntry(const WIN32_FIND_DATAW& entry);
+bool IsWallpaperFileEntry(const WIN32_FIND_DATAW& entry);
+
+// Walks `root` (with its closing backslash) depth first. In each folder its
+// sub-folders and wallpapers come in the order Explorer shows names
+// ("Scene 2" before "Scene 10"), a folder's whole subtree before what
+// follows it. The list ends at MaxCatalogWallpapers; a folder that cannot
+// be read (or vanishes during the walk) adds nothing.
+WallpaperCatalog ReadWallpaperCatalog(const std::wstring& root);
+
+// The wallpaper at a 1-based position, or null.
+const WallpaperEntry* WallpaperAt(const WallpaperCatalog& catalog, int position);
+
+// The 1-based position of the wallpaper whose file is `path` (compared
+// without regard to case), or 0.
+int PositionOfWallpaper(const WallpaperCatalog& catalog, const wchar_t* path);
+
+// The next and previous 1-based positions, wrapping round. A position out
+// of range (compared unsigned, so negative ones too) moves to the first
+// wallpaper.
+int NextWallpaperPosition(int position, int count);
+int PreviousWallpaperPosition(int position, int count);
