@@ -71,8 +71,9 @@ int main(int argc, char** argv)
         std::printf("the program did not start\n");
         return 1;
     }
-    if (g_app.tray.WallpaperCount < 2) {
-        std::printf("two wallpapers are needed, found %d\n", g_app.tray.WallpaperCount);
+    EndStartup();
+    if (g_app.catalog.Wallpapers.size() < 2) {
+        std::printf("two wallpapers are needed, found %d\n", static_cast<int>(g_app.catalog.Wallpapers.size()));
         return 1;
     }
     DrawFrame();
@@ -91,7 +92,7 @@ int main(int argc, char** argv)
     const int picks = 10;
     for (int i = 0; i < picks; ++i) {
         const double start = Now();
-        PickWallpaper(IDM_WALLPAPER_FIRST + static_cast<UINT>((i + 1) % 2));
+        PickWallpaper(1 + (i + 1) % 2);
         DrawFrame();
         pickSum += Now() - start;
     }
@@ -99,7 +100,7 @@ int main(int argc, char** argv)
 
     PrintHoldings("after start");
     for (int i = 1; i <= switches; ++i) {
-        PickWallpaper(IDM_WALLPAPER_FIRST + static_cast<UINT>(i % 2));
+        PickWallpaper(1 + i % 2);
         DrawFrame();
         PumpMessages();
         if (i == 10 || i == 100 || i == 1000 || i == switches) {
@@ -108,9 +109,9 @@ int main(int argc, char** argv)
         }
     }
     for (int i = 1; i <= cycles; ++i) {
-        EnterShutdownMode();
+        ChangeMode(ModeEvent::SwitchOff);
         PumpMessages();
-        ResumeLiveWallpaper();
+        ChangeMode(ModeEvent::SwitchOn);
         DrawFrame();
         PumpMessages();
         if (i == 10 || i == cycles) {

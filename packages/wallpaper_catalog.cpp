@@ -49,12 +49,16 @@ std::wstring MenuName(const std::wstring& fileName)
     return fileName.size() > 5 ? fileName.substr(0, fileName.size() - 5) : std::wstring();
 }
 
-void Walk(WallpaperCatalog& catalog, const std::wstring& folder, const std::wstring& relative, int depth)
+void Walk(WallpaperCatalog& catalog, const std::wstring& folder, const std::wstring& relative, int depth,
+          const FolderListed& listed)
 {
-    for (const FolderEntry& entry : ReadFolder(folder)) {
+    const std::vector<FolderEntry> entries = ReadFolder(folder);
+    if (listed)
+        listed(folder);
+    for (const FolderEntry& entry : entries) {
         if (entry.IsFolder) {
             catalog.Tree.push_back({depth, true, entry.Name, 0});
-            Walk(catalog, folder + entry.Name + L"\\", relative + entry.Name + L"\\", depth + 1);
+            Walk(catalog, folder + entry.Name + L"\\", relative + entry.Name + L"\\", depth + 1, listed);
             continue;
         }
         if (catalog.Wallpapers.size() >= MaxCatalogWallpapers)
@@ -78,11 +82,11 @@ bool IsWallpaperFileEntry(const WIN32_FIND_DATAW& entry)
            wcscmp(entry.cFileName, L"..") != 0 && wcsstr(entry.cFileName, L".skvw") != nullptr;
 }
 
-WallpaperCatalog ReadWallpaperCatalog(const std::wstring& root)
+WallpaperCatalog ReadWallpaperCatalog(const std::wstring& root, const FolderListed& listed)
 {
     WallpaperCatalog catalog;
     catalog.Root = root;
-    Walk(catalog, root, L"", 0);
+    Walk(catalog, root, L"", 0, listed);
     return catalog;
 }
 

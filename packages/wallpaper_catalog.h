@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
+
 #include "packages/catalog_state.h"
 
 // The most wallpapers the catalog lists: one menu command each.
@@ -14,8 +16,11 @@ bool IsWallpaperFileEntry(const WIN32_FIND_DATAW& entry);
 // sub-folders and wallpapers come in the order Explorer shows names
 // ("Scene 2" before "Scene 10"), a folder's whole subtree before what
 // follows it. The list ends at MaxCatalogWallpapers; a folder that cannot
-// be read (or vanishes during the walk) adds nothing.
-WallpaperCatalog ReadWallpaperCatalog(const std::wstring& root);
+// be read (or vanishes during the walk) adds nothing. `listed`, when given,
+// hears of each folder once its entries are read, before its sub-folders
+// are walked: a test changes the tree there, in the middle of the walk.
+typedef std::function<void(const std::wstring& folder)> FolderListed;
+WallpaperCatalog ReadWallpaperCatalog(const std::wstring& root, const FolderListed& listed = nullptr);
 
 // The wallpaper at a 1-based position, or null.
 const WallpaperEntry* WallpaperAt(const WallpaperCatalog& catalog, int position);

@@ -80,7 +80,7 @@ void ClearScene()
     g_app.tour = CameraTour();
     BuildBuiltInStops(g_app.tour);
     SetOrbitCamera(g_app.camera, 8.0f, 0.0f, 0.34f);
-    g_app.CurrentWallpaperPath[0] = L'\0';
+    g_app.CurrentWallpaperPath.clear();
 }
 
 // The tour runs in steps of a few seconds through every stop; some of the
@@ -203,7 +203,7 @@ HostileOutcome RunSettings(const std::wstring& input, const std::wstring& work)
     ClearSkyvaneRegistry();
     ApplyRegistryInput(ReadFileBytes(input));
     ResetSkyvaneState();
-    lstrcpynW(g_app.CurrentWallpaperPath, mesh.c_str(), 128);
+    g_app.CurrentWallpaperPath = mesh;
     HostileOutcome outcome;
     if (!LoadProgramSettings()) {
         outcome.Note = "no wallpaper";
@@ -213,7 +213,7 @@ HostileOutcome RunSettings(const std::wstring& input, const std::wstring& work)
         RenderParts parts = ProgramRender();
         if (CreateGraphicsDevice(parts, {root, nullptr, root, false}) != S_OK) {
             outcome.Note = "no device";
-        } else if (LoadScene(parts, g_app.CurrentWallpaperPath, g_app.CurrentWallpaperPath) != S_OK) {
+        } else if (LoadScene(parts, g_app.CurrentWallpaperPath, g_app.CurrentWallpaperPath.c_str()) != S_OK) {
             outcome.Note = "scene refused";
         } else {
             DriveFrames(9);

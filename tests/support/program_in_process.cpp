@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/skyvane_state.h"
+#include "app/mode_changes.h"
 #include "app/startup.h"
 #include "packages/scene_loading.h"
 #include "render/camera_tour.h"
@@ -20,6 +21,7 @@ void BringUpProgramInProcess()
     ASSERT_NE(nullptr, g_app.desktop.ProgManWindow) << "no shell window to take over";
     ASSERT_EQ(StartStatus::Running, StartSettings());
     ASSERT_EQ(StartStatus::Running, StartScene());
+    EndStartup();
 }
 
 HRESULT CreateProgramDevice()
@@ -27,7 +29,7 @@ HRESULT CreateProgramDevice()
     HWND root = GetDesktopWindow();
     g_app.desktop.RootDesktopWindow = root;
     RenderParts parts = ProgramRender();
-    return CreateGraphicsDevice(parts, {root, g_app.shell.HostWindow, root, g_app.desktop.ShutdownMode});
+    return CreateGraphicsDevice(parts, {root, g_app.shell.HostWindow, root, SwitchedOff(g_app.mode)});
 }
 
 HRESULT LoadProgramScene(const wchar_t* meshPath)

@@ -5,6 +5,7 @@
 
 #include "desktop/snapshot.h"
 #include "packages/scene_switching.h"
+#include "packages/wallpaper_catalog.h"
 
 namespace {
 
@@ -25,6 +26,24 @@ TEST(SwitchingRules, AutomaticChangeGoesOnInMenuOrderAndWraps)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.Next, NextWallpaperPosition(c.LastWpIn, c.Count)) << "LastWpIn " << c.LastWpIn << " of " << c.Count;
+}
+
+TEST(SwitchingRules, PreviousWallpaperGoesBackInCatalogOrderAndWraps)
+{
+    const struct {
+        int Position, Count, Previous;
+    } cases[] = {
+        {3, 5, 2},
+        {1, 5, 5},   // before the first is the last
+        {5, 5, 4},
+        {1, 1, 1},   // a single wallpaper
+        {0, 5, 1},   // out of range: the first
+        {6, 5, 1},
+        {-1, 5, 1},
+        {1, 0, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Previous, PreviousWallpaperPosition(c.Position, c.Count)) << c.Position << " of " << c.Count;
 }
 
 TEST(SwitchingRules, AutomaticChangeIsDueAfterItsIntervalAcrossTheClockWrap)

@@ -72,6 +72,7 @@ protected:
     void SetUp() override
     {
         ResetSkyvaneState();
+        g_app.mode.Mode = ProgramMode::Running;
         g_app.graphics.DisplayWidth = 1000;
         g_app.graphics.DisplayHeight = 600;
         ASSERT_FALSE(DesktopCoveredByTopLevelWindows()) << "some other window already covers the display";
@@ -147,6 +148,7 @@ TEST_F(CoverWindows, IdleCursorSwitchesOffOnlyWithShutSlowDown)
 {
     for (bool shutSlowDown : {false, true}) {
         ResetSkyvaneState();
+        g_app.mode.Mode = ProgramMode::Running;
         g_app.graphics.DisplayWidth = 1000;
         g_app.graphics.DisplayHeight = 600;
         g_app.desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
@@ -158,7 +160,7 @@ TEST_F(CoverWindows, IdleCursorSwitchesOffOnlyWithShutSlowDown)
         g_app.frame.FrameClock = 5000 + 180001;
         g_app.frame.CoverCheckCount = 50;
         CoverCheck();
-        EXPECT_EQ(shutSlowDown, g_app.desktop.ShutdownMode) << "ShutSlowDown " << shutSlowDown;
+        EXPECT_EQ(shutSlowDown, SwitchedOff(g_app.mode)) << "ShutSlowDown " << shutSlowDown;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <cstdlib>
+#include <mmsystem.h>
 
 #include "app/mode_changes.h"
 #include "app/program_exit.h"
@@ -18,6 +19,7 @@
 #include "desktop/tray_menu.h"
 #include "packages/scene_loading.h"
 #include "packages/scene_switching.h"
+#include "packages/wallpaper_catalog.h"
 #include "render/graphics_device.h"
 #include "render/scene_drawing.h"
 #include "resources/resource_ids.h"
@@ -84,7 +86,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_EQ(shell_.ProgMan(), g_app.desktop.ProgManWindow);
-        ASSERT_EQ(Wallpapers(), g_app.tray.WallpaperCount);
+        ASSERT_EQ(Wallpapers(), static_cast<int>(g_app.catalog.Wallpapers.size()));
         EnterDesktopLayer();
         Frames(3);
     }
@@ -135,7 +137,7 @@ TEST_F(LiveWallpaper, ShutdownModeLeavesASnapshotAndTheUsersDesktopAndBack)
             Command(IDM_SHUTDOWN);
         else
             SendMessageW(g_app.shell.HostWindow, WM_TRAYNOTIFY, 34, WM_LBUTTONDBLCLK);
-        ASSERT_TRUE(g_app.desktop.ShutdownMode);
+        ASSERT_TRUE(SwitchedOff(g_app.mode));
         const std::wstring snapshot = DocumentsFolder() + L"\\Skyvane\\Wallpaper.bmp";
         EXPECT_TRUE(GetFileAttributesW(snapshot.c_str()) != INVALID_FILE_ATTRIBUTES);
         EXPECT_EQ(0, lstrcmpiW(snapshot.c_str(), SystemWallpaper().c_str())) << Narrow(SystemWallpaper());
@@ -150,7 +152,7 @@ TEST_F(LiveWallpaper, ShutdownModeLeavesASnapshotAndTheUsersDesktopAndBack)
             Command(IDM_SHUTDOWN);
         else
             SendMessageW(g_app.shell.HostWindow, WM_TRAYNOTIFY, 34, WM_LBUTTONDBLCLK);
-        ASSERT_FALSE(g_app.desktop.ShutdownMode);
+        ASSERT_FALSE(SwitchedOff(g_app.mode));
         EXPECT_NE(nullptr, g_app.graphics.Device);
         EXPECT_TRUE(shell_.LayeredAttributes().Layered);
         EXPECT_EQ(RGB(0x22, 0x22, 0x22), GetSysColor(COLOR_DESKTOP));
@@ -263,14 +265,14 @@ TEST_F(LiveWallpaper, TaskbarRestartBringsTheTrayIconBack)
 TEST_F(LiveWallpaper, MessagesThatOnlyLookLikeCommandsOrResumesChangeNothing)
 {
     SendMessageW(g_app.shell.HostWindow, WM_COMMAND, MAKEWPARAM(IDM_SHUTDOWN, 1), 0);
-    EXPECT_FALSE(g_app.desktop.ShutdownMode) << "a nonzero high word matches no command";
+    EXPECT_FALSE(SwitchedOff(g_app.mode)) << "a nonzero high word matches no command";
     SendMessageW(g_app.shell.HostWindow, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 0);
-    EXPECT_TRUE(g_app.desktop.ShutdownMode) << "a lock switches off";
+    EXPECT_TRUE(SwitchedOff(g_app.mode)) << "a lock switches off";
     SendMessageW(g_app.shell.HostWindow, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 0);
-    EXPECT_TRUE(g_app.desktop.ShutdownMode) << "an unlock does not switch on";
+    EXPECT_TRUE(SwitchedOff(g_app.mode)) << "an unlock does not switch on";
     Command(IDM_FIRST_START_DONE);
     EXPECT_FALSE(g_app.settings.FirstStartTour);
-    EXPECT_TRUE(g_app.desktop.ShutdownMode);
+    EXPECT_TRUE(SwitchedOff(g_app.mode));
 }
 
 TEST_F(LiveWallpaper, FirstStartDoneIsIgnoredOnceTheTourIsOver)
@@ -278,23 +280,25 @@ TEST_F(LiveWallpaper, FirstStartDoneIsIgnoredOnceTheTourIsOver)
     g_app.settings.FirstStartTour = false;
     g_app.tour.MoveDuration = 8000;
     Command(IDM_FIRST_START_DONE);
-    EXPECT_FALSE(g_app.desktop.ShutdownMode);
+    EXPECT_FALSE(SwitchedOff(g_app.mode));
     EXPECT_EQ(8000u, g_app.tour.MoveDuration);
     g_app.settings.FirstStartTour = true;
     Command(IDM_FIRST_START_DONE);
-    EXPECT_TRUE(g_app.desktop.ShutdownMode);
+    EXPECT_TRUE(SwitchedOff(g_app.mode));
     EXPECT_EQ(30000u, g_app.tour.MoveDuration);
     EXPECT_EQ(23000u, g_app.tour.CaptionDuration);
     EXPECT_FLOAT_EQ(2.0f, g_app.settings.ChangeCamInterval);
 }
 
-std::wstring WallpaperAt(int position)
+// The wallpaper the menu item at `position` stands for.
+std::wstring MenuWallpaper(int position)
 {
     MENUITEMINFOW item = {};
     item.cbSize = sizeof(item);
     item.fMask = MIIM_DATA;
     GetMenuItemInfoW(g_app.tray.TrayMenu, static_cast<UINT>(IDM_WALLPAPER_FIRST - 1 + position), FALSE, &item);
-    return item.dwItemData != 0 ? reinterpret_cast<const wchar_t*>(item.dwItemData) : L"";
+    const WallpaperEntry* entry = WallpaperAt(g_app.catalog, static_cast<int>(item.dwItemData));
+    return entry != nullptr ? entry->Path : L"";
 }
 
 TEST_F(LiveWallpaper, MenuPicksLoadInPlaceOrResume)
@@ -305,19 +309,19 @@ TEST_F(LiveWallpaper, MenuPicksLoadInPlaceOrResume)
     EXPECT_EQ(1, g_app.settings.LastWpIn);
 
     Command(IDM_WALLPAPER_FIRST + 2);
-    EXPECT_EQ(Narrow(WallpaperAt(3)), Narrow(g_app.CurrentWallpaperPath));
+    EXPECT_EQ(Narrow(MenuWallpaper(3)), Narrow(g_app.CurrentWallpaperPath));
     EXPECT_EQ(3, g_app.settings.LastWpIn);
     EXPECT_NE(nullptr, g_app.graphics.Device);
 
     Command(IDM_SHUTDOWN);
     Command(IDM_WALLPAPER_FIRST + 2);  // the current one, in shutdown mode
-    EXPECT_FALSE(g_app.desktop.ShutdownMode) << "any pick in shutdown mode resumes";
-    EXPECT_EQ(Narrow(WallpaperAt(3)), Narrow(g_app.CurrentWallpaperPath));
+    EXPECT_FALSE(SwitchedOff(g_app.mode)) << "any pick in shutdown mode resumes";
+    EXPECT_EQ(Narrow(MenuWallpaper(3)), Narrow(g_app.CurrentWallpaperPath));
 
     Command(IDM_SHUTDOWN);
     Command(IDM_WALLPAPER_FIRST + 4);
-    EXPECT_FALSE(g_app.desktop.ShutdownMode);
-    EXPECT_EQ(Narrow(WallpaperAt(5)), Narrow(g_app.CurrentWallpaperPath));
+    EXPECT_FALSE(SwitchedOff(g_app.mode));
+    EXPECT_EQ(Narrow(MenuWallpaper(5)), Narrow(g_app.CurrentWallpaperPath));
     EXPECT_EQ(44, g_app.descriptor.BackgroundRed) << "its descriptor is read";
 }
 
@@ -337,11 +341,11 @@ TEST_F(LiveWallpaper, AutomaticChangeFollowsTheMenuOrder)
         g_app.switching.LastAutoChange = 1000;
         g_app.frame.FrameClock = 1000 + 180000;
         AutoChangeWallpaper();
-        EXPECT_EQ(Narrow(WallpaperAt(2)), Narrow(g_app.CurrentWallpaperPath)) << "not yet due";
+        EXPECT_EQ(Narrow(MenuWallpaper(2)), Narrow(g_app.CurrentWallpaperPath)) << "not yet due";
         g_app.frame.FrameClock = 1000 + 180001;
         AutoChangeWallpaper();
         const int shown = c.Loaded != 0 ? c.Loaded : 2;
-        EXPECT_EQ(Narrow(WallpaperAt(shown)), Narrow(g_app.CurrentWallpaperPath)) << "LastWpIn " << c.LastWpIn;
+        EXPECT_EQ(Narrow(MenuWallpaper(shown)), Narrow(g_app.CurrentWallpaperPath)) << "LastWpIn " << c.LastWpIn;
         EXPECT_EQ(c.After, g_app.settings.LastWpIn) << "LastWpIn " << c.LastWpIn;
         EXPECT_EQ(1000u + 180000u, g_app.switching.LastAutoChange);
         // The notice is modal: shown and answered before the change returned.
@@ -476,24 +480,24 @@ TEST_F(LiveWallpaper, ScreenshotsTakeTheNextFreeNumberAndSaySo)
 TEST_F(LiveWallpaper, PickDuringScreenSaverFromShutdownLoadsFullScreenAndReturnsToShutdown)
 {
     Command(IDM_SHUTDOWN);
-    ASSERT_TRUE(g_app.desktop.ShutdownMode);
-    SendMessageW(g_app.shell.HostWindow, WM_USER + 33, 0, 0);
-    ASSERT_TRUE(g_app.shell.ScreenSaverMode);
+    ASSERT_TRUE(SwitchedOff(g_app.mode));
+    SendMessageW(g_app.shell.HostWindow, WM_SCREENSAVER, 0, 0);
+    ASSERT_TRUE(InScreenSaver(g_app.mode));
     EXPECT_TRUE(IsWindowVisible(g_app.shell.HostWindow));
     EXPECT_NE(nullptr, g_app.graphics.Device) << "the scene is shown full screen";
     Frames(2);
 
     Command(IDM_WALLPAPER_FIRST + 3);
-    EXPECT_TRUE(g_app.desktop.ShutdownMode) << "loaded in place, not resumed";
-    EXPECT_TRUE(g_app.shell.ScreenSaverMode);
-    EXPECT_EQ(Narrow(WallpaperAt(4)), Narrow(g_app.CurrentWallpaperPath));
+    EXPECT_TRUE(SwitchedOff(g_app.mode)) << "loaded in place, not resumed";
+    EXPECT_TRUE(InScreenSaver(g_app.mode));
+    EXPECT_EQ(Narrow(MenuWallpaper(4)), Narrow(g_app.CurrentWallpaperPath));
     EXPECT_NE(nullptr, g_app.graphics.Device);
     EXPECT_FALSE(shell_.LayeredAttributes().Layered);
     Frames(2);
 
     SendMessageW(g_app.shell.HostWindow, WM_KEYDOWN, VK_ESCAPE, 0);
-    EXPECT_FALSE(g_app.shell.ScreenSaverMode);
-    EXPECT_TRUE(g_app.desktop.ShutdownMode) << "back to shutdown mode";
+    EXPECT_FALSE(InScreenSaver(g_app.mode));
+    EXPECT_TRUE(SwitchedOff(g_app.mode)) << "back to shutdown mode";
     EXPECT_EQ(nullptr, g_app.graphics.Device);
     EXPECT_FALSE(IsWindowVisible(g_app.shell.HostWindow));
     EXPECT_FALSE(shell_.LayeredAttributes().Layered);
@@ -519,16 +523,37 @@ TEST_F(OneWallpaper, AutomaticChangeOnlyMovesItsTimeOn)
     }
 }
 
+// The hook returns at once and the reload follows on the host window's
+// timer, once the new desktop has had its moment.
+TEST_F(LiveWallpaper, DesktopSwitchReloadsLaterWithoutHoldingTheThread)
+{
+    // A new device reads the display's size again.
+    g_app.graphics.DisplayWidth = 1;
+    const DWORD before = timeGetTime();
+    DesktopSwitchHook(nullptr, EVENT_SYSTEM_DESKTOPSWITCH, nullptr, 0, 0, 0, 0);
+    EXPECT_LT(timeGetTime() - before, 500u) << "the hook does not wait";
+    EXPECT_EQ(1u, g_app.graphics.DisplayWidth) << "nothing is reloaded yet";
+    ASSERT_TRUE(WaitFor([&] {
+        PumpMessagesFor(10);
+        return g_app.graphics.DisplayWidth != 1;
+    }, 10000)) << "the timer brings the reload";
+    EXPECT_GE(timeGetTime() - before, 1600u) << "after the new desktop's moment";
+    EXPECT_NE(nullptr, g_app.graphics.Device);
+    EXPECT_EQ(ProgramMode::Running, g_app.mode.Mode);
+}
+
 TEST_F(LiveWallpaper, SecondDesktopSwitchDuringAReloadStartsNoOtherReload)
 {
-    IDirect3DDevice9* device = g_app.graphics.Device;
-    g_app.switching.ReloadInProgress = true;
-    DesktopSwitchHook(nullptr, EVENT_SYSTEM_DESKTOPSWITCH, nullptr, 0, 0, 0, 0);
-    EXPECT_EQ(device, g_app.graphics.Device);
-    g_app.switching.ReloadInProgress = false;
-    DesktopSwitchHook(nullptr, EVENT_SYSTEM_DESKTOPSWITCH, nullptr, 0, 0, 0, 0);
+    // A new device reads the display's size again.
+    g_app.graphics.DisplayWidth = 1;
+    g_app.mode.Mode = ProgramMode::Reloading;
+    DesktopSwitchSettled();
+    EXPECT_EQ(1u, g_app.graphics.DisplayWidth) << "no second reload";
+    g_app.mode.Mode = ProgramMode::Running;
+    DesktopSwitchSettled();
     EXPECT_NE(nullptr, g_app.graphics.Device);
-    EXPECT_FALSE(g_app.switching.ReloadInProgress);
+    EXPECT_NE(1u, g_app.graphics.DisplayWidth) << "reloaded";
+    EXPECT_EQ(ProgramMode::Running, g_app.mode.Mode);
 }
 
 }  // namespace

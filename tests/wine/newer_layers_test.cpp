@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include "app/mode_changes.h"
 #include "app/program_exit.h"
 #include "app/frame_loop.h"
 #include "app/skyvane_state.h"
@@ -139,7 +140,7 @@ TEST_F(SceneBehindTheIcons, SceneIsDrawnOnTheLayerThatTheEmptyIconViewLetsThroug
     EXPECT_EQ(g_app.desktop.WallpaperWindow, DeviceWindow()) << "a new device on the same window";
 
     // Shutdown mode: the window goes and the device with it.
-    EnterShutdownMode();
+    ChangeMode(ModeEvent::SwitchOff);
     EXPECT_EQ(nullptr, g_app.desktop.WallpaperWindow);
     EXPECT_EQ(nullptr, FindWindowExW(g_tree.Worker, nullptr, nullptr, nullptr));
     EXPECT_EQ(nullptr, g_app.graphics.Device);
@@ -179,7 +180,7 @@ TEST_F(ShellRestart, TheSceneComesBackOnTheNewShellsLayerWithTheTrayIcon)
     const HWND oldWindow = g_app.desktop.WallpaperWindow;
 
     shell_.Stop();
-    ASSERT_TRUE(WaitFor([&] { return !LayerWindowAlive(); }, 5000)) << "the shell's windows went";
+    ASSERT_TRUE(WaitFor([&] { return !LayerWindowAlive(g_app.desktop); }, 5000)) << "the shell's windows went";
     RunFrame();  // no window to draw into: nothing is drawn, nothing fails
     Shell_NotifyIconW(NIM_DELETE, &g_app.tray.TrayIconData);  // the shell lost its icons
 
@@ -192,7 +193,7 @@ TEST_F(ShellRestart, TheSceneComesBackOnTheNewShellsLayerWithTheTrayIcon)
     EXPECT_FALSE(IsWindow(oldWindow)) << "the old window is not left about";
     EXPECT_EQ(g_app.desktop.WallpaperWindow, DeviceWindow()) << "a new device on the new window";
     EXPECT_NE(nullptr, g_app.scene.Mesh) << "the scene reloaded";
-    EXPECT_FALSE(g_app.desktop.ShutdownMode);
+    EXPECT_FALSE(SwitchedOff(g_app.mode));
     DrawFrames(2);
 }
 

@@ -565,7 +565,7 @@ TEST_F(OptionsDialogInProcess, StoredLanguageTranslatesTheTrayMenuAtStart)
     ResetSkyvaneState();
     const std::wstring wallpaper = folder_ + L"\\First.skvw";
     WriteTextFile(wallpaper, "xof 0303txt 0032\n");
-    lstrcpynW(g_app.CurrentWallpaperPath, wallpaper.c_str(), 128);
+    g_app.CurrentWallpaperPath = wallpaper;
     SetRegistryText(ProgramKey, L"Language", L"JP");
     g_app.tray.TrayMenu = tray_;
     g_app.tray.WallpapersMenu = wallpapers_;
@@ -585,6 +585,7 @@ protected:
     void SetUp() override
     {
         ResetSkyvaneState();
+        g_app.mode.Mode = ProgramMode::Running;
         folder_ = MakeScratchFolder(L"options-device");
         CopyLanguageFiles(folder_);
         SetCurrentDirectoryW(folder_.c_str());
@@ -675,7 +676,7 @@ TEST_F(OptionsOnDevice, DefaultWithAnotherQualityPutsTheSceneOnANewDevice)
     ClearSkyvaneRegistry();
     const std::wstring mesh = folder_ + L"\\Cube.skvw";
     WriteTextFile(mesh, CubeMeshText({{0.9f, 0.1f, 0.1f, ""}}));
-    lstrcpynW(g_app.CurrentWallpaperPath, mesh.c_str(), 128);
+    g_app.CurrentWallpaperPath = mesh;
     ASSERT_EQ(S_OK, LoadProgramScene(mesh.c_str()));
     g_app.tour.CaptionVisible = false;
     g_app.settings.BorderRotate = false;
@@ -704,11 +705,11 @@ TEST_F(OptionsOnDevice, QualityListHoldsWhatTheDeviceCanDoAndEveryLevelWhileSwit
     ASSERT_NE(nullptr, g_app.options.Window);
     EXPECT_EQ(twoSamples ? 2 : 1, std::min(2, ListItemCount(g_app.options.Window, IDC_QUALITY_LIST)));
     CloseOptionsDialog(g_app.options);
-    g_app.desktop.ShutdownMode = true;
+    g_app.mode.Mode = ProgramMode::Shutdown;
     OpenProgramOptions();
     ASSERT_NE(nullptr, g_app.options.Window);
     EXPECT_EQ(3, ListItemCount(g_app.options.Window, IDC_QUALITY_LIST));
-    g_app.desktop.ShutdownMode = false;
+    g_app.mode.Mode = ProgramMode::Running;
 }
 
 }  // namespace

@@ -307,7 +307,7 @@ TEST(DeviceCreation, ReloadReleasesTheDirect3DObjectOfEveryFailedAttempt)
     g_app.settings.GraphicsQuality = 1;
     const std::wstring mesh = MakeScratchFolder(L"reload") + L"\\Cube.skvw";
     WriteTextFile(mesh, CubeMeshText({{0.5f, 0.5f, 0.5f, ""}}));
-    lstrcpynW(g_app.CurrentWallpaperPath, mesh.c_str(), 128);
+    g_app.CurrentWallpaperPath = mesh;
     g_madeObjects.clear();
     SetDirect3DSource(CountedDirect3D);
     MessageBoxWatcher boxes(GetCurrentProcessId());
@@ -321,7 +321,6 @@ TEST(DeviceCreation, ReloadReleasesTheDirect3DObjectOfEveryFailedAttempt)
     }
     SetDirect3DSource(nullptr);
     EXPECT_TRUE(reloaded);
-    EXPECT_FALSE(g_app.switching.ReloadInProgress);
     EXPECT_EQ(2u, boxes.Seen().size()) << "a notice for each refused hardware device";
     EXPECT_NE(nullptr, g_app.scene.Mesh) << "the scene is on the third attempt's device";
     ASSERT_EQ(3u, g_madeObjects.size()) << "one Direct3D object an attempt";

@@ -25,7 +25,7 @@ protected:
         wallpaper_ = folder_ + L"\\First.skvw";
         WriteTextFile(wallpaper_, "xof 0303txt 0032\n");
         // The wallpaper menu has picked the first wallpaper it found.
-        lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);
+        g_app.CurrentWallpaperPath = wallpaper_;
     }
     void TearDown() override
     {
@@ -147,7 +147,7 @@ TEST_F(SettingsStore, StoredTextsReadAsValues)
     for (const auto& c : cases) {
         ClearSkyvaneRegistry();
         ResetSkyvaneState();
-        lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);
+        g_app.CurrentWallpaperPath = wallpaper_;
         SetRegistryText(OptionsKey, c.Name, c.Text);
         LoadProgramSettings();
         EXPECT_TRUE(c.Holds()) << Narrow(c.Name) << ": " << c.Expected;
@@ -172,7 +172,7 @@ TEST_F(SettingsStore, TextOverItsReadLimitCountsAsMissing)
     for (const auto& c : cases) {
         ClearSkyvaneRegistry();
         ResetSkyvaneState();
-        lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);
+        g_app.CurrentWallpaperPath = wallpaper_;
         SetRegistryText(c.Key, c.Name, std::wstring(c.Length, L'0'));
         LoadProgramSettings();
         EXPECT_EQ(Narrow(c.Default), Narrow(RegistryText(c.Key, c.Name))) << Narrow(c.Name);
@@ -182,7 +182,7 @@ TEST_F(SettingsStore, TextOverItsReadLimitCountsAsMissing)
     // At the limit the text is kept.
     ClearSkyvaneRegistry();
     ResetSkyvaneState();
-    lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);
+    g_app.CurrentWallpaperPath = wallpaper_;
     SetRegistryText(ProgramKey, L"Language", std::wstring(15, L'Q'));
     SetRegistryText(OptionsKey, L"FontCaptions", std::wstring(63, L'F'));
     LoadProgramSettings();
@@ -218,7 +218,7 @@ TEST_F(SettingsStore, FirstStartSetsUpTheQuickTourOnce)
     EXPECT_FALSE(RegistryValueExists(OptionsKey, L"FirstStart"));
 
     ResetSkyvaneState();
-    lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);
+    g_app.CurrentWallpaperPath = wallpaper_;
     LoadProgramSettings();
     EXPECT_FALSE(g_app.settings.FirstStartTour) << "the next start is an ordinary one";
     EXPECT_EQ(30000u, g_app.tour.MoveDuration);
@@ -244,7 +244,7 @@ TEST_F(SettingsStore, StoredWallpaperWinsOnlyWhileItsFileExists)
     EXPECT_EQ(Narrow(other), Narrow(g_app.CurrentWallpaperPath));
 
     ResetSkyvaneState();
-    lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);
+    g_app.CurrentWallpaperPath = wallpaper_;
     SetRegistryText(ProgramKey, L"PathToLastWp", folder_ + L"\\Gone.skvw");
     LoadProgramSettings();
     EXPECT_EQ(Narrow(wallpaper_), Narrow(g_app.CurrentWallpaperPath)) << "the menu's first wallpaper stays";
@@ -262,7 +262,7 @@ TEST_F(SettingsStore, InstallPathIsRewrittenWhenItsFolderIsGone)
     SetCurrentDirectoryW(folder_.c_str());
     SetRegistryText(ProgramKey, L"Path", elsewhere);
     ResetSkyvaneState();
-    lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);
+    g_app.CurrentWallpaperPath = wallpaper_;
     LoadProgramSettings();
     EXPECT_EQ(Narrow(elsewhere), Narrow(RegistryText(ProgramKey, L"Path"))) << "an existing folder is kept";
 }
@@ -291,7 +291,7 @@ TEST_F(SettingsStore, AutostartAndScreenSaverStatesComeFromTheSystemsKeys)
     for (const auto& c : cases) {
         ClearSkyvaneRegistry();
         ResetSkyvaneState();
-        lstrcpynW(g_app.CurrentWallpaperPath, wallpaper_.c_str(), 128);
+        g_app.CurrentWallpaperPath = wallpaper_;
         if (c.Run != nullptr)
             SetRegistryText(runKey, L"Skyvane", c.Run);
         SetRegistryText(desktopKey, L"SCRNSAVE.EXE", c.Saver);

@@ -1,13 +1,17 @@
-// The tray menu's wallpaper tree built from real folders.
+// The wallpaper catalog read from real folders, and the tray menu's
+// wallpaper tree drawn from it.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <set>
-#include <thread>
 
+#include "app/mode_changes.h"
+#include "app/program_menu.h"
 #include "app/skyvane_state.h"
 #include "desktop/tray_menu.h"
+#include "packages/wallpaper_catalog.h"
 #include "resources/program_messages.h"
+#include "tests/support/program_in_process.h"
+#include "tests/support/scene_files.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -35,6 +39,18 @@ std::vector<MenuEntry> Entries(HMENU menu)
         entries.push_back({text, item.wID, item.hSubMenu, item.dwItemData, item.fState});
     }
     return entries;
+}
+
+// The wallpaper a menu item stands for: its item data is its position.
+std::wstring PathOf(const MenuEntry& entry)
+{
+    const WallpaperEntry* wallpaper = WallpaperAt(g_app.catalog, static_cast<int>(entry.Data));
+    return wallpaper != nullptr ? wallpaper->Path : L"";
+}
+
+int WallpaperCount()
+{
+    return static_cast<int>(g_app.catalog.Wallpapers.size());
 }
 
 const MenuEntry* Find(const std::vector<MenuEntry>& entries, const wchar_t* text)
@@ -72,7 +88,7 @@ TEST_F(WallpaperWalk, MenuMirrorsTheFolderTree)
     Touch(L"readme.txt");
     Folder(L"Empty");
 
-    BuildTrayMenu();
+    LoadWallpaperMenu();
     ASSERT_NE(nullptr, g_app.tray.WallpapersMenu);
     const std::vector<MenuEntry> top = Entries(g_app.tray.WallpapersMenu);
 
@@ -82,8 +98,7 @@ TEST_F(WallpaperWalk, MenuMirrorsTheFolderTree)
     const std::vector<MenuEntry> inNature = Entries(nature->Submenu);
     ASSERT_EQ(1u, inNature.size());
     EXPECT_EQ(L"Forest", inNature[0].Text);
-    EXPECT_EQ(Narrow(wallpapers_ + L"\\Nature\\Forest.skvw"),
-              Narrow(reinterpret_cast<const wchar_t*>(inNature[0].Data)));
+    EXPECT_EQ(Narrow(wallpapers_ + L"\\Nature\\Forest.skvw"), Narrow(PathOf(inNature[0])));
 
     ASSERT_NE(nullptr, Find(top, L"City"));
     EXPECT_NE(nullptr, Find(top, L"Harbour.skv")) << "a name containing .skvw is listed, less five characters";
@@ -95,66 +110,95 @@ TEST_F(WallpaperWalk, MenuMirrorsTheFolderTree)
     const MenuEntry& openFolder = top.back();
     EXPECT_EQ(static_cast<UINT>(IDM_OPEN_FOLDER), openFolder.Id);
     EXPECT_TRUE(openFolder.State & MFS_DEFAULT);
-    EXPECT_EQ(Narrow(wallpapers_ + L"\\"), Narrow(reinterpret_cast<const wchar_t*>(openFolder.Data)));
+    EXPECT_EQ(Narrow(wallpapers_ + L"\\"), Narrow(g_app.catalog.Root)) << "the folder Open folder opens";
 
-    EXPECT_EQ(3, g_app.tray.WallpaperCount);
+    EXPECT_EQ(3, WallpaperCount());
     const MenuEntry* items[] = {&inNature[0], Find(top, L"City"), Find(top, L"Harbour.skv")};
     std::set<UINT> ids;
     for (const MenuEntry* item : items) {
         ids.insert(item->Id);
         if (item->Id == IDM_WALLPAPER_FIRST) {
-            EXPECT_EQ(Narrow(reinterpret_cast<const wchar_t*>(item->Data)), Narrow(g_app.CurrentWallpaperPath))
+            EXPECT_EQ(Narrow(PathOf(*item)), Narrow(g_app.CurrentWallpaperPath))
                 << "the first wallpaper found is current";
         }
     }
     EXPECT_EQ((std::set<UINT>{1011, 1012, 1013}), ids);
 }
 
-// The walk's own order, found independently: each folder's entries as the
-// file system lists them, a sub-folder's wallpapers before what follows it.
-void ExpectedOrder(const std::wstring& folder, std::vector<std::wstring>& order)
+// Each folder's names as Explorer shows them (numbers by value, case
+// ignored, folders among the files), a folder's subtree before what follows.
+TEST_F(WallpaperWalk, WallpapersComeInExplorersOrderDepthFirst)
 {
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((folder + L"\\*.*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ExpectedOrder(folder + L"\\" + name, order);
-        else if (name.find(L".skvw") != std::wstring::npos)
-            order.push_back(folder + L"\\" + name);
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-}
-
-TEST_F(WallpaperWalk, IdsAreHandedOutDepthFirst)
-{
+    Folder(L"b");
     Folder(L"A");
     Folder(L"A\\Inner");
-    Folder(L"B");
-    for (const wchar_t* file : {L"Top1.skvw", L"A\\a1.skvw", L"A\\a2.skvw", L"A\\Inner\\i1.skvw", L"B\\b1.skvw",
-                                L"Top2.skvw", L"Top3.skvw"})
+    for (const wchar_t* file : {L"Scene 10.skvw", L"A\\a2.skvw", L"A\\Inner\\i1.skvw", L"b\\b1.skvw", L"Scene 2.skvw",
+                                L"A\\a1.skvw", L"scene 3.skvw", L"C.skvw"})
         Touch(file);
-    BuildTrayMenu();
-    std::vector<std::wstring> order;
-    ExpectedOrder(wallpapers_, order);
-    ASSERT_EQ(7u, order.size());
-    ASSERT_EQ(7, g_app.tray.WallpaperCount);
-    for (size_t i = 0; i < order.size(); ++i) {
+    LoadWallpaperMenu();
+    const std::vector<std::wstring> expected = {L"A\\a1.skvw",   L"A\\a2.skvw",     L"A\\Inner\\i1.skvw",
+                                                L"b\\b1.skvw",   L"C.skvw",          L"Scene 2.skvw",
+                                                L"scene 3.skvw", L"Scene 10.skvw"};
+    ASSERT_EQ(static_cast<int>(expected.size()), WallpaperCount());
+    for (size_t i = 0; i < expected.size(); ++i) {
         MENUITEMINFOW item = {};
         item.cbSize = sizeof(item);
         item.fMask = MIIM_DATA;
         ASSERT_TRUE(GetMenuItemInfoW(g_app.tray.TrayMenu, static_cast<UINT>(IDM_WALLPAPER_FIRST + i), FALSE, &item));
-        EXPECT_EQ(Narrow(wallpapers_ + L"\\") + Narrow(order[i].substr(wallpapers_.size() + 1)),
-                  Narrow(reinterpret_cast<const wchar_t*>(item.dwItemData)))
-            << "id " << IDM_WALLPAPER_FIRST + i;
+        EXPECT_EQ(i + 1, item.dwItemData) << "each item carries its catalog position";
+        EXPECT_EQ(Narrow(wallpapers_ + L"\\" + expected[i]), Narrow(g_app.catalog.Wallpapers[i].Path)) << i;
     }
     // The folder's popup item follows its whole subtree.
-    const std::vector<MenuEntry> inA = Entries(Find(Entries(g_app.tray.WallpapersMenu), L"A")->Submenu);
-    EXPECT_EQ(3u, inA.size()) << "a1, a2 and the Inner folder";
+    const std::vector<MenuEntry> top = Entries(g_app.tray.WallpapersMenu);
+    const std::vector<std::wstring> topNames = {L"A", L"b", L"C", L"Scene 2", L"scene 3", L"Scene 10", L"Open folder"};
+    ASSERT_EQ(topNames.size(), top.size());
+    for (size_t i = 0; i < top.size(); ++i)
+        EXPECT_EQ(Narrow(topNames[i]), Narrow(top[i].Text)) << i;
+    const std::vector<MenuEntry> inA = Entries(Find(top, L"A")->Submenu);
+    ASSERT_EQ(3u, inA.size()) << "a1, a2 and the Inner folder";
+    EXPECT_EQ(L"Inner", inA[2].Text);
+    EXPECT_EQ(1, GetMenuItemCount(inA[2].Submenu));
+}
+
+// A path near the longest Windows takes without its long form: in the
+// menu, picked from it, and loaded.
+TEST_F(WallpaperWalk, AWallpaperWithA240CharacterPathIsListedAndItsPickLoadsIt)
+{
+    std::wstring folder = wallpapers_;
+    const std::wstring fileName = L"Deep.skvw";
+    while (folder.size() + 1 + 20 + 1 + fileName.size() < 240) {
+        folder += L"\\" + std::wstring(20, L'd');
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << Narrow(folder);
+    }
+    folder += L"\\" + std::wstring(240 - folder.size() - 2 - fileName.size(), L'e');
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << Narrow(folder);
+    const std::wstring deep = folder + L"\\" + fileName;
+    ASSERT_EQ(240u, deep.size());
+    WriteTextFile(deep, CubeMeshText({{0.2f, 0.6f, 0.9f, ""}}));
+    Touch(L"Near.skvw");
+
+    g_app.shell.Instance = GetModuleHandleW(nullptr);
+    LoadWallpaperMenu();
+    const int position = PositionOfWallpaper(g_app.catalog, deep.c_str());
+    ASSERT_NE(0, position) << "the deep wallpaper is in the catalog";
+    std::vector<MenuEntry> level = Entries(g_app.tray.WallpapersMenu);
+    for (const MenuEntry* entry = nullptr; (entry = Find(level, L"Deep")) == nullptr;) {
+        ASSERT_FALSE(level.empty());
+        ASSERT_NE(nullptr, level.front().Submenu) << "down the folders to the item";
+        level = Entries(level.front().Submenu);
+    }
+    const UINT command = Find(level, L"Deep")->Id;
+    EXPECT_EQ(position, WallpaperPositionOfCommand(command));
+
+    ASSERT_EQ(S_OK, CreateProgramDevice());
+    g_app.mode.Mode = ProgramMode::Running;
+    g_app.CurrentWallpaperPath = wallpapers_ + L"\\Near.skvw";
+    PickWallpaper(WallpaperPositionOfCommand(command));
+    EXPECT_EQ(Narrow(deep), Narrow(g_app.CurrentWallpaperPath)) << "picked from the menu";
+    EXPECT_NE(nullptr, g_app.scene.Mesh) << "and loaded";
+    EXPECT_EQ(position, g_app.settings.LastWpIn);
+    ReleaseProgramGraphics(false);
+    DestroyTrayMenu(g_app.tray);
 }
 
 TEST_F(WallpaperWalk, IdsStopAtTheLastWallpaperCommand)
@@ -164,8 +208,8 @@ TEST_F(WallpaperWalk, IdsStopAtTheLastWallpaperCommand)
         swprintf(name, 32, L"W%04d.skvw", i);
         Touch(name);
     }
-    BuildTrayMenu();
-    EXPECT_EQ(1023, g_app.tray.WallpaperCount);
+    LoadWallpaperMenu();
+    EXPECT_EQ(1023, WallpaperCount());
     const std::vector<MenuEntry> top = Entries(g_app.tray.WallpapersMenu);
     EXPECT_EQ(1024u, top.size()) << "1023 wallpapers and Open folder";
     UINT highest = 0;
@@ -178,10 +222,10 @@ TEST_F(WallpaperWalk, IdsStopAtTheLastWallpaperCommand)
 TEST_F(WallpaperWalk, MissingFolderGivesOnlyOpenFolder)
 {
     RemoveDirectoryW(wallpapers_.c_str());
-    BuildTrayMenu();
-    EXPECT_EQ(0, g_app.tray.WallpaperCount);
+    LoadWallpaperMenu();
+    EXPECT_EQ(0, WallpaperCount());
     EXPECT_EQ(1, GetMenuItemCount(g_app.tray.WallpapersMenu));
-    EXPECT_EQ(L'\0', g_app.CurrentWallpaperPath[0]);
+    EXPECT_TRUE(g_app.CurrentWallpaperPath.empty());
 }
 
 TEST(WallpaperEntry, OnlyArchivedFilesWithSkvwInTheNameAreWallpapers)
@@ -216,10 +260,10 @@ TEST_F(WallpaperWalk, ItemsShareOneBitmapThatGoesWithTheMenu)
     Touch(L"Sea\\Reef.skvw");
     Touch(L"Sea\\Bay.skvw");
     Touch(L"City.skvw");
-    BuildTrayMenu();
+    LoadWallpaperMenu();
     HBITMAP shared = g_app.tray.WallpaperItemBitmap;
     ASSERT_NE(nullptr, shared);
-    ASSERT_EQ(3, g_app.tray.WallpaperCount);
+    ASSERT_EQ(3, WallpaperCount());
     for (UINT id = IDM_WALLPAPER_FIRST; id < IDM_WALLPAPER_FIRST + 3; ++id) {
         MENUITEMINFOW item = {};
         item.cbSize = sizeof(item);
@@ -228,12 +272,12 @@ TEST_F(WallpaperWalk, ItemsShareOneBitmapThatGoesWithTheMenu)
         EXPECT_EQ(shared, item.hbmpItem) << "item " << id << " shows the one bitmap";
     }
     HMENU menu = g_app.tray.TrayMenu;
-    DestroyTrayMenu();
+    DestroyTrayMenu(g_app.tray);
     EXPECT_FALSE(IsMenu(menu));
     EXPECT_EQ(nullptr, g_app.tray.TrayMenu);
     EXPECT_EQ(nullptr, g_app.tray.WallpapersMenu);
     EXPECT_EQ(0, GetObjectType(shared)) << "the bitmap is deleted with the menu";
-    DestroyTrayMenu();  // twice in a row is harmless
+    DestroyTrayMenu(g_app.tray);  // twice in a row is harmless
 }
 
 TEST_F(WallpaperWalk, DeepTreesAndLongNamesEndTheWalkWithoutHarm)
@@ -251,21 +295,19 @@ TEST_F(WallpaperWalk, DeepTreesAndLongNamesEndTheWalkWithoutHarm)
     WriteTextFile(L"\\\\?\\" + wallpapers_ + L"\\" + longName + L"\\" + longName + L".skvw", "x");
     Touch(L"Near.skvw");
 
-    BuildTrayMenu();
+    LoadWallpaperMenu();
     ASSERT_NE(nullptr, g_app.tray.WallpapersMenu);
-    EXPECT_GE(g_app.tray.WallpaperCount, 1) << "the wallpaper near the top is listed";
-    for (UINT id = IDM_WALLPAPER_FIRST; id < IDM_WALLPAPER_FIRST + static_cast<UINT>(g_app.tray.WallpaperCount); ++id) {
-        const wchar_t* path = WallpaperItemPath(id);
-        ASSERT_NE(nullptr, path);
-        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path)) << Narrow(path) << ": a listed wallpaper exists";
-    }
-    DestroyTrayMenu();
+    ASSERT_EQ(3, WallpaperCount()) << "past MAX_PATH the walk goes on in the long form";
+    for (const WallpaperEntry& wallpaper : g_app.catalog.Wallpapers)
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(wallpaper.Path.c_str()))
+            << Narrow(wallpaper.Path) << ": a listed wallpaper exists";
+    DestroyTrayMenu(g_app.tray);
 }
 
 TEST_F(WallpaperWalk, FoldersThatDisappearDuringTheWalkEndItWithOnlyRealWallpapers)
 {
     // Folders the user (or a sync tool) removes while the menu is being
-    // built: a second thread takes them away as the walk runs.
+    // built.
     std::set<std::wstring> kept, gone;
     for (int i = 0; i < 40; ++i) {
         wchar_t name[32];
@@ -281,38 +323,33 @@ TEST_F(WallpaperWalk, FoldersThatDisappearDuringTheWalkEndItWithOnlyRealWallpape
         Touch(std::wstring(name) + L"\\Kept.skvw");
         kept.insert(wallpapers_ + L"\\" + name + L"\\Kept.skvw");
     }
-    std::atomic<bool> started{false};
-    std::thread remover([&] {
-        started = true;
-        for (int i = 39; i >= 0; --i) {
-            wchar_t folder[32];
-            swprintf(folder, 32, L"\\gone-%02d", i);
+    // Taken away once the top folder has been listed and before its
+    // sub-folders are walked: the walk meets names that are gone.
+    bool removed = false;
+    g_app.catalog = ReadWallpaperCatalog(wallpapers_ + L"\\", [&](const std::wstring& folder) {
+        if (folder != wallpapers_ + L"\\")
+            return;
+        for (int i = 0; i < 40; ++i) {
+            wchar_t name[32];
+            swprintf(name, 32, L"\\gone-%02d", i);
             for (int n = 0; n < 3; ++n)
-                DeleteFileW((wallpapers_ + folder + L"\\W" + std::to_wstring(n) + L".skvw").c_str());
-            RemoveDirectoryW((wallpapers_ + folder).c_str());
+                DeleteFileW((wallpapers_ + name + L"\\W" + std::to_wstring(n) + L".skvw").c_str());
+            RemoveDirectoryW((wallpapers_ + name).c_str());
         }
+        removed = true;
     });
-    while (!started)
-        Sleep(0);
-    BuildTrayMenu();
-    remover.join();
+    ASSERT_TRUE(removed);
 
-    ASSERT_NE(nullptr, g_app.tray.WallpapersMenu);
     std::set<std::wstring> listed;
-    for (UINT id = IDM_WALLPAPER_FIRST; id < IDM_WALLPAPER_FIRST + static_cast<UINT>(g_app.tray.WallpaperCount); ++id) {
-        const wchar_t* path = WallpaperItemPath(id);
-        ASSERT_NE(nullptr, path) << id;
-        EXPECT_TRUE(kept.count(path) == 1 || gone.count(path) == 1) << Narrow(path) << ": a wallpaper that existed";
-        EXPECT_TRUE(listed.insert(path).second) << Narrow(path) << ": listed once";
+    for (const WallpaperEntry& wallpaper : g_app.catalog.Wallpapers) {
+        EXPECT_EQ(0u, gone.count(wallpaper.Path)) << Narrow(wallpaper.Path) << ": removed before its folder was walked";
+        EXPECT_TRUE(listed.insert(wallpaper.Path).second) << Narrow(wallpaper.Path) << ": listed once";
     }
-    for (const std::wstring& path : kept)
-        EXPECT_EQ(1u, listed.count(path)) << Narrow(path) << ": untouched folders are all listed";
-    for (int i = 0; i < 40; ++i) {
-        wchar_t folder[32];
-        swprintf(folder, 32, L"\\gone-%02d", i);
-        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((wallpapers_ + folder).c_str())) << "removed meanwhile";
-    }
-    DestroyTrayMenu();
+    EXPECT_EQ(kept, listed) << "untouched folders are all listed, and nothing else";
+    BuildTrayMenu(g_app.tray, g_app.catalog, nullptr, false);
+    ASSERT_NE(nullptr, g_app.tray.WallpapersMenu);
+    EXPECT_EQ(81, GetMenuItemCount(g_app.tray.WallpapersMenu)) << "both kinds of folder and Open folder";
+    DestroyTrayMenu(g_app.tray);
 }
 
 }  // namespace
