@@ -63,12 +63,7 @@ static void HaltCamera()
     g_app.tour.TourMoving = false;
     OrbitCamera& camera = g_app.camera;
     SyncOrbitFromPosition(camera);
-    if (camera.BorderSpeedLeft + camera.BorderSpeedRight + camera.BorderSpeedUp + camera.BorderSpeedDown > 0.0f) {
-        camera.BorderSpeedLeft = 0.0f;
-        camera.BorderSpeedRight = 0.0f;
-        camera.BorderSpeedUp = 0.0f;
-        camera.BorderSpeedDown = 0.0f;
-    }
+    StopBorderRotation(camera);
 }
 
 // Switched off there is no Direct3D object to ask; every level is offered.

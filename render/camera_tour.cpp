@@ -67,16 +67,6 @@ static D3DXVECTOR3 StopPosition(const std::map<int, CameraStop>& stops, DWORD in
     return D3DXVECTOR3(stop->second.X, stop->second.Y, stop->second.Z);
 }
 
-static void StopBorderRotation(OrbitCamera& camera)
-{
-    if (camera.BorderSpeedLeft + camera.BorderSpeedRight + camera.BorderSpeedUp + camera.BorderSpeedDown > 0.0f) {
-        camera.BorderSpeedLeft = 0.0f;
-        camera.BorderSpeedRight = 0.0f;
-        camera.BorderSpeedUp = 0.0f;
-        camera.BorderSpeedDown = 0.0f;
-    }
-}
-
 static void ShowStopCaption(CameraTour& tour, const SceneDescriptor& scene, DWORD frameClock)
 {
     // By index also on the built-in stops: a one-stop wallpaper's caption

@@ -696,6 +696,36 @@ TEST_F(OptionsOnDevice, DefaultWithAnotherQualityPutsTheSceneOnANewDevice)
     ClearSkyvaneRegistry();
 }
 
+TEST_F(OptionsOnDevice, NoCameraChangeHaltsAMoveWithItsBorderRotationWhereTheyStand)
+{
+    const struct {
+        const char* Case;
+        bool Moving;
+        float Radius, Speed;
+    } cases[] = {
+        {"moving", true, 5.0f, 0.0f},
+        {"resting", false, 17.0f, 0.02f},
+    };
+    for (const auto& c : cases) {
+        g_app.settings.ChangeCamPos = true;
+        g_app.settings.ChangeCamInterval = 2.0f;
+        SetOrbitCamera(g_app.camera, 17.0f, 0.0f, 0.34f);
+        g_app.camera.Position = D3DXVECTOR3(3.0f, 0.0f, 4.0f);  // where the move has got to
+        g_app.camera.BorderSpeedLeft = 0.02f;
+        g_app.camera.BorderSpeedUp = 0.02f;
+        g_app.tour.TourMoving = c.Moving;
+        OpenProgramOptions();
+        ASSERT_NE(nullptr, g_app.options.Window);
+        PickItem(g_app.options.Window, IDC_CAMERA_LIST, 0);
+        EXPECT_FALSE(g_app.settings.ChangeCamPos) << c.Case;
+        EXPECT_FALSE(g_app.tour.TourMoving) << c.Case;
+        EXPECT_NEAR(c.Radius, g_app.camera.Radius, 1e-4) << c.Case;
+        EXPECT_EQ(c.Speed, g_app.camera.BorderSpeedLeft) << c.Case;
+        EXPECT_EQ(c.Speed, g_app.camera.BorderSpeedUp) << c.Case;
+        CloseOptionsDialog(g_app.options);
+    }
+}
+
 TEST_F(OptionsOnDevice, QualityListHoldsWhatTheDeviceCanDoAndEveryLevelWhileSwitchedOff)
 {
     const bool twoSamples = g_app.graphics.Direct3D->CheckDeviceMultiSampleType(
