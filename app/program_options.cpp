@@ -40,12 +40,7 @@ static void DropFpsFont()
 
 static void RestoreRenderStates()
 {
-    IDirect3DDevice9* device = g_app.graphics.Device;
-    if (device == nullptr)
-        return;
-    device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    ApplyDrawLook(g_app.graphics.Device, DefaultDrawLook);
 }
 
 static void CancelMove()

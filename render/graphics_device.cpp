@@ -52,12 +52,19 @@ D3DMULTISAMPLE_TYPE MultiSampleForQuality(unsigned quality)
     }
 }
 
+void ApplyDrawLook(IDirect3DDevice9* device, const DrawLook& look)
+{
+    if (device == nullptr)
+        return;
+    device->SetRenderState(D3DRS_FILLMODE, look.FillMode);
+    device->SetRenderState(D3DRS_SRCBLEND, look.SourceBlend);
+    device->SetRenderState(D3DRS_DESTBLEND, look.DestinationBlend);
+}
+
 static void ApplyRenderStates(IDirect3DDevice9* device, unsigned quality)
 {
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+    ApplyDrawLook(device, DefaultDrawLook);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, quality == 1 ? FALSE : TRUE);
 }
