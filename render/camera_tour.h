@@ -47,13 +47,8 @@ void EndFirstStartTour(CameraTour& tour);
 // `singleStep` one move is made even while the tour is off.
 void MakeCameraChangeDue(CameraTour& tour, float intervalMinutes, DWORD frameClock, bool singleStep);
 
-// Counts one frame of `frameTime` ms towards the shown frame rate.
-void CountFpsFrame(CameraTour& tour, DWORD frameTime);
-// The overlay text for the shown rate and the camera.
-void FormatFpsText(CameraTour& tour, const OrbitCamera& camera);
 // Hides the caption once it has been on screen long enough.
 void ExpireCaption(CameraTour& tour, DWORD frameClock);
 
-// The frame-rate text and the current stop's caption, drawn inside a frame.
-void DrawFpsOverlay(RenderParts& parts, DWORD frameTime);
+// The current stop's caption, drawn inside a frame.
 void DrawCaption(RenderParts& parts, DWORD frameClock);
