@@ -3,9 +3,9 @@
 #include "app/mode_changes.h"
 #include "app/skyvane_state.h"
 #include "render/camera_tour.h"
+#include "render/fonts.h"
 #include "render/graphics_device.h"
 #include "render/orbit_camera.h"
-#include "render/release.h"
 #include "settings/language.h"
 #include "settings/options_dialog.h"
 
@@ -19,13 +19,12 @@ static void RemakeCaptionFont()
     GraphicsState& graphics = g_app.graphics;
     if (graphics.Device == nullptr)
         return;
-    ReleaseAndClear(graphics.CaptionFont);
-    CreateCaptionFont(graphics, g_app.settings, g_app.tour);
+    MakeCaptionFont(graphics, g_app.settings, g_app.tour);
 }
 
 static void DropCaptionFont()
 {
-    ReleaseAndClear(g_app.graphics.CaptionFont);
+    ReleaseCaptionFont(g_app.graphics);
 }
 
 static bool MakeOverlayFont()
@@ -35,7 +34,7 @@ static bool MakeOverlayFont()
 
 static void DropFpsFont()
 {
-    ReleaseAndClear(g_app.graphics.FpsFont);
+    ReleaseFpsFont(g_app.graphics);
 }
 
 static void RestoreRenderStates()

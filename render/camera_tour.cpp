@@ -32,19 +32,6 @@ RECT CaptionRectFor(UINT displayWidth, UINT displayHeight)
     return rect;
 }
 
-void CreateCaptionFont(GraphicsState& graphics, AppSettings& settings, CameraTour& tour)
-{
-    tour.CaptionRect = CaptionRectFor(graphics.DisplayWidth, graphics.DisplayHeight);
-    if (!settings.UseCaptions)
-        return;
-    if (D3DXCreateFontW(graphics.Device, settings.FontSize, 0, FW_BOLD, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, settings.FontCaptions,
-                        &graphics.CaptionFont) != S_OK) {
-        graphics.CaptionFont = nullptr;
-        settings.UseCaptions = false;
-    }
-}
-
 // Each product and sum is rounded to 32 bits on its own, as the stored
 // positions always are.
 static float Along(float from, float to, float progress)

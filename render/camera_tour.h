@@ -15,10 +15,6 @@ void BuildBuiltInStops(CameraTour& tour);
 // Where captions go on a display of this size.
 RECT CaptionRectFor(UINT displayWidth, UINT displayHeight);
 
-// Sets the caption rectangle for the display and creates the caption font
-// when captions are on; a font that cannot be made turns them off.
-void CreateCaptionFont(GraphicsState& graphics, AppSettings& settings, CameraTour& tour);
-
 // One frame of the tour at `frameClock`: moves the camera along a move in
 // progress, handles the arrival and starts the next move when it is due.
 TourRequest AdvanceTour(CameraTour& tour, OrbitCamera& camera, const SceneDescriptor& scene,

@@ -3,7 +3,7 @@
 #include <d3dx9.h>
 #include <cwchar>
 
-#include "render/camera_tour.h"
+#include "render/fonts.h"
 #include "render/release.h"
 
 static const UINT BackBufferCount = 2;
@@ -91,25 +91,6 @@ static void ApplyTextureFilter(IDirect3DDevice9* device, unsigned quality)
         device->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, filter.Anisotropy);
 }
 
-bool MakeFpsFont(GraphicsState& graphics)
-{
-    ReleaseAndClear(graphics.FpsFont);
-    if (graphics.Device == nullptr)
-        return false;
-    if (D3DXCreateFontW(graphics.Device, 23, 0, FW_BOLD, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_DONTCARE, L"Arial", &graphics.FpsFont) != S_OK) {
-        graphics.FpsFont = nullptr;
-        return false;
-    }
-    return true;
-}
-
-static void CreateFpsFont(GraphicsState& graphics, AppSettings& settings)
-{
-    if (!MakeFpsFont(graphics))
-        settings.ShowFPS = false;
-}
-
 bool QualityAvailable(IDirect3D9* direct3D, unsigned quality)
 {
     return direct3D != nullptr && direct3D->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_D16, TRUE,
@@ -183,9 +164,7 @@ static HRESULT CreateDeviceObjects(RenderParts& parts, const DeviceRequest& requ
     ApplyRenderStates(device, quality);
     if (!request.ShutdownMode)
         ApplyTextureFilter(device, quality);
-    if (parts.settings.ShowFPS)
-        CreateFpsFont(graphics, parts.settings);
-    CreateCaptionFont(graphics, parts.settings, parts.tour);
+    MakeDeviceFonts(graphics, parts.settings, parts.tour);
     SetUpSceneLight(graphics);
     return S_OK;
 }
@@ -214,10 +193,7 @@ LostDeviceState CheckLostDevice(GraphicsState& graphics)
 
 void ReleaseDevice(GraphicsState& graphics)
 {
-    // Fonts go whenever they exist: the options dialog may have turned their
-    // setting off since they were made.
-    ReleaseAndClear(graphics.FpsFont);
-    ReleaseAndClear(graphics.CaptionFont);
+    ReleaseFonts(graphics);
     ReleaseAndClear(graphics.Device);
     ReleaseAndClear(graphics.Direct3D);
     graphics.DeviceLost = false;

@@ -10,9 +10,6 @@ D3DMULTISAMPLE_TYPE MultiSampleForQuality(unsigned quality);
 // (1 to 3) on the device's depth format, windowed.
 bool QualityAvailable(IDirect3D9* direct3D, unsigned quality);
 
-// The frame-rate overlay's font made anew on the device; false without it.
-bool MakeFpsFont(GraphicsState& graphics);
-
 // How triangles are filled and blended over what is behind them.
 struct DrawLook {
     D3DFILLMODE FillMode;
