@@ -20,9 +20,9 @@ DWORD FrameSleepFor(DWORD elapsed)
 MeshModeLook MeshModeLookFor(DWORD phase)
 {
     switch (phase) {
-    case 1: return {D3DFILL_WIREFRAME, D3DBLEND_SRCCOLOR, D3DBLEND_ONE, 20000};
-    case 3: return {D3DFILL_SOLID, D3DBLEND_SRCCOLOR, D3DBLEND_INVSRCCOLOR, 20000};
-    default: return {D3DFILL_SOLID, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 40000};
+    case 1: return {{D3DFILL_WIREFRAME, D3DBLEND_SRCCOLOR, D3DBLEND_ONE}, 20000};
+    case 3: return {{D3DFILL_SOLID, D3DBLEND_SRCCOLOR, D3DBLEND_INVSRCCOLOR}, 20000};
+    default: return {DefaultDrawLook, 40000};
     }
 }
 
@@ -55,13 +55,7 @@ void MeshModeCycle()
 {
     if (!AdvanceMeshModePhase(g_app.frame, g_app.frame.FrameClock))
         return;
-    IDirect3DDevice9* device = g_app.graphics.Device;
-    if (device == nullptr)
-        return;
-    const MeshModeLook look = MeshModeLookFor(g_app.frame.MeshModePhase);
-    device->SetRenderState(D3DRS_FILLMODE, look.FillMode);
-    device->SetRenderState(D3DRS_SRCBLEND, look.SourceBlend);
-    device->SetRenderState(D3DRS_DESTBLEND, look.DestinationBlend);
+    ApplyDrawLook(g_app.graphics.Device, MeshModeLookFor(g_app.frame.MeshModePhase).Look);
 }
 
 void DrawFrame()

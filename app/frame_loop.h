@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <d3d9.h>
 #include "app/shell_state.h"
+#include "render/graphics_device.h"
 
 static const DWORD MinimumFrameTime = 20;
 
@@ -9,9 +10,7 @@ static const DWORD MinimumFrameTime = 20;
 DWORD FrameSleepFor(DWORD elapsed);
 
 struct MeshModeLook {
-    D3DFILLMODE FillMode;
-    D3DBLEND SourceBlend;
-    D3DBLEND DestinationBlend;
+    DrawLook Look;
     DWORD Period;
 };
 

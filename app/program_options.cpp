@@ -3,9 +3,9 @@
 #include "app/mode_changes.h"
 #include "app/skyvane_state.h"
 #include "render/camera_tour.h"
+#include "render/fonts.h"
 #include "render/graphics_device.h"
 #include "render/orbit_camera.h"
-#include "render/release.h"
 #include "settings/language.h"
 #include "settings/options_dialog.h"
 
@@ -19,13 +19,12 @@ static void RemakeCaptionFont()
     GraphicsState& graphics = g_app.graphics;
     if (graphics.Device == nullptr)
         return;
-    ReleaseAndClear(graphics.CaptionFont);
-    CreateCaptionFont(graphics, g_app.settings, g_app.tour);
+    MakeCaptionFont(graphics, g_app.settings, g_app.tour);
 }
 
 static void DropCaptionFont()
 {
-    ReleaseAndClear(g_app.graphics.CaptionFont);
+    ReleaseCaptionFont(g_app.graphics);
 }
 
 static bool MakeOverlayFont()
@@ -35,17 +34,12 @@ static bool MakeOverlayFont()
 
 static void DropFpsFont()
 {
-    ReleaseAndClear(g_app.graphics.FpsFont);
+    ReleaseFpsFont(g_app.graphics);
 }
 
 static void RestoreRenderStates()
 {
-    IDirect3DDevice9* device = g_app.graphics.Device;
-    if (device == nullptr)
-        return;
-    device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    ApplyDrawLook(g_app.graphics.Device, DefaultDrawLook);
 }
 
 static void CancelMove()
@@ -63,12 +57,7 @@ static void HaltCamera()
     g_app.tour.TourMoving = false;
     OrbitCamera& camera = g_app.camera;
     SyncOrbitFromPosition(camera);
-    if (camera.BorderSpeedLeft + camera.BorderSpeedRight + camera.BorderSpeedUp + camera.BorderSpeedDown > 0.0f) {
-        camera.BorderSpeedLeft = 0.0f;
-        camera.BorderSpeedRight = 0.0f;
-        camera.BorderSpeedUp = 0.0f;
-        camera.BorderSpeedDown = 0.0f;
-    }
+    StopBorderRotation(camera);
 }
 
 // Switched off there is no Direct3D object to ask; every level is offered.

@@ -1,20 +1,15 @@
 #include "render/camera_tour.h"
 
-#include <cwchar>
-
 #include "render/orbit_camera.h"
 
 static const DWORD BuiltInStopCount = 8;
 static const float MillisecondsPerMinute = 60000.0f;
 static const DWORD FirstStartFinishFrames = 2;
-static const DWORD FpsCountPeriod = 1000;
 static const DWORD FirstStartMoveDuration = 8000;
 static const DWORD FirstStartCaptionDuration = 7000;
 static const DWORD FirstStartTourDue = 120000;
 static const DWORD TourMoveDuration = 30000;
 static const DWORD TourCaptionDuration = 23000;
-static const RECT FpsOverlayRect = {100, 42, 230, 280};
-static const D3DCOLOR FpsTextColour = 0xFFC0C0C0;
 
 void BuildBuiltInStops(CameraTour& tour)
 {
@@ -37,19 +32,6 @@ RECT CaptionRectFor(UINT displayWidth, UINT displayHeight)
     return rect;
 }
 
-void CreateCaptionFont(GraphicsState& graphics, AppSettings& settings, CameraTour& tour)
-{
-    tour.CaptionRect = CaptionRectFor(graphics.DisplayWidth, graphics.DisplayHeight);
-    if (!settings.UseCaptions)
-        return;
-    if (D3DXCreateFontW(graphics.Device, settings.FontSize, 0, FW_BOLD, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, settings.FontCaptions,
-                        &graphics.CaptionFont) != S_OK) {
-        graphics.CaptionFont = nullptr;
-        settings.UseCaptions = false;
-    }
-}
-
 // Each product and sum is rounded to 32 bits on its own, as the stored
 // positions always are.
 static float Along(float from, float to, float progress)
@@ -65,16 +47,6 @@ static D3DXVECTOR3 StopPosition(const std::map<int, CameraStop>& stops, DWORD in
     if (stop == stops.end())
         return otherwise;
     return D3DXVECTOR3(stop->second.X, stop->second.Y, stop->second.Z);
-}
-
-static void StopBorderRotation(OrbitCamera& camera)
-{
-    if (camera.BorderSpeedLeft + camera.BorderSpeedRight + camera.BorderSpeedUp + camera.BorderSpeedDown > 0.0f) {
-        camera.BorderSpeedLeft = 0.0f;
-        camera.BorderSpeedRight = 0.0f;
-        camera.BorderSpeedUp = 0.0f;
-        camera.BorderSpeedDown = 0.0f;
-    }
 }
 
 static void ShowStopCaption(CameraTour& tour, const SceneDescriptor& scene, DWORD frameClock)
@@ -204,44 +176,10 @@ void MakeCameraChangeDue(CameraTour& tour, float intervalMinutes, DWORD frameClo
         tour.StepRequest = true;
 }
 
-void CountFpsFrame(CameraTour& tour, DWORD frameTime)
-{
-    tour.FpsFrameCount += 1;
-    tour.FpsMillisecondSum += frameTime;
-    if (tour.FpsMillisecondSum > FpsCountPeriod) {
-        tour.ShownFrameRate = tour.FpsFrameCount;
-        tour.FpsFrameCount = 0;
-        tour.FpsMillisecondSum = 0;
-    }
-}
-
-void FormatFpsText(CameraTour& tour, const OrbitCamera& camera)
-{
-    // Room for six reals at their widest in "%f"; the overlay keeps 127 characters.
-    wchar_t text[512];
-    swprintf(text, 512, L"FPS= %d\r\nx= %f\r\ny= %f\r\nz= %f\r\nCam.pos.\u2116: %d\r\nr= %f\r\na= %f\r\nb= %f",
-             static_cast<int>(tour.ShownFrameRate), static_cast<double>(camera.Position.x),
-             static_cast<double>(camera.Position.y), static_cast<double>(camera.Position.z),
-             static_cast<int>(tour.TourStopIndex), static_cast<double>(camera.Radius),
-             static_cast<double>(camera.Azimuth), static_cast<double>(camera.Elevation));
-    lstrcpynW(tour.FpsText, text, 128);
-}
-
 void ExpireCaption(CameraTour& tour, DWORD frameClock)
 {
     if (frameClock - tour.CaptionShownAt > tour.CaptionDuration)
         tour.CaptionVisible = false;
-}
-
-void DrawFpsOverlay(RenderParts& parts, DWORD frameTime)
-{
-    CameraTour& tour = parts.tour;
-    CountFpsFrame(tour, frameTime);
-    FormatFpsText(tour, parts.camera);
-    if (parts.graphics.FpsFont == nullptr)
-        return;
-    RECT area = FpsOverlayRect;
-    parts.graphics.FpsFont->DrawTextW(nullptr, tour.FpsText, -1, &area, 0, FpsTextColour);
 }
 
 void DrawCaption(RenderParts& parts, DWORD frameClock)

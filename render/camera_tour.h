@@ -15,10 +15,6 @@ void BuildBuiltInStops(CameraTour& tour);
 // Where captions go on a display of this size.
 RECT CaptionRectFor(UINT displayWidth, UINT displayHeight);
 
-// Sets the caption rectangle for the display and creates the caption font
-// when captions are on; a font that cannot be made turns them off.
-void CreateCaptionFont(GraphicsState& graphics, AppSettings& settings, CameraTour& tour);
-
 // One frame of the tour at `frameClock`: moves the camera along a move in
 // progress, handles the arrival and starts the next move when it is due.
 TourRequest AdvanceTour(CameraTour& tour, OrbitCamera& camera, const SceneDescriptor& scene,
@@ -47,13 +43,8 @@ void EndFirstStartTour(CameraTour& tour);
 // `singleStep` one move is made even while the tour is off.
 void MakeCameraChangeDue(CameraTour& tour, float intervalMinutes, DWORD frameClock, bool singleStep);
 
-// Counts one frame of `frameTime` ms towards the shown frame rate.
-void CountFpsFrame(CameraTour& tour, DWORD frameTime);
-// The overlay text for the shown rate and the camera.
-void FormatFpsText(CameraTour& tour, const OrbitCamera& camera);
 // Hides the caption once it has been on screen long enough.
 void ExpireCaption(CameraTour& tour, DWORD frameClock);
 
-// The frame-rate text and the current stop's caption, drawn inside a frame.
-void DrawFpsOverlay(RenderParts& parts, DWORD frameTime);
+// The current stop's caption, drawn inside a frame.
 void DrawCaption(RenderParts& parts, DWORD frameClock);

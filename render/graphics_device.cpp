@@ -3,7 +3,7 @@
 #include <d3dx9.h>
 #include <cwchar>
 
-#include "render/camera_tour.h"
+#include "render/fonts.h"
 #include "render/release.h"
 
 static const UINT BackBufferCount = 2;
@@ -52,12 +52,19 @@ D3DMULTISAMPLE_TYPE MultiSampleForQuality(unsigned quality)
     }
 }
 
+void ApplyDrawLook(IDirect3DDevice9* device, const DrawLook& look)
+{
+    if (device == nullptr)
+        return;
+    device->SetRenderState(D3DRS_FILLMODE, look.FillMode);
+    device->SetRenderState(D3DRS_SRCBLEND, look.SourceBlend);
+    device->SetRenderState(D3DRS_DESTBLEND, look.DestinationBlend);
+}
+
 static void ApplyRenderStates(IDirect3DDevice9* device, unsigned quality)
 {
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+    ApplyDrawLook(device, DefaultDrawLook);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, quality == 1 ? FALSE : TRUE);
 }
@@ -82,25 +89,6 @@ static void ApplyTextureFilter(IDirect3DDevice9* device, unsigned quality)
     device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter.Mag);
     if (filter.Anisotropy != 0)
         device->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, filter.Anisotropy);
-}
-
-bool MakeFpsFont(GraphicsState& graphics)
-{
-    ReleaseAndClear(graphics.FpsFont);
-    if (graphics.Device == nullptr)
-        return false;
-    if (D3DXCreateFontW(graphics.Device, 23, 0, FW_BOLD, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_DONTCARE, L"Arial", &graphics.FpsFont) != S_OK) {
-        graphics.FpsFont = nullptr;
-        return false;
-    }
-    return true;
-}
-
-static void CreateFpsFont(GraphicsState& graphics, AppSettings& settings)
-{
-    if (!MakeFpsFont(graphics))
-        settings.ShowFPS = false;
 }
 
 bool QualityAvailable(IDirect3D9* direct3D, unsigned quality)
@@ -176,9 +164,7 @@ static HRESULT CreateDeviceObjects(RenderParts& parts, const DeviceRequest& requ
     ApplyRenderStates(device, quality);
     if (!request.ShutdownMode)
         ApplyTextureFilter(device, quality);
-    if (parts.settings.ShowFPS)
-        CreateFpsFont(graphics, parts.settings);
-    CreateCaptionFont(graphics, parts.settings, parts.tour);
+    MakeDeviceFonts(graphics, parts.settings, parts.tour);
     SetUpSceneLight(graphics);
     return S_OK;
 }
@@ -207,10 +193,7 @@ LostDeviceState CheckLostDevice(GraphicsState& graphics)
 
 void ReleaseDevice(GraphicsState& graphics)
 {
-    // Fonts go whenever they exist: the options dialog may have turned their
-    // setting off since they were made.
-    ReleaseAndClear(graphics.FpsFont);
-    ReleaseAndClear(graphics.CaptionFont);
+    ReleaseFonts(graphics);
     ReleaseAndClear(graphics.Device);
     ReleaseAndClear(graphics.Direct3D);
     graphics.DeviceLost = false;

@@ -10,8 +10,18 @@ D3DMULTISAMPLE_TYPE MultiSampleForQuality(unsigned quality);
 // (1 to 3) on the device's depth format, windowed.
 bool QualityAvailable(IDirect3D9* direct3D, unsigned quality);
 
-// The frame-rate overlay's font made anew on the device; false without it.
-bool MakeFpsFont(GraphicsState& graphics);
+// How triangles are filled and blended over what is behind them.
+struct DrawLook {
+    D3DFILLMODE FillMode;
+    D3DBLEND SourceBlend;
+    D3DBLEND DestinationBlend;
+};
+
+// The look of every frame outside mesh mode, set when the device is made.
+static const DrawLook DefaultDrawLook = {D3DFILL_SOLID, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
+
+// Sets the look on the device; nothing happens without one.
+void ApplyDrawLook(IDirect3DDevice9* device, const DrawLook& look);
 
 // Where the device goes: full screen on the host window when that is the
 // focus window, otherwise windowed on the desktop window: the root desktop

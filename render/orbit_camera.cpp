@@ -182,6 +182,16 @@ void SyncOrbitFromPosition(OrbitCamera& camera)
     camera.Azimuth = angles.Azimuth < 0.0f ? angles.Azimuth + TwoPi : angles.Azimuth;
 }
 
+void StopBorderRotation(OrbitCamera& camera)
+{
+    if (camera.BorderSpeedLeft + camera.BorderSpeedRight + camera.BorderSpeedUp + camera.BorderSpeedDown > 0.0f) {
+        camera.BorderSpeedLeft = 0.0f;
+        camera.BorderSpeedRight = 0.0f;
+        camera.BorderSpeedUp = 0.0f;
+        camera.BorderSpeedDown = 0.0f;
+    }
+}
+
 OrbitAngles SavedCameraAngles(const OrbitCamera& camera, const CameraTour& tour)
 {
     // Mid-move the angles are stale: the tour drives the position itself.

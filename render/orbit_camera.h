@@ -55,6 +55,10 @@ CameraTransforms BuildCameraTransforms(OrbitCamera& camera, const CameraFrameInp
 // Radius and angles from the position, the azimuth in 0..2pi.
 void SyncOrbitFromPosition(OrbitCamera& camera);
 
+// Stops a border rotation in progress: the four speeds go to zero, but only
+// when together they add up to more than zero.
+void StopBorderRotation(OrbitCamera& camera);
+
 // The angles to keep for the next start.
 OrbitAngles SavedCameraAngles(const OrbitCamera& camera, const CameraTour& tour);
 

@@ -1,5 +1,6 @@
 #include "render/scene_drawing.h"
 
+#include "render/fps_overlay.h"
 #include "render/orbit_camera.h"
 #include "render/wallpaper_fade.h"
 

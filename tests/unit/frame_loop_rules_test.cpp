@@ -49,9 +49,9 @@ TEST(FrameLoopRules, MeshModeLooksPerPhase)
     };
     for (const auto& c : cases) {
         const MeshModeLook look = MeshModeLookFor(c.Phase);
-        EXPECT_EQ(c.Fill, look.FillMode) << "phase " << c.Phase;
-        EXPECT_EQ(c.Source, look.SourceBlend) << "phase " << c.Phase;
-        EXPECT_EQ(c.Destination, look.DestinationBlend) << "phase " << c.Phase;
+        EXPECT_EQ(c.Fill, look.Look.FillMode) << "phase " << c.Phase;
+        EXPECT_EQ(c.Source, look.Look.SourceBlend) << "phase " << c.Phase;
+        EXPECT_EQ(c.Destination, look.Look.DestinationBlend) << "phase " << c.Phase;
         EXPECT_EQ(c.Period, look.Period) << "phase " << c.Phase;
     }
 }

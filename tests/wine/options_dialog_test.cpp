@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_loop.h"
 #include "app/program_options.h"
 #include "app/program_settings.h"
 #include "app/skyvane_state.h"
@@ -695,6 +696,79 @@ TEST_F(OptionsOnDevice, DefaultWithAnotherQualityPutsTheSceneOnANewDevice)
     ASSERT_NE(nullptr, g_app.graphics.Device);
     EXPECT_TRUE(red(Compose().Centre())) << "the scene is drawn again";
     ClearSkyvaneRegistry();
+}
+
+// Fill mode, source and destination blend as the device holds them.
+void ExpectLookOnDevice(DWORD fill, DWORD source, DWORD destination, const std::string& what)
+{
+    IDirect3DDevice9* device = g_app.graphics.Device;
+    DWORD got[3] = {};
+    device->GetRenderState(D3DRS_FILLMODE, &got[0]);
+    device->GetRenderState(D3DRS_SRCBLEND, &got[1]);
+    device->GetRenderState(D3DRS_DESTBLEND, &got[2]);
+    EXPECT_EQ(fill, got[0]) << "fill mode, " << what;
+    EXPECT_EQ(source, got[1]) << "source blend, " << what;
+    EXPECT_EQ(destination, got[2]) << "destination blend, " << what;
+}
+
+TEST_F(OptionsOnDevice, MeshModeOffPutsTheUsualLookBackOnTheDevice)
+{
+    const struct {
+        DWORD Phase;
+        DWORD Fill, Source, Destination;
+    } meshLooks[] = {
+        {1, D3DFILL_WIREFRAME, D3DBLEND_SRCCOLOR, D3DBLEND_ONE},
+        {3, D3DFILL_SOLID, D3DBLEND_SRCCOLOR, D3DBLEND_INVSRCCOLOR},
+    };
+    ExpectLookOnDevice(D3DFILL_SOLID, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, "as the device is made");
+    g_app.settings.MeshMode = true;
+    OpenProgramOptions();
+    HWND dialog = g_app.options.Window;
+    ASSERT_NE(nullptr, dialog);
+    for (const auto& c : meshLooks) {
+        const std::string phase = "phase " + std::to_string(c.Phase);
+        for (int change = 0; change < 4 && g_app.frame.MeshModePhase != c.Phase; ++change) {
+            g_app.frame.FrameClock = g_app.frame.MeshModeReference + g_app.frame.MeshModePeriod + 1;
+            MeshModeCycle();
+        }
+        ASSERT_EQ(c.Phase, g_app.frame.MeshModePhase);
+        ExpectLookOnDevice(c.Fill, c.Source, c.Destination, "mesh mode " + phase);
+        ASSERT_TRUE(IsControlChecked(dialog, IDC_MESH_MODE));
+        ClickControl(dialog, IDC_MESH_MODE);
+        EXPECT_FALSE(g_app.settings.MeshMode);
+        ExpectLookOnDevice(D3DFILL_SOLID, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, "mesh mode off in " + phase);
+        ClickControl(dialog, IDC_MESH_MODE);
+    }
+}
+
+TEST_F(OptionsOnDevice, NoCameraChangeHaltsAMoveWithItsBorderRotationWhereTheyStand)
+{
+    const struct {
+        const char* Case;
+        bool Moving;
+        float Radius, Speed;
+    } cases[] = {
+        {"moving", true, 5.0f, 0.0f},
+        {"resting", false, 17.0f, 0.02f},
+    };
+    for (const auto& c : cases) {
+        g_app.settings.ChangeCamPos = true;
+        g_app.settings.ChangeCamInterval = 2.0f;
+        SetOrbitCamera(g_app.camera, 17.0f, 0.0f, 0.34f);
+        g_app.camera.Position = D3DXVECTOR3(3.0f, 0.0f, 4.0f);  // where the move has got to
+        g_app.camera.BorderSpeedLeft = 0.02f;
+        g_app.camera.BorderSpeedUp = 0.02f;
+        g_app.tour.TourMoving = c.Moving;
+        OpenProgramOptions();
+        ASSERT_NE(nullptr, g_app.options.Window);
+        PickItem(g_app.options.Window, IDC_CAMERA_LIST, 0);
+        EXPECT_FALSE(g_app.settings.ChangeCamPos) << c.Case;
+        EXPECT_FALSE(g_app.tour.TourMoving) << c.Case;
+        EXPECT_NEAR(c.Radius, g_app.camera.Radius, 1e-4) << c.Case;
+        EXPECT_EQ(c.Speed, g_app.camera.BorderSpeedLeft) << c.Case;
+        EXPECT_EQ(c.Speed, g_app.camera.BorderSpeedUp) << c.Case;
+        CloseOptionsDialog(g_app.options);
+    }
 }
 
 TEST_F(OptionsOnDevice, QualityListHoldsWhatTheDeviceCanDoAndEveryLevelWhileSwitchedOff)

@@ -11,8 +11,10 @@
 #include "app/host_window_proc.h"
 #include "packages/scene_loading.h"
 #include "render/camera_tour.h"
+#include "render/fonts.h"
 #include "render/graphics_device.h"
 #include "render/scene_drawing.h"
+#include "tests/support/forwarding_device.h"
 #include "tests/support/frame_pixels.h"
 
 namespace {
@@ -158,11 +160,53 @@ TEST_F(OverlayOnDevice, CaptionFontThatCannotBeMadeTurnsCaptionsOff)
     g_app.settings.UseCaptions = true;
     g_app.graphics.DisplayWidth = 1920;
     g_app.graphics.DisplayHeight = 1080;
-    CreateCaptionFont(g_app.graphics, g_app.settings, g_app.tour);  // no device to make it on
+    MakeCaptionFont(g_app.graphics, g_app.settings, g_app.tour);  // no device to make it on
     EXPECT_FALSE(g_app.settings.UseCaptions);
     EXPECT_EQ(nullptr, g_app.graphics.CaptionFont);
     const RECT expected = {341, 834, 1579, 1019};
     EXPECT_TRUE(EqualRect(&expected, &g_app.tour.CaptionRect)) << "the rectangle is set all the same";
+}
+
+// A real device that names an adapter there is not: D3DX makes a font only
+// where the adapter takes A8R8G8B8 textures, so none can be made on it.
+class FontlessDevice : public ForwardingDevice {
+public:
+    using ForwardingDevice::ForwardingDevice;
+    HRESULT STDMETHODCALLTYPE GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* parameters) override
+    {
+        const HRESULT result = ForwardingDevice::GetCreationParameters(parameters);
+        parameters->AdapterOrdinal = 99;
+        return result;
+    }
+};
+
+TEST_F(OverlayOnDevice, FontsThatCannotBeMadeOnANewDeviceTurnTheirOptionsOff)
+{
+    const struct {
+        const char* Case;
+        bool Fontless, Captions, Fps;
+    } cases[] = {
+        {"both made", false, true, true},
+        {"neither asked for", false, false, false},
+        {"no caption font", true, true, false},
+        {"no overlay font", true, false, true},
+        {"neither font", true, true, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(CreateDevice(false, false));
+        if (c.Fontless)
+            g_app.graphics.Device = new FontlessDevice(g_app.graphics.Device);
+        g_app.settings.UseCaptions = c.Captions;
+        g_app.settings.ShowFPS = c.Fps;
+        MakeDeviceFonts(g_app.graphics, g_app.settings, g_app.tour);
+        const bool captions = c.Captions && !c.Fontless;
+        const bool fps = c.Fps && !c.Fontless;
+        EXPECT_EQ(captions, g_app.settings.UseCaptions) << c.Case;
+        EXPECT_EQ(captions, g_app.graphics.CaptionFont != nullptr) << c.Case;
+        EXPECT_EQ(fps, g_app.settings.ShowFPS) << c.Case;
+        EXPECT_EQ(fps, g_app.graphics.FpsFont != nullptr) << c.Case;
+        ReleaseProgramGraphics(false);
+    }
 }
 
 TEST_F(OverlayOnDevice, FpsOverlayPrintsLightGreyInItsRectangle)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "render/render_parts.h"
+
+// The fonts the settings ask for on a new device: the frame-rate overlay's
+// and the captions'. A font that cannot be made turns its option off.
+void MakeDeviceFonts(GraphicsState& graphics, AppSettings& settings, CameraTour& tour);
+
+// Sets the caption rectangle for the display and makes the caption font anew
+// when captions are on; a font that cannot be made turns them off.
+void MakeCaptionFont(GraphicsState& graphics, AppSettings& settings, CameraTour& tour);
+void ReleaseCaptionFont(GraphicsState& graphics);
+
+// The frame-rate overlay's font made anew on the device; false without it.
+bool MakeFpsFont(GraphicsState& graphics);
+void ReleaseFpsFont(GraphicsState& graphics);
+
+// Both fonts, whenever they exist: the options dialog may have turned their
+// setting off since they were made.
+void ReleaseFonts(GraphicsState& graphics);
