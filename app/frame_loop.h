@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 #include <d3d9.h>
+#include "app/host_window.h"
 #include "app/shell_state.h"
 #include "render/graphics_device.h"
 
@@ -51,7 +52,6 @@ void MeshModeCycle();
 // A desktop switch (the secure desktop, another user's) is followed, once
 // the new desktop has settled, by a reload onto a new device; the hook only
 // sets the host window's timer, so nothing waits on the program's thread.
-static const UINT_PTR DesktopSwitchTimer = 1;
 static const UINT DesktopSwitchSettleTime = 1700;
 void CALLBACK DesktopSwitchHook(HWINEVENTHOOK hook, DWORD event, HWND window, LONG objectId,
                                 LONG childId, DWORD eventThread, DWORD eventTime);

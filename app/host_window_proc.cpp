@@ -100,6 +100,8 @@ static void OnTimer(WPARAM timer)
 {
     if (timer == DesktopSwitchTimer)
         DesktopSwitchSettled();
+    else if (timer == ReloadRetryTimer)
+        RetryReload();
 }
 
 LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

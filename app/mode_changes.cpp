@@ -2,6 +2,7 @@
 
 #include "app/cover_check.h"
 #include "app/frame_loop.h"
+#include "app/host_window.h"
 #include "app/program_exit.h"
 #include "app/skyvane_state.h"
 #include "desktop/desktop_layer.h"
@@ -85,19 +86,22 @@ void TellScreenSaverToQuit()
         SendMessageW(screenSaver, WM_SCREENSAVER, 0, 0);
 }
 
-void LeaveScreenSaver(ModeAction action)
+// False while the reload back onto the desktop waits for its next attempt.
+bool LeaveScreenSaver(ModeAction action)
 {
     ShowCursor(TRUE);
     if (action == ModeAction::LeaveScreenSaverAndEnd) {
         AskToEnd();
-        return;
+        return true;
     }
+    bool done = true;
     if (action == ModeAction::LeaveScreenSaverToShutdown)
         SwitchOff();
     else
-        ReloadSceneOrExit();
+        done = ReloadSceneOrExit();
     HideHostWindow();
     TellScreenSaverToQuit();
+    return done;
 }
 
 // Somebody else changed the wallpaper or the desktop colour: show their
@@ -111,7 +115,9 @@ void GuardWallpaper()
     TakeDesktopBack(g_app.desktop, ProgramLayerRequest());
 }
 
-void CarryOut(ModeAction action)
+// False when the change goes on after this returns (a reload waiting for
+// its next attempt): its mode holds until then.
+bool CarryOut(ModeAction action)
 {
     switch (action) {
     case ModeAction::None: break;
@@ -120,11 +126,12 @@ void CarryOut(ModeAction action)
     case ModeAction::EnterScreenSaver: EnterScreenSaver(); break;
     case ModeAction::LeaveScreenSaverToRunning:
     case ModeAction::LeaveScreenSaverToShutdown:
-    case ModeAction::LeaveScreenSaverAndEnd: LeaveScreenSaver(action); break;
-    case ModeAction::Reload: ReloadSceneOrExit(); break;
+    case ModeAction::LeaveScreenSaverAndEnd: return LeaveScreenSaver(action);
+    case ModeAction::Reload: return ReloadSceneOrExit();
     case ModeAction::GuardWallpaper: GuardWallpaper(); break;
     case ModeAction::AskToEnd: AskToEnd(); break;
     }
+    return true;
 }
 
 // Work that belongs to a mode once it holds: a resume looks at once
@@ -145,7 +152,8 @@ void ChangeMode(ModeEvent event)
 {
     const ModeStep step = StepMode(g_app.mode, event);
     g_app.mode = step.During;
-    CarryOut(step.Action);
+    if (!CarryOut(step.Action))
+        return;
     // A change lets sent messages in; one of them may have asked for the
     // end meanwhile, which stands.
     if (g_app.mode.Mode == step.During.Mode) {
@@ -201,21 +209,49 @@ void AutoChangeWallpaper()
     ActOnSwitch(AutoChangeStep(parts, ProgramDisplay(), g_app.catalog));
 }
 
-void ReloadSceneOrExit()
+// One attempt; after a failed one the next waits on the timer, so nothing
+// holds the program's thread meanwhile.
+static bool AttemptReload()
+{
+    SwitchState& switching = g_app.switching;
+    switching.ReloadAttemptsMade += 1;
+    WallpaperParts parts = ProgramWallpaper();
+    if (TryReloadOnNewDevice(parts, ProgramDisplay())) {
+        switching.ReloadAttemptsMade = 0;
+        return true;
+    }
+    if (switching.ReloadAttemptsMade < ReloadAttempts) {
+        SetTimer(g_app.shell.HostWindow, ReloadRetryTimer, ReloadRetryDelay, nullptr);
+        return false;
+    }
+    // Nothing is left on a device: the scene cannot be shown any more.
+    AbandonDesktopLayer(g_app.desktop);
+    ExitProgram();
+}
+
+bool ReloadSceneOrExit()
 {
     FitLayerWindow(g_app.desktop);
     WallpaperParts parts = ProgramWallpaper();
-    if (ReloadScene(parts, ProgramDisplay()))
+    ReleaseGraphics(parts, true);
+    g_app.switching.ReloadAttemptsMade = 0;
+    return AttemptReload();
+}
+
+void RetryReload()
+{
+    KillTimer(g_app.shell.HostWindow, ReloadRetryTimer);
+    if (g_app.switching.ReloadAttemptsMade == 0 || g_app.mode.Mode == ProgramMode::Exiting)
         return;
-    AbandonDesktopLayer(g_app.desktop);
-    ExitProgram();
+    if (AttemptReload())
+        ChangeMode(ModeEvent::ReloadDone);
 }
 
 void ShellRestarted()
 {
     RestoreTrayIcon(g_app.tray);
     if (FindDesktopLayerAgain(g_app.desktop, ProgramLayerRequest(), SwitchedOff(g_app.mode), InScreenSaver(g_app.mode)))
-        ReloadSceneOrExit();
+        ChangeMode(ModeEvent::ReloadNeeded);
 }
 
 void FinishFirstStartTour()

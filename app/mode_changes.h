@@ -28,9 +28,13 @@ void LeaveDesktopLayer();
 void PickWallpaper(int position);
 void AutoChangeWallpaper();
 
-// A new device and scene on the layer as it is now; the program ends when
-// no device can be made.
-void ReloadSceneOrExit();
+// A new device and scene on the layer as it is now. True when the scene is
+// on it; false while the device cannot be made yet and the next attempt
+// waits on the host window's timer. The program ends when the last attempt
+// fails too.
+bool ReloadSceneOrExit();
+// The timer's next attempt of a reload that is waiting for one.
+void RetryReload();
 
 // The shell started again: the tray icon and the desktop layer come back.
 void ShellRestarted();

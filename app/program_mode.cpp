@@ -121,10 +121,14 @@ ModeStep StepMode(const ModeState& state, ModeEvent event)
     case ProgramMode::Running: return FromRunning(state, event);
     case ProgramMode::Shutdown: return FromShutdown(state, event);
     case ProgramMode::ScreenSaver: return FromScreenSaver(state, event);
-    case ProgramMode::SwitchingOff:
-    case ProgramMode::SwitchingOn:
     case ProgramMode::Reloading:
     case ProgramMode::LeavingScreenSaver:
+        // A reload whose device came only on a later attempt ends here.
+        if (event == ModeEvent::ReloadDone)
+            return Change(state, ProgramMode::Running, ProgramMode::Running, ModeAction::None);
+        return event == ModeEvent::ScreenSaverAsked ? Wait(state) : Stay(state);
+    case ProgramMode::SwitchingOff:
+    case ProgramMode::SwitchingOn:
         // The change lets sent messages in; a second one waits or is refused.
         return event == ModeEvent::ScreenSaverAsked ? Wait(state) : Stay(state);
     case ProgramMode::Exiting: break;

@@ -34,7 +34,8 @@ enum class ModeEvent {
     SwitchOn,          // another start of the program, a wallpaper picked while off
     ScreenSaverAsked,  // the screen saver hands its run over
     ScreenSaverLeft,   // the mouse or a key ends it
-    ReloadNeeded,      // the display or the desktop changed, or the device came back
+    ReloadNeeded,      // the display or the desktop changed, the device came back, the shell restarted
+    ReloadDone,        // a reload's retry made the device at last
     WallpaperChanged,  // the system's wallpaper or colour changed
     ExitAsked,         // the tray's Exit, a close
 };

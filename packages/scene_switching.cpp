@@ -11,9 +11,6 @@
 
 namespace {
 
-const int ReloadAttempts = 18;
-const DWORD ReloadRetryDelay = 800;
-
 // Full screen on the host window while the screen saver shows the scene,
 // otherwise windowed on the root desktop window.
 DeviceRequest DeviceRequestFor(const DisplayState& display, HWND focusWindow)
@@ -68,18 +65,11 @@ SwitchOutcome SwitchToWallpaper(WallpaperParts& parts, const DisplayState& displ
     return SwitchOutcome::Loaded;
 }
 
-bool ReloadScene(WallpaperParts& parts, const DisplayState& display)
+bool TryReloadOnNewDevice(WallpaperParts& parts, const DisplayState& display)
 {
-    ReleaseGraphics(parts, true);
     // A failed attempt leaves nothing behind, so the next starts clean.
-    const DeviceRequest request = DeviceRequestFor(display, display.DesktopWindow);
-    int attempt = 1;
-    while (CreateGraphicsDevice(parts.render, request) != S_OK) {
-        if (attempt == ReloadAttempts)
-            return false;
-        Sleep(ReloadRetryDelay);
-        ++attempt;
-    }
+    if (CreateGraphicsDevice(parts.render, DeviceRequestFor(display, display.DesktopWindow)) != S_OK)
+        return false;
     LoadScene(parts.render, parts.CurrentWallpaperPath, parts.CurrentWallpaperPath.c_str());
     InitMouse(parts.input, display.Instance);
     return true;

@@ -17,11 +17,15 @@ enum class SwitchOutcome {
 // The user picked a wallpaper from the menu.
 SwitchOutcome SwitchToWallpaper(WallpaperParts& parts, const DisplayState& display, const wchar_t* meshPath);
 
-// Loads the current wallpaper again on a new device, trying for a while
-// when the device cannot be made (after a display or desktop change). False
-// when it gave up: nothing is left on the device and the program cannot go
-// on showing the scene.
-bool ReloadScene(WallpaperParts& parts, const DisplayState& display);
+// After a display or desktop change the device may not be makeable for a
+// while: a reload tries this often, this far apart, before it gives up.
+static const int ReloadAttempts = 18;
+static const DWORD ReloadRetryDelay = 800;
+
+// One attempt of a reload, once everything was released: a new device on
+// the desktop window, the current wallpaper and the mouse on it. False, and
+// nothing left behind, when the device could not be made.
+bool TryReloadOnNewDevice(WallpaperParts& parts, const DisplayState& display);
 
 // The current wallpaper full screen on the host window for the screen saver:
 // the window goes topmost and visible, the cursor is hidden.

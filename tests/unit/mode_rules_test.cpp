@@ -29,6 +29,7 @@ const char* EventName(E event)
     case E::ScreenSaverAsked: return "ScreenSaverAsked";
     case E::ScreenSaverLeft: return "ScreenSaverLeft";
     case E::ReloadNeeded: return "ReloadNeeded";
+    case E::ReloadDone: return "ReloadDone";
     case E::WallpaperChanged: return "WallpaperChanged";
     case E::ExitAsked: return "ExitAsked";
     }
@@ -94,6 +95,12 @@ TEST(ModeRule, EveryNoticeInEveryModeLeadsWhereTheTableSays)
         {M::Reloading, M::Running, E::Toggle, M::Reloading, M::Reloading, A::None},
         {M::LeavingScreenSaver, M::Running, E::ScreenSaverLeft, M::LeavingScreenSaver, M::LeavingScreenSaver, A::None},
         {M::LeavingScreenSaver, M::Running, E::ReloadNeeded, M::LeavingScreenSaver, M::LeavingScreenSaver, A::None},
+        // A reload whose device came on a later attempt: then it is running.
+        {M::Reloading, M::Running, E::ReloadDone, M::Running, M::Running, A::None},
+        {M::LeavingScreenSaver, M::Running, E::ReloadDone, M::Running, M::Running, A::None},
+        {M::Running, M::Running, E::ReloadDone, M::Running, M::Running, A::None},
+        {M::Shutdown, M::Running, E::ReloadDone, M::Shutdown, M::Shutdown, A::None},
+        {M::SwitchingOn, M::Running, E::ReloadDone, M::SwitchingOn, M::SwitchingOn, A::None},
         // ... but an exit stands, and the loop leaves once the change is done.
         {M::SwitchingOn, M::Running, E::ExitAsked, M::Exiting, M::Exiting, A::AskToEnd},
         {M::Reloading, M::Running, E::ExitAsked, M::Exiting, M::Exiting, A::AskToEnd},

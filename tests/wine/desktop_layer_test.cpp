@@ -542,6 +542,36 @@ TEST_F(LiveWallpaper, DesktopSwitchReloadsLaterWithoutHoldingTheThread)
     EXPECT_EQ(ProgramMode::Running, g_app.mode.Mode);
 }
 
+// A device that cannot be made yet is tried again on the host window's
+// timer: the handler returns, the reload's mode holds until the device
+// comes, and what comes meanwhile is refused.
+TEST_F(LiveWallpaper, AReloadWhoseDeviceComesLaterRetriesOnTheTimer)
+{
+    MessageBoxWatcher boxes(GetCurrentProcessId());
+    DWORD took = 0;
+    {
+        // The first attempt's hardware and software devices are refused.
+        const DeviceFault fault(L"2");
+        const DWORD before = timeGetTime();
+        SendMessageW(g_app.shell.HostWindow, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 720));
+        took = timeGetTime() - before;
+        EXPECT_EQ(L"0", fault.Remaining());
+    }
+    EXPECT_LT(took, 700u) << "the next attempt is not waited for in the handler";
+    EXPECT_EQ(ProgramMode::Reloading, g_app.mode.Mode);
+    EXPECT_EQ(nullptr, g_app.graphics.Device);
+    Command(IDM_SHUTDOWN);
+    EXPECT_EQ(ProgramMode::Reloading, g_app.mode.Mode) << "no switch-off in the middle of a reload";
+    ASSERT_TRUE(WaitFor([&] {
+        PumpMessagesFor(10);
+        return g_app.mode.Mode == ProgramMode::Running;
+    }, 10000)) << "the timer's attempt makes the device";
+    EXPECT_NE(nullptr, g_app.graphics.Device);
+    EXPECT_NE(nullptr, g_app.scene.Mesh);
+    EXPECT_EQ(0, g_app.switching.ReloadAttemptsMade);
+    EXPECT_EQ(1u, boxes.Seen().size()) << "the notice of the refused hardware device";
+}
+
 TEST_F(LiveWallpaper, SecondDesktopSwitchDuringAReloadStartsNoOtherReload)
 {
     // A new device reads the display's size again.

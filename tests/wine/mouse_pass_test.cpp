@@ -710,7 +710,7 @@ TEST_F(MousePassOverShell, FailedReadGivesTheMouseUpUntilTheNextReload)
     held_.clear();
     ASSERT_TRUE(shell_.WaitForLog("Input", "WM_LBUTTONUP", 3000, before)) << LogText();
 
-    ReloadSceneOrExit();
+    ChangeMode(ModeEvent::ReloadNeeded);
     ASSERT_NE(nullptr, g_app.input.Mouse);
     EXPECT_NE(static_cast<IDirectInputDevice8W*>(&counting), g_app.input.Mouse);
     Frame();

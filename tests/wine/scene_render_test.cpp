@@ -311,16 +311,17 @@ TEST(DeviceCreation, ReloadReleasesTheDirect3DObjectOfEveryFailedAttempt)
     g_madeObjects.clear();
     SetDirect3DSource(CountedDirect3D);
     MessageBoxWatcher boxes(GetCurrentProcessId());
-    bool reloaded = false;
+    std::vector<bool> attempts;
     {
         // Two whole attempts fail (the hardware and the software device of
         // each); the third makes its device.
         const DeviceFault fault(L"4");
         WallpaperParts parts = ProgramWallpaper();
-        reloaded = ReloadScene(parts, {nullptr, nullptr, root, false, false, 0});
+        for (int attempt = 0; attempt < 3; ++attempt)
+            attempts.push_back(TryReloadOnNewDevice(parts, {nullptr, nullptr, root, false, false, 0}));
     }
     SetDirect3DSource(nullptr);
-    EXPECT_TRUE(reloaded);
+    EXPECT_EQ((std::vector<bool>{false, false, true}), attempts);
     EXPECT_EQ(2u, boxes.Seen().size()) << "a notice for each refused hardware device";
     EXPECT_NE(nullptr, g_app.scene.Mesh) << "the scene is on the third attempt's device";
     ASSERT_EQ(3u, g_madeObjects.size()) << "one Direct3D object an attempt";
