@@ -1,0 +1,134 @@
+// Switching the live wallpaper off and on in this process: the snapshot,
+// the tray, the notices that switch it off, the first-start round's end.
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <cstdlib>
+#include <mmsystem.h>
+
+#include "app/mode_changes.h"
+#include "app/program_exit.h"
+#include "app/frame_loop.h"
+#include "app/host_window.h"
+#include "app/skyvane_state.h"
+#include "desktop/desktop_layer.h"
+#include "app/host_window_proc.h"
+#include "desktop/snapshot.h"
+#include "desktop/tray_icon.h"
+#include "desktop/tray_menu.h"
+#include "packages/scene_loading.h"
+#include "packages/scene_switching.h"
+#include "packages/wallpaper_catalog.h"
+#include "render/graphics_device.h"
+#include "render/scene_drawing.h"
+#include "resources/resource_ids.h"
+#include "settings/settings_store.h"
+#include "tests/support/desktop_session.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/forwarding_device.h"
+#include "tests/support/frame_pixels.h"
+#include "tests/support/program_in_process.h"
+#include "tests/support/process_harness.h"
+#include "tests/support/registry_fixture.h"
+#include "tests/support/scene_files.h"
+#include "tests/support/standin_shell.h"
+#include "tests/support/live_wallpaper.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+TEST_F(LiveWallpaper, ShutdownModeLeavesASnapshotAndTheUsersDesktopAndBack)
+{
+    for (bool byCommand : {false, true}) {
+        wchar_t before[128];
+        GetMenuStringW(g_app.tray.TrayMenu, IDM_SCREENSHOT, before, 128, MF_BYCOMMAND);
+        if (byCommand)
+            Command(IDM_SHUTDOWN);
+        else
+            SendMessageW(g_app.shell.HostWindow, WM_TRAYNOTIFY, 34, WM_LBUTTONDBLCLK);
+        ASSERT_TRUE(SwitchedOff(g_app.mode));
+        const std::wstring snapshot = DocumentsFolder() + L"\\Skyvane\\Wallpaper.bmp";
+        EXPECT_TRUE(GetFileAttributesW(snapshot.c_str()) != INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(0, lstrcmpiW(snapshot.c_str(), SystemWallpaper().c_str())) << Narrow(SystemWallpaper());
+        EXPECT_EQ(UserColour, GetSysColor(COLOR_DESKTOP));
+        EXPECT_FALSE(shell_.LayeredAttributes().Layered);
+        EXPECT_EQ(ProgramIcon(IDI_SHUTDOWN), g_app.tray.TrayIconData.hIcon);
+        EXPECT_TRUE(MenuItemHas(IDM_SCREENSHOT, MF_GRAYED));
+        EXPECT_TRUE(MenuItemHas(IDM_SHUTDOWN, MF_CHECKED));
+        EXPECT_EQ(nullptr, g_app.graphics.Device);
+
+        if (byCommand)
+            Command(IDM_SHUTDOWN);
+        else
+            SendMessageW(g_app.shell.HostWindow, WM_TRAYNOTIFY, 34, WM_LBUTTONDBLCLK);
+        ASSERT_FALSE(SwitchedOff(g_app.mode));
+        EXPECT_NE(nullptr, g_app.graphics.Device);
+        EXPECT_TRUE(shell_.LayeredAttributes().Layered);
+        EXPECT_EQ(RGB(0x22, 0x22, 0x22), GetSysColor(COLOR_DESKTOP));
+        EXPECT_EQ("", Narrow(SystemWallpaper()));
+        EXPECT_EQ(ProgramIcon(IDI_RUNNING), g_app.tray.TrayIconData.hIcon);
+        EXPECT_FALSE(MenuItemHas(IDM_SCREENSHOT, MF_GRAYED));
+        EXPECT_FALSE(MenuItemHas(IDM_SHUTDOWN, MF_CHECKED));
+        wchar_t after[128];
+        GetMenuStringW(g_app.tray.TrayMenu, IDM_SCREENSHOT, after, 128, MF_BYCOMMAND);
+        EXPECT_EQ(Narrow(before), Narrow(after)) << "the screenshot item keeps its text";
+        EXPECT_EQ(42u, g_app.frame.CoverCheckCount)
+            << "set to 41 and counted once: the next real check comes nine frames later";
+        Frames(2);
+    }
+}
+
+TEST_F(LiveWallpaper, SnapshotShowsTheLastFrame)
+{
+    Command(IDM_SHUTDOWN);
+    const std::wstring snapshot = DocumentsFolder() + L"\\Skyvane\\Wallpaper.bmp";
+    D3DXIMAGE_INFO info;
+    ASSERT_EQ(S_OK, D3DXGetImageInfoFromFileW(snapshot.c_str(), &info));
+    EXPECT_EQ(D3DXIFF_BMP, info.ImageFileFormat);
+    EXPECT_EQ(static_cast<UINT>(GetSystemMetrics(SM_CXSCREEN)), info.Width);
+    // The corner holds the first wallpaper's background, the centre its mesh.
+    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, snapshot.c_str(), IMAGE_BITMAP, 0, 0,
+                                                     LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    ASSERT_NE(nullptr, bitmap);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF corner = GetPixel(dc, 5, 5);
+    const COLORREF centre = GetPixel(dc, static_cast<int>(info.Width / 2), static_cast<int>(info.Height / 2));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    EXPECT_EQ(60, GetGValue(corner));
+    EXPECT_EQ(80, GetBValue(corner));
+    EXPECT_NE(corner, centre) << "the mesh is in the picture";
+}
+
+TEST_F(LiveWallpaper, MessagesThatOnlyLookLikeCommandsOrResumesChangeNothing)
+{
+    SendMessageW(g_app.shell.HostWindow, WM_COMMAND, MAKEWPARAM(IDM_SHUTDOWN, 1), 0);
+    EXPECT_FALSE(SwitchedOff(g_app.mode)) << "a nonzero high word matches no command";
+    SendMessageW(g_app.shell.HostWindow, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 0);
+    EXPECT_TRUE(SwitchedOff(g_app.mode)) << "a lock switches off";
+    SendMessageW(g_app.shell.HostWindow, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 0);
+    EXPECT_TRUE(SwitchedOff(g_app.mode)) << "an unlock does not switch on";
+    Command(IDM_FIRST_START_DONE);
+    EXPECT_FALSE(g_app.settings.FirstStartTour);
+    EXPECT_TRUE(SwitchedOff(g_app.mode));
+}
+
+TEST_F(LiveWallpaper, FirstStartDoneIsIgnoredOnceTheTourIsOver)
+{
+    g_app.settings.FirstStartTour = false;
+    g_app.tour.MoveDuration = 8000;
+    Command(IDM_FIRST_START_DONE);
+    EXPECT_FALSE(SwitchedOff(g_app.mode));
+    EXPECT_EQ(8000u, g_app.tour.MoveDuration);
+    g_app.settings.FirstStartTour = true;
+    Command(IDM_FIRST_START_DONE);
+    EXPECT_TRUE(SwitchedOff(g_app.mode));
+    EXPECT_EQ(30000u, g_app.tour.MoveDuration);
+    EXPECT_EQ(23000u, g_app.tour.CaptionDuration);
+    EXPECT_FLOAT_EQ(2.0f, g_app.settings.ChangeCamInterval);
+}
+
+}  // namespace

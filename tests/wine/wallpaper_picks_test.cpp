@@ -1,0 +1,134 @@
+// Wallpapers picked from the menu and changed automatically, running,
+// switched off and full screen for the screen saver, in this process.
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <cstdlib>
+#include <mmsystem.h>
+
+#include "app/mode_changes.h"
+#include "app/program_exit.h"
+#include "app/frame_loop.h"
+#include "app/host_window.h"
+#include "app/skyvane_state.h"
+#include "desktop/desktop_layer.h"
+#include "app/host_window_proc.h"
+#include "desktop/snapshot.h"
+#include "desktop/tray_icon.h"
+#include "desktop/tray_menu.h"
+#include "packages/scene_loading.h"
+#include "packages/scene_switching.h"
+#include "packages/wallpaper_catalog.h"
+#include "render/graphics_device.h"
+#include "render/scene_drawing.h"
+#include "resources/resource_ids.h"
+#include "settings/settings_store.h"
+#include "tests/support/desktop_session.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/forwarding_device.h"
+#include "tests/support/frame_pixels.h"
+#include "tests/support/program_in_process.h"
+#include "tests/support/process_harness.h"
+#include "tests/support/registry_fixture.h"
+#include "tests/support/scene_files.h"
+#include "tests/support/standin_shell.h"
+#include "tests/support/live_wallpaper.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+TEST_F(LiveWallpaper, MenuPicksLoadInPlaceOrResume)
+{
+    IDirect3DDevice9* device = g_app.graphics.Device;
+    Command(IDM_WALLPAPER_FIRST);  // the one already shown
+    EXPECT_EQ(device, g_app.graphics.Device) << "nothing is reloaded";
+    EXPECT_EQ(1, g_app.settings.LastWpIn);
+
+    Command(IDM_WALLPAPER_FIRST + 2);
+    EXPECT_EQ(Narrow(MenuWallpaper(3)), Narrow(g_app.CurrentWallpaperPath));
+    EXPECT_EQ(3, g_app.settings.LastWpIn);
+    EXPECT_NE(nullptr, g_app.graphics.Device);
+
+    Command(IDM_SHUTDOWN);
+    Command(IDM_WALLPAPER_FIRST + 2);  // the current one, in shutdown mode
+    EXPECT_FALSE(SwitchedOff(g_app.mode)) << "any pick in shutdown mode resumes";
+    EXPECT_EQ(Narrow(MenuWallpaper(3)), Narrow(g_app.CurrentWallpaperPath));
+
+    Command(IDM_SHUTDOWN);
+    Command(IDM_WALLPAPER_FIRST + 4);
+    EXPECT_FALSE(SwitchedOff(g_app.mode));
+    EXPECT_EQ(Narrow(MenuWallpaper(5)), Narrow(g_app.CurrentWallpaperPath));
+    EXPECT_EQ(44, g_app.descriptor.BackgroundRed) << "its descriptor is read";
+}
+
+TEST_F(LiveWallpaper, AutomaticChangeFollowsTheMenuOrder)
+{
+    const struct {
+        int LastWpIn;
+        int Loaded;  // position now shown, 0: nothing new
+        int After;
+        bool Notice;
+    } cases[] = {{5, 1, 1, false}, {0, 1, 1, false}, {-1, 0, 0, true}, {-2, 1, 1, false}, {2, 3, 3, false}};
+    for (const auto& c : cases) {
+        MessageBoxWatcher boxes(GetCurrentProcessId());
+        Command(IDM_WALLPAPER_FIRST + 1);  // show wallpaper 2
+        g_app.settings.AutoChangeW = 3;
+        g_app.settings.LastWpIn = c.LastWpIn;
+        g_app.switching.LastAutoChange = 1000;
+        g_app.frame.FrameClock = 1000 + 180000;
+        AutoChangeWallpaper();
+        EXPECT_EQ(Narrow(MenuWallpaper(2)), Narrow(g_app.CurrentWallpaperPath)) << "not yet due";
+        g_app.frame.FrameClock = 1000 + 180001;
+        AutoChangeWallpaper();
+        const int shown = c.Loaded != 0 ? c.Loaded : 2;
+        EXPECT_EQ(Narrow(MenuWallpaper(shown)), Narrow(g_app.CurrentWallpaperPath)) << "LastWpIn " << c.LastWpIn;
+        EXPECT_EQ(c.After, g_app.settings.LastWpIn) << "LastWpIn " << c.LastWpIn;
+        EXPECT_EQ(1000u + 180000u, g_app.switching.LastAutoChange);
+        // The notice is modal: shown and answered before the change returned.
+        EXPECT_EQ(c.Notice ? 1u : 0u, boxes.Seen().size()) << "LastWpIn " << c.LastWpIn;
+    }
+}
+
+TEST_F(OneWallpaper, AutomaticChangeOnlyMovesItsTimeOn)
+{
+    IDirect3DDevice9* device = g_app.graphics.Device;
+    g_app.settings.AutoChangeW = 3;
+    for (int round = 0; round < 2; ++round) {
+        g_app.settings.LastWpIn = 1;
+        g_app.switching.LastAutoChange = 1000;
+        g_app.frame.FrameClock = 1000 + 180001;
+        AutoChangeWallpaper();
+        EXPECT_EQ(1, g_app.settings.LastWpIn) << "wraps to itself";
+        EXPECT_EQ(device, g_app.graphics.Device) << "nothing is reloaded";
+        EXPECT_EQ(1000u + 180000u, g_app.switching.LastAutoChange);
+    }
+}
+
+TEST_F(LiveWallpaper, PickDuringScreenSaverFromShutdownLoadsFullScreenAndReturnsToShutdown)
+{
+    Command(IDM_SHUTDOWN);
+    ASSERT_TRUE(SwitchedOff(g_app.mode));
+    SendMessageW(g_app.shell.HostWindow, WM_SCREENSAVER, 0, 0);
+    ASSERT_TRUE(InScreenSaver(g_app.mode));
+    EXPECT_TRUE(IsWindowVisible(g_app.shell.HostWindow));
+    EXPECT_NE(nullptr, g_app.graphics.Device) << "the scene is shown full screen";
+    Frames(2);
+
+    Command(IDM_WALLPAPER_FIRST + 3);
+    EXPECT_TRUE(SwitchedOff(g_app.mode)) << "loaded in place, not resumed";
+    EXPECT_TRUE(InScreenSaver(g_app.mode));
+    EXPECT_EQ(Narrow(MenuWallpaper(4)), Narrow(g_app.CurrentWallpaperPath));
+    EXPECT_NE(nullptr, g_app.graphics.Device);
+    EXPECT_FALSE(shell_.LayeredAttributes().Layered);
+    Frames(2);
+
+    SendMessageW(g_app.shell.HostWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(InScreenSaver(g_app.mode));
+    EXPECT_TRUE(SwitchedOff(g_app.mode)) << "back to shutdown mode";
+    EXPECT_EQ(nullptr, g_app.graphics.Device);
+    EXPECT_FALSE(IsWindowVisible(g_app.shell.HostWindow));
+    EXPECT_FALSE(shell_.LayeredAttributes().Layered);
+}
+
+}  // namespace
