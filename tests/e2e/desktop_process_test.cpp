@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/program_messages.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
@@ -118,23 +119,23 @@ public:
         WNDCLASSW windowClass = {};
         windowClass.lpfnWndProc = Procedure;
         windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"WC_Driftglass";
+        windowClass.lpszClassName = ScreenSaverWindowClass;
         RegisterClassW(&windowClass);
-        window_ = CreateWindowExW(0, L"WC_Driftglass", L"Driftglass", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+        window_ = CreateWindowExW(0, ScreenSaverWindowClass, ScreenSaverWindowTitle, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
         notices_ = 0;
     }
     ~ScreenSaverWindow()
     {
         DestroyWindow(window_);
-        UnregisterClassW(L"WC_Driftglass", GetModuleHandleW(nullptr));
+        UnregisterClassW(ScreenSaverWindowClass, GetModuleHandleW(nullptr));
     }
     static int Notices() { return notices_; }
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        if (message == WM_USER + 33) {
+        if (message == WM_SCREENSAVER) {
             ++notices_;
             return 0;
         }
@@ -155,7 +156,7 @@ TEST_F(ProgramOverShell, ScreenSaverModeEndsOnRealMovementOrAKey)
         // it stays.
         ASSERT_TRUE(MoveCursorTo({400, 300}, 3000));
         // Sent, so it returns once the scene is up full screen.
-        SendMessageW(host, WM_USER + 33, 0, 0);
+        SendMessageW(host, WM_SCREENSAVER, 0, 0);
         ASSERT_TRUE(IsWindowVisible(host)) << "round " << round;
         EXPECT_TRUE(GetWindowLongW(host, GWL_EXSTYLE) & WS_EX_TOPMOST);
 
@@ -207,9 +208,9 @@ TEST_F(ProgramOverShell, ScreenSaverRequestDuringStartUpWaitsForItsEnd)
     ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", folder_, L""));
     boxes_.WatchProcess(program_.Id());
     HWND host = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (host = FindWindowW(L"WC_Skyvane", L"Skyvane")) != nullptr; }, 20000, 1));
+    ASSERT_TRUE(WaitFor([&] { return (host = FindWindowW(HostWindowClass, HostWindowTitle)) != nullptr; }, 20000, 1));
     DWORD_PTR answer = 0;
-    ASSERT_NE(0, SendMessageTimeoutW(host, WM_USER + 33, 0, 0, SMTO_NORMAL, 30000, &answer));
+    ASSERT_NE(0, SendMessageTimeoutW(host, WM_SCREENSAVER, 0, 0, SMTO_NORMAL, 30000, &answer));
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(host) && (GetWindowLongW(host, GWL_EXSTYLE) & WS_EX_TOPMOST); },
                         20000))
         << "full screen over everything once started";
@@ -221,10 +222,7 @@ TEST_F(ProgramOverShell, ScreenSaverRequestDuringStartUpWaitsForItsEnd)
 
 TEST_F(ProgramOverShell, StartSwitchedOffKeepsTheUsersColourThroughResumeShutdownAndExit)
 {
-    SetRegistryText(ProgramKey, L"Path", folder_);
-    ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", L"C:\\", L"-z"));
-    boxes_.WatchProcess(program_.Id());
-    HWND host = program_.WaitForHostWindow(20000);
+    HWND host = StartSwitchedOff(program_, boxes_, folder_);
     ASSERT_NE(nullptr, host);
     EXPECT_FALSE(shell_.LayeredAttributes().Layered) << "a start switched off leaves the desktop alone";
     EXPECT_EQ(UserColour, CurrentDesktop().Colour);
@@ -232,12 +230,12 @@ TEST_F(ProgramOverShell, StartSwitchedOffKeepsTheUsersColourThroughResumeShutdow
     // On, off and on again: the colour given back is the one the user had
     // when the program started, though the layer was never entered then.
     for (int round = 0; round < 2; ++round) {
-        PostMessageW(host, WM_COMMAND, 1004, 0);
+        PostMessageW(host, WM_COMMAND, IDM_SHUTDOWN, 0);
         ASSERT_TRUE(WaitFor([&] { return DesktopTaken(shell_); }, 15000)) << "round " << round << ": not resumed";
         ASSERT_TRUE(WaitFor([&] { return CurrentDesktop().Colour == KeyColour; }, 15000)) << "round " << round;
         if (round == 1)
             break;
-        PostMessageW(host, WM_COMMAND, 1004, 0);
+        PostMessageW(host, WM_COMMAND, IDM_SHUTDOWN, 0);
         ASSERT_TRUE(WaitFor([&] { return !shell_.LayeredAttributes().Layered; }, 15000)) << "not switched off";
         EXPECT_EQ(UserColour, CurrentDesktop().Colour) << "switched off after a start switched off";
     }
@@ -325,9 +323,7 @@ void WaitUntilLayered(const StandInShell& shell)
     WaitFor([&] { return shell.LayeredAttributes().Layered; }, 10000);
 }
 
-const UINT ScreenSaverMessage = WM_USER + 33;
-const UINT TrayMessage = WM_USER + 1;
-const WPARAM ScreenshotCommand = 1001, ShutdownCommand = 1004, ExitCommand = 1005, SecondWallpaperCommand = 1012;
+const WPARAM SecondWallpaperCommand = IDM_WALLPAPER_FIRST + 1;
 
 struct KillMoment {
     const char* Moment;
@@ -352,23 +348,23 @@ const KillMoment KillMoments[] = {
      }},
     {"while the camera moves to a stop", [](HWND host, const StandInShell& shell) {
          WaitUntilLayered(shell);
-         Send(host, TrayMessage, 0, WM_MBUTTONUP);
+         Send(host, WM_TRAYNOTIFY, 0, WM_MBUTTONUP);
          Sleep(300);
      }},
-    {"while it switches off", [](HWND host, const StandInShell&) { Post(host, WM_COMMAND, ShutdownCommand); }},
+    {"while it switches off", [](HWND host, const StandInShell&) { Post(host, WM_COMMAND, IDM_SHUTDOWN); }},
     {"switched off", [](HWND host, const StandInShell& shell) {
-         Post(host, WM_COMMAND, ShutdownCommand);
+         Post(host, WM_COMMAND, IDM_SHUTDOWN);
          WaitFor([&] { return !shell.LayeredAttributes().Layered; }, 10000);
      }},
     {"while it switches back on", [](HWND host, const StandInShell& shell) {
-         Post(host, WM_COMMAND, ShutdownCommand);
+         Post(host, WM_COMMAND, IDM_SHUTDOWN);
          WaitFor([&] { return !shell.LayeredAttributes().Layered; }, 10000);
-         Post(host, WM_COMMAND, ShutdownCommand);
+         Post(host, WM_COMMAND, IDM_SHUTDOWN);
      }},
     {"switched back on", [](HWND host, const StandInShell& shell) {
-         Post(host, WM_COMMAND, ShutdownCommand);
+         Post(host, WM_COMMAND, IDM_SHUTDOWN);
          WaitFor([&] { return !shell.LayeredAttributes().Layered; }, 10000);
-         Post(host, WM_COMMAND, ShutdownCommand);
+         Post(host, WM_COMMAND, IDM_SHUTDOWN);
          WaitUntilLayered(shell);
      }},
     {"during a wallpaper switch", [](HWND host, const StandInShell& shell) {
@@ -381,15 +377,15 @@ const KillMoment KillMoments[] = {
      }},
     {"as screen saver mode begins", [](HWND host, const StandInShell& shell) {
          WaitUntilLayered(shell);
-         Post(host, ScreenSaverMessage, 0);
+         Post(host, WM_SCREENSAVER, 0);
      }},
     {"in screen saver mode", [](HWND host, const StandInShell& shell) {
          WaitUntilLayered(shell);
-         Send(host, ScreenSaverMessage, 0);
+         Send(host, WM_SCREENSAVER, 0);
      }},
     {"as screen saver mode ends", [](HWND host, const StandInShell& shell) {
          WaitUntilLayered(shell);
-         Send(host, ScreenSaverMessage, 0);
+         Send(host, WM_SCREENSAVER, 0);
          Post(host, WM_KEYDOWN, VK_SPACE);
      }},
     {"while it reloads for a display change", [](HWND host, const StandInShell& shell) {
@@ -406,11 +402,11 @@ const KillMoment KillMoments[] = {
      }},
     {"while it takes a screenshot", [](HWND host, const StandInShell& shell) {
          WaitUntilLayered(shell);
-         Post(host, WM_COMMAND, ScreenshotCommand);
+         Post(host, WM_COMMAND, IDM_SCREENSHOT);
      }},
     {"while it exits", [](HWND host, const StandInShell& shell) {
          WaitUntilLayered(shell);
-         Post(host, WM_COMMAND, ExitCommand);
+         Post(host, WM_COMMAND, IDM_EXIT);
      }},
 };
 
@@ -462,9 +458,7 @@ TEST_F(ProgramOverShell, GuardAndProgramBothKilledTheNextStartGivesTheDesktopBac
     ASSERT_EQ(KeyColour, CurrentDesktop().Colour) << "nobody gave the desktop back";
 
     // Started switched off, so it does not take the desktop again itself.
-    SetRegistryText(ProgramKey, L"Path", folder_);
-    ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", L"C:\\", L"-z"));
-    ASSERT_NE(nullptr, program_.WaitForHostWindow(20000));
+    ASSERT_NE(nullptr, StartSwitchedOff(program_, boxes_, folder_));
     EXPECT_TRUE(WaitFor([&] { return DesktopGivenBack(shell_); }, 10000)) << "given back at the start";
     EXPECT_FALSE(RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour"));
     EXPECT_EQ(0u, program_.ExitThroughMenu(15000));
