@@ -20,6 +20,7 @@
 #include "packages/scene_switching.h"
 #include "render/graphics_device.h"
 #include "render/scene_drawing.h"
+#include "resources/program_messages.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_store.h"
 #include "tests/support/desktop_session.h"
@@ -477,7 +478,7 @@ TEST_F(LiveWallpaper, PickDuringScreenSaverFromShutdownLoadsFullScreenAndReturns
 {
     Command(IDM_SHUTDOWN);
     ASSERT_TRUE(g_app.desktop.ShutdownMode);
-    SendMessageW(g_app.shell.HostWindow, WM_USER + 33, 0, 0);
+    SendMessageW(g_app.shell.HostWindow, WM_SCREENSAVER, 0, 0);
     ASSERT_TRUE(g_app.shell.ScreenSaverMode);
     EXPECT_TRUE(IsWindowVisible(g_app.shell.HostWindow));
     EXPECT_NE(nullptr, g_app.graphics.Device) << "the scene is shown full screen";
