@@ -401,27 +401,25 @@ Missed FadeUnderWay()
 {
     // Alone, the picture is the shell's own drawing of it, before the
     // program removes it; in a frame of the scene it is the fade's.
+    const auto fadeFrame = [](double& share) {
+        const std::vector<DWORD> look = LookAtTheScreen();
+        share = ShareOfUsersPicture(look);
+        return share > 0 && ShareOfSceneBackground(look) > 0;
+    };
     double first = 0;
-    const bool shown = WaitFor(
-        [&] {
-            const std::vector<DWORD> look = LookAtTheScreen();
-            first = ShareOfUsersPicture(look);
-            return first > 0 && ShareOfSceneBackground(look) > 0;
-        },
-        10000, 1);
-    if (!shown)
+    if (!WaitFor([&] { return fadeFrame(first); }, 10000, 1))
         return "the user's picture never showed in a frame of the scene";
     double now = first;
-    WaitFor([&] { return (now = ShareOfUsersPicture(LookAtTheScreen())) != first; }, 5000, 1);
-    if (now == first || now == 0)
+    bool underWay = true;
+    const bool changed = WaitFor([&] { return !(underWay = fadeFrame(now)) || now != first; }, 5000, 1);
+    if (!changed || !underWay)
         return "the picture did not move before it was gone (share " + std::to_string(first) + " then " +
                std::to_string(now) + ")";
     return Missed();
 }
 
 // The scene's own frames: its background in view and nothing of the
-// user's picture. The first frame already has the fade's picture, so this
-// is after the fade.
+// user's picture.
 bool FadeOver()
 {
     return WaitFor(
@@ -432,6 +430,16 @@ bool FadeOver()
         20000, 20);
 }
 
+// Frames after the fade, seen to be this start's: before its first frame
+// the screen may still show the frames of the one before.
+Missed AfterTheFade()
+{
+    const Missed fade = FadeUnderWay();
+    if (!fade.empty())
+        return fade;
+    return Unless(FadeOver(), "the fade never ended");
+}
+
 // The camera turns also while the cursor is at an edge of the screen; once
 // the view holds still, the tray icon's middle click starts a move to the
 // next stop, and the view changes.
@@ -439,10 +447,11 @@ Missed CameraMoving(HWND host, const StandInShell& shell)
 {
     if (!WaitUntilLayered(shell))
         return "the desktop was never taken";
+    const Missed fade = AfterTheFade();
+    if (!fade.empty())
+        return fade;
     if (!MoveCursorTo({GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2}, 3000))
         return "the cursor did not stay in the middle";
-    if (!FadeOver())
-        return "the fade never ended";
     std::vector<DWORD> still = LookAtTheScreen();
     const bool held = WaitFor(
         [&] {
@@ -489,9 +498,9 @@ const KillMoment KillMoments[] = {
          return WaitUntilLayered(shell) ? FadeUnderWay() : Missed("the desktop taken");
      }},
     {"in a running frame", [](HWND host, const StandInShell& shell) {
-         const bool running = WaitUntilLayered(shell) && FadeOver();
+         const Missed running = WaitUntilLayered(shell) ? AfterTheFade() : Missed("the desktop taken");
          Send(host, WM_NULL, 0);
-         return Unless(running, "the scene's frames after the fade");
+         return running;
      }},
     {"while the camera moves to a stop", CameraMoving},
     {"while it switches off", [](HWND host, const StandInShell&) {
