@@ -24,7 +24,7 @@ public:
     bool Running() const;
     // The exit code, or STILL_ACTIVE when it has not ended in time.
     DWORD WaitForExit(DWORD timeoutMs);
-    // Its host window ("WC_Skyvane", "Skyvane"), once created; null on timeout.
+    // Its host window (HostWindowClass, HostWindowTitle), once created; null on timeout.
     HWND WaitForHostWindow(DWORD timeoutMs);
     // True once its host window has handled a message sent to it now, that
     // is, once its thread has come round to its messages.
