@@ -1,12 +1,27 @@
 // Small Windows-side helper for the benchmark script:
 //   bench_helper.exe cover          a plain window over the whole screen, until killed
-//   bench_helper.exe command ID     posts WM_COMMAND ID to the running Skyvane
+//   bench_helper.exe command NAME   posts the menu command NAME (shutdown, exit) to the running Skyvane
 //   bench_helper.exe wait-host MS   waits up to MS for Skyvane's host window; 0 when it is there
 #include <windows.h>
 
 #include <cwchar>
 
 #include "resources/program_messages.h"
+
+static const struct {
+    const wchar_t* Name;
+    UINT Command;
+} MenuCommands[] = {{L"shutdown", IDM_SHUTDOWN}, {L"exit", IDM_EXIT}};
+
+static int PostCommand(const wchar_t* name)
+{
+    HWND host = FindWindowW(HostWindowClass, HostWindowTitle);
+    for (const auto& command : MenuCommands) {
+        if (wcscmp(name, command.Name) == 0)
+            return host != nullptr && PostMessageW(host, WM_COMMAND, command.Command, 0) ? 0 : 1;
+    }
+    return 2;
+}
 
 static int Cover()
 {
@@ -31,10 +46,8 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc >= 2 && wcscmp(argv[1], L"cover") == 0)
         return Cover();
-    if (argc >= 3 && wcscmp(argv[1], L"command") == 0) {
-        HWND host = FindWindowW(HostWindowClass, HostWindowTitle);
-        return host != nullptr && PostMessageW(host, WM_COMMAND, wcstoul(argv[2], nullptr, 10), 0) ? 0 : 1;
-    }
+    if (argc >= 3 && wcscmp(argv[1], L"command") == 0)
+        return PostCommand(argv[2]);
     if (argc >= 3 && wcscmp(argv[1], L"wait-host") == 0) {
         const DWORD limit = wcstoul(argv[2], nullptr, 10);
         const DWORD start = GetTickCount();

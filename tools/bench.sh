@@ -98,10 +98,10 @@ cover=$!
 sleep 4   # the cover check runs every 51st frame
 read -r cov_cpu cov_wake < <(measure "$sky")
 kill "$cover" 2>/dev/null || true
-"$WINE64" "$build/tests/bench_helper.exe" command 1004
+"$WINE64" "$build/tests/bench_helper.exe" command shutdown
 sleep 3
 read -r off_cpu off_wake < <(measure "$sky")
-"$WINE64" "$build/tests/bench_helper.exe" command 1005
+"$WINE64" "$build/tests/bench_helper.exe" command exit
 wait "$sky" 2>/dev/null || true
 
 awk -v rc="$run_cpu" -v rw="$run_wake" -v rr="$run_rss" -v bc="$bare_cpu" -v br="$bare_rss" \

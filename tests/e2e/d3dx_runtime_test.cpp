@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "resources/program_messages.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/missing_dll.h"
 #include "tests/support/process_harness.h"
@@ -14,7 +15,7 @@ namespace {
 
 bool SkyvaneWindowExists()
 {
-    return FindWindowW(L"WC_Skyvane", L"Skyvane") != nullptr;
+    return FindWindowW(HostWindowClass, HostWindowTitle) != nullptr;
 }
 
 class D3dxRuntime : public ::testing::Test {

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "resources/program_messages.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/registry_fixture.h"
+#include "tests/support/scene_files.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/standin_shell.h"
 #include "tests/support/test_paths.h"
 
@@ -22,6 +25,42 @@ namespace {
 const COLORREF UserColour = RGB(30, 90, 150);
 const COLORREF KeyColour = RGB(0x22, 0x22, 0x22);
 const wchar_t SlideshowKey[] = L"Control Panel\\Personalization\\Desktop Slideshow";
+
+// The user's own wallpaper, where a test gives the user one: a picture in a
+// yellow that no scene here shows, so it can be told apart on the screen.
+bool ShowsUsersPicture(DWORD pixel)
+{
+    const DWORD red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+    return red > 180 && green > 140 && blue < 80;
+}
+
+// The middle of the screen, where the classic layer's frames show through
+// the stand-in's keyed background, away from its icons at the left.
+std::vector<DWORD> LookAtTheScreen()
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    const RECT middle = {width / 4, height / 4, width * 3 / 4, height * 3 / 4};
+    HDC screen = GetDC(nullptr);
+    const std::vector<DWORD> pixels = ReadPixels(screen, middle);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+double ShareOfUsersPicture(const std::vector<DWORD>& look)
+{
+    size_t count = 0;
+    for (DWORD pixel : look)
+        count += ShowsUsersPicture(pixel) ? 1 : 0;
+    return look.empty() ? 0.0 : static_cast<double>(count) / static_cast<double>(look.size());
+}
+
+// The cube scene's background, 210, 210, 210.
+double ShareOfSceneBackground(const std::vector<DWORD>& look)
+{
+    const auto background =
+        std::count_if(look.begin(), look.end(), [](DWORD pixel) { return (pixel & 0xFFFFFF) == 0xD2D2D2; });
+    return look.empty() ? 0.0 : static_cast<double>(background) / static_cast<double>(look.size());
+}
 
 class ProgramOverShell : public ::testing::Test {
 protected:
@@ -40,7 +79,17 @@ protected:
         program_.Kill();
         shell_.Stop();
         SetDesktopColour(UserColour);
+        SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(L""), SPIF_UPDATEINIFILE);
         ClearSkyvaneRegistry();
+    }
+    // Gives the user a picture of their own as the wallpaper; its path.
+    std::wstring GiveTheUserAPicture()
+    {
+        const std::wstring picture = MakeScratchFolder(L"users-picture") + L"\\Holiday.bmp";
+        WriteSolidBmp(picture, 64, 36, 250, 200, 0);
+        SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(picture.c_str()), SPIF_UPDATEINIFILE);
+        EXPECT_EQ(0, lstrcmpiW(picture.c_str(), CurrentDesktop().Wallpaper.c_str())) << "the user's picture is set";
+        return picture;
     }
     HWND StartProgram()
     {
@@ -118,23 +167,23 @@ public:
         WNDCLASSW windowClass = {};
         windowClass.lpfnWndProc = Procedure;
         windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"WC_Driftglass";
+        windowClass.lpszClassName = ScreenSaverWindowClass;
         RegisterClassW(&windowClass);
-        window_ = CreateWindowExW(0, L"WC_Driftglass", L"Driftglass", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+        window_ = CreateWindowExW(0, ScreenSaverWindowClass, ScreenSaverWindowTitle, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
         notices_ = 0;
     }
     ~ScreenSaverWindow()
     {
         DestroyWindow(window_);
-        UnregisterClassW(L"WC_Driftglass", GetModuleHandleW(nullptr));
+        UnregisterClassW(ScreenSaverWindowClass, GetModuleHandleW(nullptr));
     }
     static int Notices() { return notices_; }
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        if (message == WM_USER + 33) {
+        if (message == WM_SCREENSAVER) {
             ++notices_;
             return 0;
         }
@@ -155,7 +204,7 @@ TEST_F(ProgramOverShell, ScreenSaverModeEndsOnRealMovementOrAKey)
         // it stays.
         ASSERT_TRUE(MoveCursorTo({400, 300}, 3000));
         // Sent, so it returns once the scene is up full screen.
-        SendMessageW(host, WM_USER + 33, 0, 0);
+        SendMessageW(host, WM_SCREENSAVER, 0, 0);
         ASSERT_TRUE(IsWindowVisible(host)) << "round " << round;
         EXPECT_TRUE(GetWindowLongW(host, GWL_EXSTYLE) & WS_EX_TOPMOST);
 
@@ -207,12 +256,17 @@ TEST_F(ProgramOverShell, ScreenSaverRequestDuringStartUpWaitsForItsEnd)
     ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", folder_, L""));
     boxes_.WatchProcess(program_.Id());
     HWND host = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (host = FindWindowW(L"WC_Skyvane", L"Skyvane")) != nullptr; }, 20000, 1));
+    ASSERT_TRUE(WaitFor([&] { return (host = FindWindowW(HostWindowClass, HostWindowTitle)) != nullptr; }, 20000, 1));
     DWORD_PTR answer = 0;
-    ASSERT_NE(0, SendMessageTimeoutW(host, WM_USER + 33, 0, 0, SMTO_NORMAL, 30000, &answer));
+    ASSERT_NE(0, SendMessageTimeoutW(host, WM_SCREENSAVER, 0, 0, SMTO_NORMAL, 30000, &answer));
+    // Start-up ends by taking the desktop: not yet taken once the request
+    // has been answered, it came while start-up was running.
+    ASSERT_FALSE(shell_.LayeredAttributes().Layered) << "start-up was already over when the request came";
+    EXPECT_FALSE(IsWindowVisible(host)) << "taken up at once, in the middle of start-up";
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(host) && (GetWindowLongW(host, GWL_EXSTYLE) & WS_EX_TOPMOST); },
                         20000))
         << "full screen over everything once started";
+    EXPECT_TRUE(DesktopTaken(shell_)) << "with start-up run to its end";
     EXPECT_TRUE(program_.Answers(10000));
     EXPECT_TRUE(program_.Running());
     for (const SeenMessageBox& box : boxes_.Seen())
@@ -221,10 +275,7 @@ TEST_F(ProgramOverShell, ScreenSaverRequestDuringStartUpWaitsForItsEnd)
 
 TEST_F(ProgramOverShell, StartSwitchedOffKeepsTheUsersColourThroughResumeShutdownAndExit)
 {
-    SetRegistryText(ProgramKey, L"Path", folder_);
-    ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", L"C:\\", L"-z"));
-    boxes_.WatchProcess(program_.Id());
-    HWND host = program_.WaitForHostWindow(20000);
+    HWND host = StartSwitchedOff(program_, boxes_, folder_);
     ASSERT_NE(nullptr, host);
     EXPECT_FALSE(shell_.LayeredAttributes().Layered) << "a start switched off leaves the desktop alone";
     EXPECT_EQ(UserColour, CurrentDesktop().Colour);
@@ -232,12 +283,12 @@ TEST_F(ProgramOverShell, StartSwitchedOffKeepsTheUsersColourThroughResumeShutdow
     // On, off and on again: the colour given back is the one the user had
     // when the program started, though the layer was never entered then.
     for (int round = 0; round < 2; ++round) {
-        PostMessageW(host, WM_COMMAND, 1004, 0);
+        PostMessageW(host, WM_COMMAND, IDM_SHUTDOWN, 0);
         ASSERT_TRUE(WaitFor([&] { return DesktopTaken(shell_); }, 15000)) << "round " << round << ": not resumed";
         ASSERT_TRUE(WaitFor([&] { return CurrentDesktop().Colour == KeyColour; }, 15000)) << "round " << round;
         if (round == 1)
             break;
-        PostMessageW(host, WM_COMMAND, 1004, 0);
+        PostMessageW(host, WM_COMMAND, IDM_SHUTDOWN, 0);
         ASSERT_TRUE(WaitFor([&] { return !shell_.LayeredAttributes().Layered; }, 15000)) << "not switched off";
         EXPECT_EQ(UserColour, CurrentDesktop().Colour) << "switched off after a start switched off";
     }
@@ -294,8 +345,10 @@ bool DesktopGivenBack(const StandInShell& shell)
 TEST_F(ProgramOverShell, KilledWhileHoldingTheDesktopTheGuardGivesItBack)
 {
     SetRegistryText(L"Control Panel\\Desktop", L"WallpaperStyle", L"6");
+    const std::wstring picture = GiveTheUserAPicture();
     ASSERT_NE(nullptr, StartProgram());
     ASSERT_TRUE(WaitFor([&] { return GuardOf(program_.Id()) != 0; }, 10000)) << "a guard runs beside the program";
+    ASSERT_EQ("", Narrow(CurrentDesktop().Wallpaper)) << "the layer took the user's picture away";
     ASSERT_TRUE(shell_.LayeredAttributes().Layered);
     ASSERT_EQ(KeyColour, CurrentDesktop().Colour);
     EXPECT_TRUE(RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour")) << "the restore record";
@@ -305,7 +358,8 @@ TEST_F(ProgramOverShell, KilledWhileHoldingTheDesktopTheGuardGivesItBack)
         << "colour and a plain ProgMan back after the kill";
     EXPECT_TRUE(WaitFor([&] { return !RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour"); }, 5000))
         << "the record is gone once the desktop is back";
-    EXPECT_EQ("", Narrow(CurrentDesktop().Wallpaper)) << "the wallpaper the user had (none)";
+    EXPECT_EQ(0, lstrcmpiW(picture.c_str(), CurrentDesktop().Wallpaper.c_str()))
+        << "the user's picture back, not " << Narrow(CurrentDesktop().Wallpaper);
     EXPECT_EQ("6", Narrow(RegistryText(L"Control Panel\\Desktop", L"WallpaperStyle"))) << "the user's layout value";
 }
 
@@ -320,97 +374,206 @@ void Send(HWND host, UINT message, WPARAM wParam, LPARAM lParam = 0)
     SendMessageTimeoutW(host, message, wParam, lParam, SMTO_NORMAL, 15000, &answer);
 }
 
-void WaitUntilLayered(const StandInShell& shell)
+bool WaitUntilLayered(const StandInShell& shell)
 {
-    WaitFor([&] { return shell.LayeredAttributes().Layered; }, 10000);
+    return WaitFor([&] { return shell.LayeredAttributes().Layered; }, 10000);
 }
 
-const UINT ScreenSaverMessage = WM_USER + 33;
-const UINT TrayMessage = WM_USER + 1;
-const WPARAM ScreenshotCommand = 1001, ShutdownCommand = 1004, ExitCommand = 1005, SecondWallpaperCommand = 1012;
+bool WaitUntilPlain(const StandInShell& shell)
+{
+    return WaitFor([&] { return !shell.LayeredAttributes().Layered; }, 10000);
+}
+
+const WPARAM SecondWallpaperCommand = IDM_WALLPAPER_FIRST + 1;
+
+// What the way to a moment missed; empty once the moment is seen.
+using Missed = std::string;
+
+Missed Unless(bool seen, const char* missed)
+{
+    return seen ? Missed() : Missed(missed);
+}
+
+// The fade begins with the user's old picture over most of the view and
+// shrinks it away in about two seconds: it shows on the screen, and a later
+// look shows it moved, not yet gone.
+Missed FadeUnderWay()
+{
+    // Alone, the picture is the shell's own drawing of it, before the
+    // program removes it; in a frame of the scene it is the fade's.
+    const auto fadeFrame = [](double& share) {
+        const std::vector<DWORD> look = LookAtTheScreen();
+        share = ShareOfUsersPicture(look);
+        return share > 0 && ShareOfSceneBackground(look) > 0;
+    };
+    double first = 0;
+    if (!WaitFor([&] { return fadeFrame(first); }, 10000, 1))
+        return "the user's picture never showed in a frame of the scene";
+    double now = first;
+    bool underWay = true;
+    const bool changed = WaitFor([&] { return !(underWay = fadeFrame(now)) || now != first; }, 5000, 1);
+    if (!changed || !underWay)
+        return "the picture did not move before it was gone (share " + std::to_string(first) + " then " +
+               std::to_string(now) + ")";
+    return Missed();
+}
+
+// The scene's own frames: its background in view and nothing of the
+// user's picture.
+bool FadeOver()
+{
+    return WaitFor(
+        [] {
+            const std::vector<DWORD> look = LookAtTheScreen();
+            return ShareOfUsersPicture(look) == 0 && ShareOfSceneBackground(look) > 0.1;
+        },
+        20000, 20);
+}
+
+// Frames after the fade, seen to be this start's: before its first frame
+// the screen may still show the frames of the one before.
+Missed AfterTheFade()
+{
+    const Missed fade = FadeUnderWay();
+    if (!fade.empty())
+        return fade;
+    return Unless(FadeOver(), "the fade never ended");
+}
+
+// The camera turns also while the cursor is at an edge of the screen; once
+// the view holds still, the tray icon's middle click starts a move to the
+// next stop, and the view changes.
+Missed CameraMoving(HWND host, const StandInShell& shell)
+{
+    if (!WaitUntilLayered(shell))
+        return "the desktop was never taken";
+    const Missed fade = AfterTheFade();
+    if (!fade.empty())
+        return fade;
+    if (!MoveCursorTo({GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2}, 3000))
+        return "the cursor did not stay in the middle";
+    std::vector<DWORD> still = LookAtTheScreen();
+    const bool held = WaitFor(
+        [&] {
+            const std::vector<DWORD> again = LookAtTheScreen();
+            const bool same = again == still;
+            still = again;
+            return same;
+        },
+        10000, 100);
+    if (!held)
+        return "the view never held still";
+    Send(host, WM_TRAYNOTIFY, 0, WM_MBUTTONUP);
+    return Unless(WaitFor([&] { return LookAtTheScreen() != still; }, 10000, 1),
+                  "the view did not change after the middle click");
+}
+
+// A request during start-up is taken up once start-up is over.
+bool ShownFullScreen(HWND host)
+{
+    return WaitFor([&] { return IsWindowVisible(host) && (GetWindowLongW(host, GWL_EXSTYLE) & WS_EX_TOPMOST); },
+                   20000);
+}
 
 struct KillMoment {
     const char* Moment;
-    void (*Reach)(HWND host, const StandInShell& shell);
+    Missed (*Reach)(HWND host, const StandInShell& shell);
 };
 
 // From its first window to its exit: start-up, the fade, running frames,
 // shutdown mode, a wallpaper switch, screen saver mode and the notices that
 // change what it does.
 const KillMoment KillMoments[] = {
-    {"as its window appears", [](HWND, const StandInShell&) {}},
-    {"while it starts up", [](HWND, const StandInShell&) { Sleep(150); }},
-    {"as it takes the desktop", [](HWND, const StandInShell& shell) { WaitUntilLayered(shell); }},
+    {"as its window appears", [](HWND, const StandInShell&) { return Missed(); }},
+    {"while it starts up", [](HWND, const StandInShell& shell) {
+         // The settings are read and stored before the desktop is taken.
+         const bool read = WaitFor([] { return RegistryValueExists(ProgramKey, L"PathToLastWp"); }, 20000, 1);
+         return Unless(read && !shell.LayeredAttributes().Layered,
+                       "its settings stored while the desktop was still the user's");
+     }},
+    {"as it takes the desktop", [](HWND, const StandInShell& shell) {
+         return Unless(WaitUntilLayered(shell), "the desktop taken");
+     }},
     {"during the fade", [](HWND, const StandInShell& shell) {
-         WaitUntilLayered(shell);
-         Sleep(200);
+         return WaitUntilLayered(shell) ? FadeUnderWay() : Missed("the desktop taken");
      }},
     {"in a running frame", [](HWND host, const StandInShell& shell) {
-         WaitUntilLayered(shell);
-         PumpMessagesFor(1500);
+         const Missed running = WaitUntilLayered(shell) ? AfterTheFade() : Missed("the desktop taken");
          Send(host, WM_NULL, 0);
+         return running;
      }},
-    {"while the camera moves to a stop", [](HWND host, const StandInShell& shell) {
-         WaitUntilLayered(shell);
-         Send(host, TrayMessage, 0, WM_MBUTTONUP);
-         Sleep(300);
+    {"while the camera moves to a stop", CameraMoving},
+    {"while it switches off", [](HWND host, const StandInShell&) {
+         Post(host, WM_COMMAND, IDM_SHUTDOWN);
+         return Missed();
      }},
-    {"while it switches off", [](HWND host, const StandInShell&) { Post(host, WM_COMMAND, ShutdownCommand); }},
     {"switched off", [](HWND host, const StandInShell& shell) {
-         Post(host, WM_COMMAND, ShutdownCommand);
-         WaitFor([&] { return !shell.LayeredAttributes().Layered; }, 10000);
+         Post(host, WM_COMMAND, IDM_SHUTDOWN);
+         return Unless(WaitUntilPlain(shell), "the desktop given back");
      }},
     {"while it switches back on", [](HWND host, const StandInShell& shell) {
-         Post(host, WM_COMMAND, ShutdownCommand);
-         WaitFor([&] { return !shell.LayeredAttributes().Layered; }, 10000);
-         Post(host, WM_COMMAND, ShutdownCommand);
+         Post(host, WM_COMMAND, IDM_SHUTDOWN);
+         const bool off = WaitUntilPlain(shell);
+         Post(host, WM_COMMAND, IDM_SHUTDOWN);
+         return Unless(off, "the desktop given back");
      }},
     {"switched back on", [](HWND host, const StandInShell& shell) {
-         Post(host, WM_COMMAND, ShutdownCommand);
-         WaitFor([&] { return !shell.LayeredAttributes().Layered; }, 10000);
-         Post(host, WM_COMMAND, ShutdownCommand);
-         WaitUntilLayered(shell);
+         Post(host, WM_COMMAND, IDM_SHUTDOWN);
+         const bool off = WaitUntilPlain(shell);
+         Post(host, WM_COMMAND, IDM_SHUTDOWN);
+         return Unless(off && WaitUntilLayered(shell), "the desktop given back and taken again");
      }},
     {"during a wallpaper switch", [](HWND host, const StandInShell& shell) {
-         WaitUntilLayered(shell);
+         const bool taken = WaitUntilLayered(shell);
          Post(host, WM_COMMAND, SecondWallpaperCommand);
+         return Unless(taken, "the desktop taken");
      }},
     {"after a wallpaper switch", [](HWND host, const StandInShell& shell) {
-         WaitUntilLayered(shell);
+         const bool taken = WaitUntilLayered(shell);
          Send(host, WM_COMMAND, SecondWallpaperCommand);
+         return Unless(taken, "the desktop taken");
      }},
     {"as screen saver mode begins", [](HWND host, const StandInShell& shell) {
-         WaitUntilLayered(shell);
-         Post(host, ScreenSaverMessage, 0);
+         const bool taken = WaitUntilLayered(shell);
+         Post(host, WM_SCREENSAVER, 0);
+         return Unless(taken, "the desktop taken");
      }},
     {"in screen saver mode", [](HWND host, const StandInShell& shell) {
-         WaitUntilLayered(shell);
-         Send(host, ScreenSaverMessage, 0);
+         const bool taken = WaitUntilLayered(shell);
+         Send(host, WM_SCREENSAVER, 0);
+         return Unless(taken && ShownFullScreen(host), "the host window up full screen");
      }},
     {"as screen saver mode ends", [](HWND host, const StandInShell& shell) {
-         WaitUntilLayered(shell);
-         Send(host, ScreenSaverMessage, 0);
+         const bool taken = WaitUntilLayered(shell);
+         Send(host, WM_SCREENSAVER, 0);
+         const bool shown = ShownFullScreen(host);
          Post(host, WM_KEYDOWN, VK_SPACE);
+         return Unless(taken && shown, "the host window up full screen");
      }},
     {"while it reloads for a display change", [](HWND host, const StandInShell& shell) {
-         WaitUntilLayered(shell);
+         const bool taken = WaitUntilLayered(shell);
          Post(host, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 720));
+         return Unless(taken, "the desktop taken");
      }},
     {"as the session locks", [](HWND host, const StandInShell& shell) {
-         WaitUntilLayered(shell);
+         const bool taken = WaitUntilLayered(shell);
          Post(host, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK);
+         return Unless(taken, "the desktop taken");
      }},
     {"after a power status notice", [](HWND host, const StandInShell& shell) {
-         WaitUntilLayered(shell);
+         const bool taken = WaitUntilLayered(shell);
          Send(host, WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE);
+         return Unless(taken, "the desktop taken");
      }},
     {"while it takes a screenshot", [](HWND host, const StandInShell& shell) {
-         WaitUntilLayered(shell);
-         Post(host, WM_COMMAND, ScreenshotCommand);
+         const bool taken = WaitUntilLayered(shell);
+         Post(host, WM_COMMAND, IDM_SCREENSHOT);
+         return Unless(taken, "the desktop taken");
      }},
     {"while it exits", [](HWND host, const StandInShell& shell) {
-         WaitUntilLayered(shell);
-         Post(host, WM_COMMAND, ExitCommand);
+         const bool taken = WaitUntilLayered(shell);
+         Post(host, WM_COMMAND, IDM_EXIT);
+         return Unless(taken, "the desktop taken");
      }},
 };
 
@@ -420,15 +583,19 @@ TEST_F(ProgramOverShell, KilledAtAnyMomentTheDesktopComesBack)
 {
     folder_ = MakeInstallFolder(L"kill-moments", {{L"cube.skvw", L"Cube\\Cube.skvw"}, {L"cube.skvw", L"Other\\Cube.skvw"}});
     SetRegistryText(L"Control Panel\\Desktop", L"WallpaperStyle", L"6");
+    const std::wstring picture = GiveTheUserAPicture();
     for (const KillMoment& moment : KillMoments) {
         for (const bool fromLinux : {false, true}) {
             const std::string at = std::string(moment.Moment) + (fromLinux ? ", SIGKILL" : ", TerminateProcess");
             SetDesktopColour(UserColour);
+            // So that this start's reading of the settings can be seen.
+            DeleteRegistryValue(ProgramKey, L"PathToLastWp");
             ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", folder_, L"")) << at;
             boxes_.WatchProcess(program_.Id());
             HWND host = program_.WaitForHostWindow(20000);
             ASSERT_NE(nullptr, host) << at;
-            moment.Reach(host, shell_);
+            const Missed missed = moment.Reach(host, shell_);
+            EXPECT_EQ("", missed) << "killed " << at << ": the moment was not seen";
             if (fromLinux) {
                 EXPECT_TRUE(program_.KillLinuxProcess() || !program_.Running()) << at << ": the Linux process killed";
             }
@@ -439,8 +606,10 @@ TEST_F(ProgramOverShell, KilledAtAnyMomentTheDesktopComesBack)
             EXPECT_FALSE(RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour")) << at;
             // Asked of a fresh process, which a busy machine may fail to start in time once.
             std::wstring wallpaper;
-            EXPECT_TRUE(WaitFor([&] { return (wallpaper = CurrentDesktop().Wallpaper).empty(); }, 10000))
-                << at << ": the wallpaper the user had (none), not " << Narrow(wallpaper);
+            EXPECT_TRUE(WaitFor(
+                [&] { return lstrcmpiW((wallpaper = CurrentDesktop().Wallpaper).c_str(), picture.c_str()) == 0; },
+                10000))
+                << at << ": the user's picture, not " << Narrow(wallpaper);
             EXPECT_EQ("6", Narrow(RegistryText(L"Control Panel\\Desktop", L"WallpaperStyle"))) << at;
             for (const SeenMessageBox& box : boxes_.Seen())
                 ADD_FAILURE() << at << ": a box \"" << Narrow(box.Caption) << "\": " << Narrow(box.Text);
@@ -462,9 +631,7 @@ TEST_F(ProgramOverShell, GuardAndProgramBothKilledTheNextStartGivesTheDesktopBac
     ASSERT_EQ(KeyColour, CurrentDesktop().Colour) << "nobody gave the desktop back";
 
     // Started switched off, so it does not take the desktop again itself.
-    SetRegistryText(ProgramKey, L"Path", folder_);
-    ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", L"C:\\", L"-z"));
-    ASSERT_NE(nullptr, program_.WaitForHostWindow(20000));
+    ASSERT_NE(nullptr, StartSwitchedOff(program_, boxes_, folder_));
     EXPECT_TRUE(WaitFor([&] { return DesktopGivenBack(shell_); }, 10000)) << "given back at the start";
     EXPECT_FALSE(RegistryValueExists(L"Software\\Skyvane\\Restore", L"DesktopColour"));
     EXPECT_EQ(0u, program_.ExitThroughMenu(15000));

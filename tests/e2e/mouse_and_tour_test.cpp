@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/program_messages.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
@@ -443,7 +444,7 @@ TEST_F(FirstStartTour, GoesQuicklyRoundTheStopsThenSwitchesTheWallpaperOff)
     EXPECT_EQ(0, StopInPicture(SnapshotPath())) << "the snapshot shows stop 0's caption";
     EXPECT_FALSE(shell.LayeredAttributes().Layered);
     // Switched off, not ended: the shutdown toggle brings the wallpaper back.
-    PostMessageW(host, WM_COMMAND, 1004, 0);
+    PostMessageW(host, WM_COMMAND, IDM_SHUTDOWN, 0);
     EXPECT_TRUE(WaitFor([&] { return Keyed(shell.LayeredAttributes()); }, 15000)) << "not in shutdown mode";
 
     EXPECT_EQ(0u, program.ExitThroughMenu(15000));

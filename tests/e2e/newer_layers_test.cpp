@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/program_messages.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
@@ -160,7 +161,7 @@ protected:
     void ExpectPlaced(const LayerCase& layer, HWND window)
     {
         ASSERT_NE(nullptr, window) << layer.Name << ": one window of the program in the shell's tree";
-        EXPECT_EQ("WC_SkyvaneWallpaper", ClassOf(window)) << layer.Name;
+        EXPECT_EQ(Narrow(WallpaperWindowClass), ClassOf(window)) << layer.Name;
         EXPECT_TRUE(IsWindowVisible(window)) << layer.Name;
         EXPECT_TRUE(GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) << layer.Name;
         RECT rect = {};
@@ -234,14 +235,14 @@ TEST_F(ProgramInNewerLayer, ShutdownModeTakesTheWindowAwayAndResumePutsItBack)
         ASSERT_NE(nullptr, host) << layer.Name;
         ASSERT_NE(nullptr, ProgramWindowInShell()) << layer.Name;
 
-        PostMessageW(host, WM_COMMAND, 1004, 0);
+        PostMessageW(host, WM_COMMAND, IDM_SHUTDOWN, 0);
         ASSERT_TRUE(WaitFor([&] { return ProgramWindowsInShell().empty(); }, 15000))
             << layer.Name << ": the window goes with shutdown mode";
         ASSERT_TRUE(program_.Answers(15000)) << layer.Name;
         ExpectUsersDesktop(layer.Name);
         ExpectSnapshotAsWallpaper(layer.Name);
 
-        PostMessageW(host, WM_COMMAND, 1004, 0);
+        PostMessageW(host, WM_COMMAND, IDM_SHUTDOWN, 0);
         ASSERT_TRUE(WaitFor([&] { return ProgramWindowInShell() != nullptr; }, 15000)) << layer.Name << ": resumed";
         ASSERT_TRUE(program_.Answers(15000)) << layer.Name;
         ExpectPlaced(layer, ProgramWindowInShell());

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "resources/program_messages.h"
+#include "settings/options_rules.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/options_dialog_driver.h"
@@ -18,7 +20,6 @@ namespace {
 
 const wchar_t RunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const wchar_t DesktopKey[] = L"Control Panel\\Desktop";
-const UINT OptionsCommand = 1002;
 
 class OptionsDialogProcess : public ::testing::Test {
 protected:
@@ -38,18 +39,21 @@ protected:
     // Switched off ("-z") or rendering (no argument).
     void Start(SkyvaneProcess& program, const wchar_t* arguments)
     {
-        const bool switchedOff = arguments[0] != L'\0';
-        // Start-up is over once the program has stored the wallpaper again.
-        DeleteRegistryValue(ProgramKey, L"PathToLastWp");
-        ASSERT_TRUE(program.Start(folder_ + L"\\Skyvane.exe", switchedOff ? L"C:\\" : folder_, arguments));
-        boxes_.WatchProcess(program.Id());
-        host_ = program.WaitForHostWindow(20000);
+        if (arguments[0] != L'\0') {
+            host_ = StartSwitchedOff(program, boxes_, folder_);
+        } else {
+            // Start-up is over once the program has stored the wallpaper again.
+            DeleteRegistryValue(ProgramKey, L"PathToLastWp");
+            ASSERT_TRUE(program.Start(folder_ + L"\\Skyvane.exe", folder_, arguments));
+            boxes_.WatchProcess(program.Id());
+            host_ = program.WaitForHostWindow(20000);
+        }
         ASSERT_NE(nullptr, host_);
         ASSERT_TRUE(program.WaitUntilStarted(20000));
     }
     HWND Open(SkyvaneProcess& program)
     {
-        SendMessageW(host_, WM_COMMAND, OptionsCommand, 0);
+        SendMessageW(host_, WM_COMMAND, IDM_OPTIONS, 0);
         return WaitForOptionsDialog(program.Id(), 10000);
     }
 
@@ -64,7 +68,7 @@ TEST_F(OptionsDialogProcess, OpensOnceCentredAndTranslucentWithTheTemplatesContr
     ASSERT_NO_FATAL_FAILURE(Start(program, L"-z"));
     HWND dialog = Open(program);
     ASSERT_NE(nullptr, dialog);
-    SendMessageW(host_, WM_COMMAND, OptionsCommand, 0);
+    SendMessageW(host_, WM_COMMAND, IDM_OPTIONS, 0);
     EXPECT_EQ(1, CountOptionsDialogs(program.Id())) << "a second command opens no second dialog";
 
     const LONG style = GetWindowLongW(dialog, GWL_STYLE);
@@ -90,21 +94,21 @@ TEST_F(OptionsDialogProcess, OpensOnceCentredAndTranslucentWithTheTemplatesContr
         LONG Kind;  // the button or list style, or -1
         bool Visible;
     } controls[] = {
-        {1021, L"Button", BS_PUSHBUTTON, true},   {1022, L"Button", BS_PUSHBUTTON, true},
-        {1001, L"Button", BS_GROUPBOX, true},     {1002, L"Button", BS_AUTOCHECKBOX, true},
-        {1003, L"Button", BS_AUTOCHECKBOX, true}, {1007, L"Button", BS_GROUPBOX, true},
-        {1004, L"Button", BS_AUTOCHECKBOX, true}, {1008, L"Button", BS_AUTOCHECKBOX, true},
-        {1005, L"Static", -1, true},              {1011, L"Button", BS_GROUPBOX, true},
-        {1012, L"Button", BS_AUTOCHECKBOX, true}, {1013, L"Button", BS_AUTOCHECKBOX, true},
-        {1014, L"Button", BS_AUTOCHECKBOX, true}, {1017, L"Button", BS_GROUPBOX, true},
-        {1015, L"Button", BS_AUTOCHECKBOX, true}, {1016, L"Button", BS_AUTOCHECKBOX, true},
-        {1019, L"Button", BS_AUTOCHECKBOX, true}, {1020, L"Button", BS_AUTOCHECKBOX, true},
-        {1024, L"ComboBox", CBS_DROPDOWNLIST, true}, {1025, L"ComboBox", CBS_DROPDOWNLIST, true},
-        {1026, L"ComboBox", CBS_DROPDOWNLIST, true}, {1027, L"ComboBox", CBS_DROPDOWNLIST, true},
-        {1006, L"Button", BS_AUTOCHECKBOX, true}, {1009, L"Button", BS_AUTOCHECKBOX, true},
-        {1010, L"Button", BS_PUSHBUTTON, true},   {1040, L"ComboBox", CBS_DROPDOWNLIST, false},
-        {1041, L"ComboBox", CBS_DROPDOWNLIST, false}, {1043, L"ComboBox", CBS_DROPDOWNLIST, false},
-        {1018, L"Static", -1, true},
+        {IDC_DEFAULT, L"Button", BS_PUSHBUTTON, true},   {IDC_EXIT, L"Button", BS_PUSHBUTTON, true},
+        {IDC_WINDOWS_GROUP, L"Button", BS_GROUPBOX, true},     {IDC_STARTUP, L"Button", BS_AUTOCHECKBOX, true},
+        {IDC_START_SWITCHED_OFF, L"Button", BS_AUTOCHECKBOX, true}, {IDC_WALLPAPERS_GROUP, L"Button", BS_GROUPBOX, true},
+        {IDC_SLOW_DOWN, L"Button", BS_AUTOCHECKBOX, true}, {IDC_AUTO_CHANGE, L"Button", BS_AUTOCHECKBOX, true},
+        {IDC_LANGUAGE_LABEL, L"Static", -1, true},              {IDC_CAMERA_GROUP, L"Button", BS_GROUPBOX, true},
+        {IDC_CAMERA_CHANGE, L"Button", BS_AUTOCHECKBOX, true}, {IDC_BORDER_ROTATE, L"Button", BS_AUTOCHECKBOX, true},
+        {IDC_CURSOR_ROTATE, L"Button", BS_AUTOCHECKBOX, true}, {IDC_GRAPHICS_GROUP, L"Button", BS_GROUPBOX, true},
+        {IDC_EYES, L"Button", BS_AUTOCHECKBOX, true}, {IDC_ZOOM, L"Button", BS_AUTOCHECKBOX, true},
+        {IDC_MESH_MODE, L"Button", BS_AUTOCHECKBOX, true}, {IDC_SHOW_FPS, L"Button", BS_AUTOCHECKBOX, true},
+        {IDC_LANGUAGE_LIST, L"ComboBox", CBS_DROPDOWNLIST, true}, {IDC_AUTO_CHANGE_LIST, L"ComboBox", CBS_DROPDOWNLIST, true},
+        {IDC_CAMERA_LIST, L"ComboBox", CBS_DROPDOWNLIST, true}, {IDC_QUALITY_LIST, L"ComboBox", CBS_DROPDOWNLIST, true},
+        {IDC_SCREENSAVER, L"Button", BS_AUTOCHECKBOX, true}, {IDC_CAPTIONS, L"Button", BS_AUTOCHECKBOX, true},
+        {IDC_FONT, L"Button", BS_PUSHBUTTON, true},   {IDC_FONT_LIST, L"ComboBox", CBS_DROPDOWNLIST, false},
+        {IDC_COLOUR_LIST, L"ComboBox", CBS_DROPDOWNLIST, false}, {IDC_SIZE_LIST, L"ComboBox", CBS_DROPDOWNLIST, false},
+        {IDC_QUALITY_LABEL, L"Static", -1, true},
     };
     for (const auto& c : controls) {
         HWND control = GetDlgItem(dialog, c.Id);
@@ -119,10 +123,10 @@ TEST_F(OptionsDialogProcess, OpensOnceCentredAndTranslucentWithTheTemplatesContr
         EXPECT_EQ(c.Visible, IsControlVisible(dialog, c.Id)) << c.Id;
     }
     EXPECT_EQ(L"Options", WindowText(dialog));
-    EXPECT_EQ(9, ListItemCount(dialog, 1024));
-    EXPECT_EQ(3, ListItemCount(dialog, 1027)) << "switched off, every quality is offered";
+    EXPECT_EQ(9, ListItemCount(dialog, IDC_LANGUAGE_LIST));
+    EXPECT_EQ(3, ListItemCount(dialog, IDC_QUALITY_LIST)) << "switched off, every quality is offered";
 
-    ClickControl(dialog, 1022);
+    ClickControl(dialog, IDC_EXIT);
     EXPECT_FALSE(IsWindow(dialog)) << "Exit closes it";
     dialog = Open(program);
     ASSERT_NE(nullptr, dialog) << "and the command opens it again";
@@ -140,26 +144,26 @@ TEST_F(OptionsDialogProcess, AutostartBoxesWriteTheRunValueTheMomentTheyChange)
     HWND dialog = Open(program);
     ASSERT_NE(nullptr, dialog);
     const std::wstring command = L"\"" + folder_ + L"\\Skyvane.exe\"";
-    EXPECT_FALSE(IsControlEnabled(dialog, 1003)) << "off without autostart";
+    EXPECT_FALSE(IsControlEnabled(dialog, IDC_START_SWITCHED_OFF)) << "off without autostart";
 
-    ClickControl(dialog, 1002);
+    ClickControl(dialog, IDC_STARTUP);
     EXPECT_EQ(command + L" -z", RegistryText(RunKey, L"Skyvane"));
-    EXPECT_TRUE(IsControlChecked(dialog, 1003));
-    EXPECT_TRUE(IsControlEnabled(dialog, 1003));
-    ClickControl(dialog, 1003);
+    EXPECT_TRUE(IsControlChecked(dialog, IDC_START_SWITCHED_OFF));
+    EXPECT_TRUE(IsControlEnabled(dialog, IDC_START_SWITCHED_OFF));
+    ClickControl(dialog, IDC_START_SWITCHED_OFF);
     EXPECT_EQ(command + L" -a", RegistryText(RunKey, L"Skyvane"));
-    ClickControl(dialog, 1003);
+    ClickControl(dialog, IDC_START_SWITCHED_OFF);
     EXPECT_EQ(command + L" -z", RegistryText(RunKey, L"Skyvane"));
-    ClickControl(dialog, 1002);
+    ClickControl(dialog, IDC_STARTUP);
     EXPECT_FALSE(RegistryValueExists(RunKey, L"Skyvane"));
-    EXPECT_FALSE(IsControlChecked(dialog, 1003));
-    EXPECT_FALSE(IsControlEnabled(dialog, 1003));
+    EXPECT_FALSE(IsControlChecked(dialog, IDC_START_SWITCHED_OFF));
+    EXPECT_FALSE(IsControlEnabled(dialog, IDC_START_SWITCHED_OFF));
 
     // A Run key that cannot be opened: the box goes back, nothing changes.
     ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyW(HKEY_CURRENT_USER, RunKey));
-    ClickControl(dialog, 1002);
-    EXPECT_FALSE(IsControlChecked(dialog, 1002));
-    EXPECT_FALSE(IsControlEnabled(dialog, 1003));
+    ClickControl(dialog, IDC_STARTUP);
+    EXPECT_FALSE(IsControlChecked(dialog, IDC_STARTUP));
+    EXPECT_FALSE(IsControlEnabled(dialog, IDC_START_SWITCHED_OFF));
     EXPECT_FALSE(RegistryValueExists(RunKey, L"Skyvane"));
     HKEY run = nullptr;
     RegCreateKeyExW(HKEY_CURRENT_USER, RunKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &run, nullptr);
@@ -184,16 +188,16 @@ TEST_F(OptionsDialogProcess, ScreenSaverBoxRegistersTheScreenSaverOnlyWhenItIsIn
     ASSERT_NO_FATAL_FAILURE(Start(program, L"-z"));
     HWND dialog = Open(program);
     ASSERT_NE(nullptr, dialog);
-    ClickControl(dialog, 1006);
-    EXPECT_FALSE(IsControlChecked(dialog, 1006)) << "no Driftglass.scr in the system folder";
+    ClickControl(dialog, IDC_SCREENSAVER);
+    EXPECT_FALSE(IsControlChecked(dialog, IDC_SCREENSAVER)) << "no Driftglass.scr in the system folder";
     EXPECT_FALSE(RegistryValueExists(DesktopKey, L"SCRNSAVE.EXE"));
     EXPECT_EQ(L"0", RegistryText(DesktopKey, L"ScreenSaveActive"));
 
     CopyFileOrFail(DriftglassScrPath(), installed);
     wchar_t shortPath[MAX_PATH] = {};
     ASSERT_NE(0u, GetShortPathNameW(installed.c_str(), shortPath, MAX_PATH));
-    ClickControl(dialog, 1006);
-    EXPECT_TRUE(IsControlChecked(dialog, 1006));
+    ClickControl(dialog, IDC_SCREENSAVER);
+    EXPECT_TRUE(IsControlChecked(dialog, IDC_SCREENSAVER));
     EXPECT_EQ(std::wstring(shortPath), RegistryText(DesktopKey, L"SCRNSAVE.EXE"));
     EXPECT_EQ(L"1", RegistryText(DesktopKey, L"ScreenSaveActive"));
     EXPECT_EQ(0u, program.ExitThroughMenu(15000));
@@ -203,8 +207,8 @@ TEST_F(OptionsDialogProcess, ScreenSaverBoxRegistersTheScreenSaverOnlyWhenItIsIn
     ASSERT_NO_FATAL_FAILURE(Start(again, L"-z"));
     dialog = Open(again);
     ASSERT_NE(nullptr, dialog);
-    EXPECT_TRUE(IsControlChecked(dialog, 1006));
-    ClickControl(dialog, 1006);
+    EXPECT_TRUE(IsControlChecked(dialog, IDC_SCREENSAVER));
+    ClickControl(dialog, IDC_SCREENSAVER);
     EXPECT_FALSE(RegistryValueExists(DesktopKey, L"SCRNSAVE.EXE"));
     EXPECT_EQ(L"1", RegistryText(DesktopKey, L"ScreenSaveActive")) << "only the choice of screen saver goes";
     EXPECT_EQ(0u, again.ExitThroughMenu(15000));
@@ -227,11 +231,11 @@ TEST_F(OptionsDialogProcess, ShowFpsTickedWhileSwitchedOffShowsTheOverlayAfterTh
     ASSERT_NO_FATAL_FAILURE(Start(program, L"-z"));
     HWND dialog = Open(program);
     ASSERT_NE(nullptr, dialog);
-    ClickControl(dialog, 1020);
-    ClickControl(dialog, 1022);
+    ClickControl(dialog, IDC_SHOW_FPS);
+    ClickControl(dialog, IDC_EXIT);
     ASSERT_TRUE(PaintScreen(RGB(10, 60, 110)));
     DWORD_PTR result = 0;
-    ASSERT_NE(0, SendMessageTimeoutW(host_, WM_USER + 34, 0, 0, SMTO_NORMAL, 30000, &result)) << "resume";
+    ASSERT_NE(0, SendMessageTimeoutW(host_, WM_ANOTHER_INSTANCE, 0, 0, SMTO_NORMAL, 30000, &result)) << "resume";
     ASSERT_TRUE(WaitForScreenPixel(ScreenCorner(), RGB(210, 210, 210), 15000)) << "frames drawn after the resume";
     EXPECT_TRUE(WaitFor([&] { return CountScreenPixels(overlay, overlayGrey) > 50; }, 10000, 100))
         << "the frame-rate overlay is drawn";
@@ -246,17 +250,17 @@ TEST_F(OptionsDialogProcess, ChangesAreStoredAtExitAndTheLanguageCarriesToTheNex
     ASSERT_NO_FATAL_FAILURE(Start(program, L"-z"));
     HWND dialog = Open(program);
     ASSERT_NE(nullptr, dialog);
-    for (int box : {1004, 1013, 1014, 1015, 1016, 1019})
+    for (int box : {IDC_SLOW_DOWN, IDC_BORDER_ROTATE, IDC_CURSOR_ROTATE, IDC_EYES, IDC_ZOOM, IDC_MESH_MODE})
         ClickControl(dialog, box);
-    PickItem(dialog, 1025, 2);
-    PickItem(dialog, 1026, 3);
-    PickItem(dialog, 1027, 2);
-    ClickControl(dialog, 1010);
-    PickItem(dialog, 1041, 9);
-    PickItem(dialog, 1043, 11);
-    PickItem(dialog, 1024, 5);
+    PickItem(dialog, IDC_AUTO_CHANGE_LIST, 2);
+    PickItem(dialog, IDC_CAMERA_LIST, 3);
+    PickItem(dialog, IDC_QUALITY_LIST, 2);
+    ClickControl(dialog, IDC_FONT);
+    PickItem(dialog, IDC_COLOUR_LIST, 9);
+    PickItem(dialog, IDC_SIZE_LIST, 11);
+    PickItem(dialog, IDC_LANGUAGE_LIST, 5);
     const std::wstring russian = folder_ + L"\\Lang\\RU.ini";
-    EXPECT_TRUE(LanguageFileText(russian, L"OPT_DIALOG", 1022) == ControlText(dialog, 1022));
+    EXPECT_TRUE(LanguageFileText(russian, L"OPT_DIALOG", IDC_EXIT) == ControlText(dialog, IDC_EXIT));
     EXPECT_EQ(0u, program.ExitThroughMenu(15000));
 
     const struct {
@@ -275,11 +279,11 @@ TEST_F(OptionsDialogProcess, ChangesAreStoredAtExitAndTheLanguageCarriesToTheNex
     ASSERT_NO_FATAL_FAILURE(Start(again, L"-z"));
     dialog = Open(again);
     ASSERT_NE(nullptr, dialog);
-    EXPECT_EQ(5, SelectedListItem(dialog, 1024));
+    EXPECT_EQ(5, SelectedListItem(dialog, IDC_LANGUAGE_LIST));
     EXPECT_TRUE(LanguageFileText(russian, L"OPT_DIALOG", 1000) == WindowText(dialog));
-    EXPECT_TRUE(LanguageFileText(russian, L"OPT_DIALOG", 1002) == ControlText(dialog, 1002));
-    EXPECT_EQ(2, SelectedListItem(dialog, 1025));
-    EXPECT_EQ(3, SelectedListItem(dialog, 1026));
+    EXPECT_TRUE(LanguageFileText(russian, L"OPT_DIALOG", IDC_STARTUP) == ControlText(dialog, IDC_STARTUP));
+    EXPECT_EQ(2, SelectedListItem(dialog, IDC_AUTO_CHANGE_LIST));
+    EXPECT_EQ(3, SelectedListItem(dialog, IDC_CAMERA_LIST));
     EXPECT_EQ(0u, again.ExitThroughMenu(15000));
     EXPECT_TRUE(boxes_.Seen().empty());
 }
@@ -299,7 +303,7 @@ TEST_F(OptionsDialogProcess, DefaultRestoresEveryOptionRenderingOrSwitchedOff)
         ASSERT_NO_FATAL_FAILURE(Start(program, arguments));
         HWND dialog = Open(program);
         ASSERT_NE(nullptr, dialog) << mode;
-        ClickControl(dialog, 1021);
+        ClickControl(dialog, IDC_DEFAULT);
         if (arguments[0] == L'\0') {
             ASSERT_TRUE(PaintScreen(RGB(10, 60, 110)));
             EXPECT_TRUE(WaitForScreenPixel(ScreenCorner(), RGB(210, 210, 210), 15000)) << "frames go on";

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "resources/program_messages.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/driftglass_harness.h"
 #include "tests/support/message_box_watcher.h"
@@ -125,7 +126,7 @@ protected:
     {
         skyvane_.Kill();
         // One that Driftglass started.
-        HWND other = FindWindowW(L"WC_Skyvane", L"Skyvane");
+        HWND other = FindWindowW(HostWindowClass, HostWindowTitle);
         if (other != nullptr)
             KillProcess(ProcessOfWindow(other));
         DriftglassRun::TearDown();
@@ -157,7 +158,7 @@ protected:
         HWND host = nullptr;
         WaitFor(
             [&] {
-                host = FindWindowW(L"WC_Skyvane", L"Skyvane");
+                host = FindWindowW(HostWindowClass, HostWindowTitle);
                 return host != nullptr && ShowsFullScreen(host);
             },
             30000, 20);
@@ -176,7 +177,7 @@ TEST_F(FullScreenRun, RunningSkyvaneShowsItsSceneUntilTheUserMovesThenGoesBackTo
     for (const bool switchedOff : {false, true}) {
         const char* before = switchedOff ? "from shutdown mode" : "from the desktop layer";
         if (switchedOff) {
-            PostMessageW(host, WM_COMMAND, 1004, 0);
+            PostMessageW(host, WM_COMMAND, IDM_SHUTDOWN, 0);
             ASSERT_TRUE(WaitFor([&] { return !shell_.LayeredAttributes().Layered; }, 15000)) << "switched off";
         }
         const ULONGLONG snapshotBefore = WriteTimeOf(SnapshotPath());
@@ -186,7 +187,7 @@ TEST_F(FullScreenRun, RunningSkyvaneShowsItsSceneUntilTheUserMovesThenGoesBackTo
         ASSERT_EQ(host, WaitForFullScreen()) << before << ": the running Skyvane shows its scene full screen";
         EXPECT_TRUE(SceneReachesTheScreen()) << before;
         HWND handOff = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (handOff = WindowOfProcess(L"WC_Driftglass", L"Driftglass", saver_.Id())); },
+        ASSERT_TRUE(WaitFor([&] { return (handOff = WindowOfProcess(ScreenSaverWindowClass, ScreenSaverWindowTitle, saver_.Id())); },
                             5000));
         EXPECT_FALSE(IsWindowVisible(handOff)) << "the hand-off window is never shown";
         EXPECT_TRUE(saver_.Running()) << before << ": the screen saver waits for Skyvane's word";
@@ -256,7 +257,7 @@ TEST_F(FullScreenRun, EndsAtOnceWhenSkyvaneCannotBeStarted)
     ASSERT_TRUE(DeleteFileW((folder_ + L"\\Skyvane.exe").c_str()));
     ASSERT_TRUE(StartSaver(L"/s"));
     EXPECT_EQ(0u, saver_.WaitForExit(10000));
-    EXPECT_EQ(nullptr, FindWindowW(L"WC_Skyvane", L"Skyvane"));
+    EXPECT_EQ(nullptr, FindWindowW(HostWindowClass, HostWindowTitle));
     EXPECT_TRUE(boxes_.Seen().empty()) << "nobody is there to answer a box";
 }
 
@@ -285,7 +286,7 @@ TEST_F(DriftglassRun, ModesThatAskForNothingReturnAtOnce)
         ASSERT_TRUE(StartSaver(arguments));
         EXPECT_EQ(0u, saver_.WaitForExit(10000)) << "\"" << Narrow(arguments) << "\"";
         EXPECT_EQ(nullptr, FindPreviewChild(box.Window())) << Narrow(arguments);
-        EXPECT_EQ(nullptr, FindWindowW(L"WC_Skyvane", L"Skyvane")) << Narrow(arguments);
+        EXPECT_EQ(nullptr, FindWindowW(HostWindowClass, HostWindowTitle)) << Narrow(arguments);
     }
     EXPECT_TRUE(boxes_.Seen().empty());
 }
@@ -346,7 +347,7 @@ TEST_F(DriftglassRun, WithoutSkyvanesInstallFolderItShowsTheErrorBoxWithTheRegis
         const std::wstring expected = std::wstring(c.Text) + L":\r\nFailed with error " + std::to_wstring(c.Code) +
                                       L":\r\n" + SystemText(c.Code) + L"Send report?";
         EXPECT_EQ(Narrow(expected), Narrow(seen[0].Text)) << c.Name;
-        EXPECT_EQ(nullptr, FindWindowW(L"WC_Skyvane", L"Skyvane")) << c.Name;
+        EXPECT_EQ(nullptr, FindWindowW(HostWindowClass, HostWindowTitle)) << c.Name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "resources/program_messages.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
@@ -35,7 +36,7 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         auto* self = reinterpret_cast<StandInInstance*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (message == WM_USER + 34 && self != nullptr) {
+        if (message == WM_ANOTHER_INSTANCE && self != nullptr) {
             self->wakeUps_ += 1;
             return 0;
         }
@@ -51,16 +52,16 @@ private:
         WNDCLASSW windowClass = {};
         windowClass.lpfnWndProc = Procedure;
         windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"WC_Skyvane";
+        windowClass.lpszClassName = HostWindowClass;
         RegisterClassW(&windowClass);
-        window_ = CreateWindowExW(0, L"WC_Skyvane", L"Skyvane", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+        window_ = CreateWindowExW(0, HostWindowClass, HostWindowTitle, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
         SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         ready_ = true;
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0)
             DispatchMessageW(&message);
-        UnregisterClassW(L"WC_Skyvane", GetModuleHandleW(nullptr));
+        UnregisterClassW(HostWindowClass, GetModuleHandleW(nullptr));
     }
 
     HANDLE mutex_ = nullptr;
@@ -156,7 +157,7 @@ TEST(SingleInstance, SecondStartInAnyModeWakesTheRunningOneOnceAndEnds)
         ASSERT_TRUE(spy.CatchUp(10000)) << "'" << name << "': the window creation events stopped coming";
         EXPECT_EQ(0u, code) << "'" << name << "' must end at once with code 0";
         expected += 1;
-        EXPECT_EQ(expected, running.WakeUps()) << "'" << name << "' sends message 1058 exactly once";
+        EXPECT_EQ(expected, running.WakeUps()) << "'" << name << "' sends WM_ANOTHER_INSTANCE exactly once";
         EXPECT_EQ(0, spy.CreationsBy(second.Id())) << "'" << name << "' created a window";
     }
     EXPECT_TRUE(boxes.Seen().empty()) << "no message box from a second start";
@@ -165,27 +166,21 @@ TEST(SingleInstance, SecondStartInAnyModeWakesTheRunningOneOnceAndEnds)
 
 TEST(SingleInstance, RealRunningInstanceInShutdownModeResumesWhenStartedAgain)
 {
-    ClearSkyvaneRegistry();
-    const std::wstring folder = MakeInstallFolder(L"resume-on-second", {{L"cube.skvw", L"Cube.skvw"}});
-    SetRegistryText(ProgramKey, L"Path", folder);
-    const COLORREF marker = RGB(10, 60, 110);
-    ASSERT_TRUE(PaintScreen(marker));
-    MessageBoxWatcher boxes;
     WindowCreationSpy spy;
-
-    SkyvaneProcess first;
-    ASSERT_TRUE(first.Start(folder + L"\\Skyvane.exe", L"C:\\", L"-z"));
-    ASSERT_NE(nullptr, first.WaitForHostWindow(20000));
+    const auto off = StartSwitchedOffFresh(L"resume-on-second");
+    ASSERT_NE(nullptr, off->Host);
+    SkyvaneProcess& first = off->Program;
+    off->Boxes.WatchProcess(0);  // the second start's boxes too
     EXPECT_TRUE(PumpMessagesUntil([&] { return spy.CreationsBy(first.Id()) > 0; }, 10000))
         << "window creations of another process are seen";
     ASSERT_TRUE(first.WaitUntilStarted(20000)) << "running: " << first.Running();
     // Started up and waiting in its loop, where a frame would come next:
     // give it time for a few before looking for one that must not come.
-    EXPECT_TRUE(ScreenPixelStays(ScreenCorner(), marker, 1000))
+    EXPECT_TRUE(ScreenPixelStays(ScreenCorner(), SwitchedOffMarker, 1000))
         << "nothing is drawn in shutdown mode; got " << std::hex << ScreenPixel(ScreenCorner());
 
     SkyvaneProcess second;
-    ASSERT_TRUE(second.Start(folder + L"\\Skyvane.exe", folder, L""));
+    ASSERT_TRUE(second.Start(off->Folder + L"\\Skyvane.exe", off->Folder, L""));
     EXPECT_EQ(0u, second.WaitForExit(15000));
 
     // Woken, the first instance switches the live wallpaper on: frames of
@@ -194,7 +189,7 @@ TEST(SingleInstance, RealRunningInstanceInShutdownModeResumesWhenStartedAgain)
         << "got " << std::hex << ScreenPixel(ScreenCorner());
     EXPECT_TRUE(first.Running());
     EXPECT_EQ(0u, first.ExitThroughMenu(15000));
-    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_TRUE(off->Boxes.Seen().empty());
 }
 
 }  // namespace

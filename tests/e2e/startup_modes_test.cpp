@@ -1,6 +1,7 @@
 // The real program started in each mode, seen from outside.
 #include <gtest/gtest.h>
 
+#include "resources/program_messages.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/program_in_process.h"
@@ -77,26 +78,20 @@ TEST_F(StartupModes, NoWallpaperShowsTheNoticeAndEnds)
 
 TEST_F(StartupModes, ShutdownStartWaitsInTheTrayUntilExit)
 {
-    const std::wstring folder = MakeInstallFolder(L"shutdown-start", {{L"cube.skvw", L"Cube.skvw"}});
-    SetRegistryText(ProgramKey, L"Path", folder);
-    const COLORREF marker = RGB(10, 60, 110);
-    ASSERT_TRUE(PaintScreen(marker));
-    MessageBoxWatcher boxes;
-    SkyvaneProcess program;
-    ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", L"C:\\", L"-z"));
-    boxes.WatchProcess(program.Id());
-    ASSERT_NE(nullptr, program.WaitForHostWindow(20000));
+    const auto off = StartSwitchedOffFresh(L"shutdown-start");
+    ASSERT_NE(nullptr, off->Host);
+    SkyvaneProcess& program = off->Program;
     ASSERT_TRUE(program.WaitUntilStarted(20000)) << "running: " << program.Running();
     // Started up and waiting in its loop, where a frame would come next:
     // give it time for a few before looking for one that must not come.
-    EXPECT_TRUE(ScreenPixelStays(ScreenCorner(), marker, 1000))
+    EXPECT_TRUE(ScreenPixelStays(ScreenCorner(), SwitchedOffMarker, 1000))
         << "nothing is drawn in shutdown mode; got " << std::hex << ScreenPixel(ScreenCorner());
     EXPECT_TRUE(program.Running());
-    EXPECT_EQ(Narrow(folder + L"\\Wallpapers\\Cube.skvw"), Narrow(RegistryText(ProgramKey, L"PathToLastWp")))
+    EXPECT_EQ(Narrow(off->Folder + L"\\Wallpapers\\Cube.skvw"), Narrow(RegistryText(ProgramKey, L"PathToLastWp")))
         << "the wallpapers were found through the stored install folder";
     EXPECT_EQ(0u, program.ExitThroughMenu(15000));
     EXPECT_EQ("70", Narrow(RegistryText(OptionsKey, L"FontSize")));
-    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_TRUE(off->Boxes.Seen().empty());
 }
 
 TEST_F(StartupModes, NormalStartRendersAndEndsOnCloseOrExit)
@@ -114,7 +109,7 @@ TEST_F(StartupModes, NormalStartRendersAndEndsOnCloseOrExit)
         EXPECT_FALSE(IsWindowVisible(host)) << "the host window stays hidden";
         EXPECT_TRUE(WaitForScreenPixel(ScreenCorner(), RGB(210, 210, 210), 15000))
             << "the scene's background reaches the screen";
-        PostMessageW(host, way, way == WM_COMMAND ? 1005 : 0, 0);
+        PostMessageW(host, way, way == WM_COMMAND ? WPARAM{IDM_EXIT} : 0, 0);
         EXPECT_EQ(0u, program.WaitForExit(15000));
         EXPECT_EQ("-16744320", Narrow(RegistryText(OptionsKey, L"FontColor")));
         EXPECT_TRUE(boxes.Seen().empty());

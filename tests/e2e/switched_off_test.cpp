@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "tests/support/message_box_watcher.h"
+#include "resources/program_messages.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/support/screen_pixels.h"
@@ -22,16 +22,8 @@ double MillisecondsSince(const LARGE_INTEGER& start)
 
 TEST(SwitchedOff, AnswersEachMessageAtOnceAndResumesOnASecondStart)
 {
-    ClearSkyvaneRegistry();
-    const std::wstring folder = MakeInstallFolder(L"switched-off", {{L"cube.skvw", L"Cube.skvw"}});
-    SetRegistryText(ProgramKey, L"Path", folder);
-    const COLORREF marker = RGB(10, 60, 110);
-    ASSERT_TRUE(PaintScreen(marker));
-    MessageBoxWatcher boxes;
-    SkyvaneProcess program;
-    ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", L"C:\\", L"-z"));
-    boxes.WatchProcess(program.Id());
-    HWND host = program.WaitForHostWindow(20000);
+    const auto off = StartSwitchedOffFresh(L"switched-off");
+    HWND host = off->Host;
     ASSERT_NE(nullptr, host);
 
     // A loop that looks for messages only now and then answers a sent one
@@ -49,14 +41,14 @@ TEST(SwitchedOff, AnswersEachMessageAtOnceAndResumesOnASecondStart)
     }
     std::sort(answers.begin(), answers.end());
     EXPECT_LT(answers[answers.size() / 2], 40.0) << "median time to answer a message while switched off";
-    EXPECT_EQ(marker, ScreenPixel(ScreenCorner())) << "and nothing drawn";
+    EXPECT_EQ(SwitchedOffMarker, ScreenPixel(ScreenCorner())) << "and nothing drawn";
 
     // What a second start sends: the wallpaper comes back.
     DWORD_PTR result = 0;
-    ASSERT_NE(0, SendMessageTimeoutW(host, WM_USER + 34, 0, 0, SMTO_NORMAL, 30000, &result));
+    ASSERT_NE(0, SendMessageTimeoutW(host, WM_ANOTHER_INSTANCE, 0, 0, SMTO_NORMAL, 30000, &result));
     EXPECT_TRUE(WaitForScreenPixel(ScreenCorner(), RGB(210, 210, 210), 15000)) << "frames drawn after the resume";
-    EXPECT_EQ(0u, program.ExitThroughMenu(15000));
-    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_EQ(0u, off->Program.ExitThroughMenu(15000));
+    EXPECT_TRUE(off->Boxes.Seen().empty());
     ClearSkyvaneRegistry();
 }
 

@@ -64,27 +64,14 @@ void MakeFolders(const std::wstring& path)
 void CollectFiles(const std::wstring& folder, const std::vector<std::wstring>& extensions, DWORD maxBytes,
                   std::vector<std::wstring>& found)
 {
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        const std::wstring path = folder + L"\\" + name;
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            CollectFiles(path, extensions, maxBytes, found);
-            continue;
-        }
-        if (entry.nFileSizeHigh != 0 || entry.nFileSizeLow > maxBytes)
-            continue;
+    ForEachEntry(folder, [&](const FolderEntry& entry) {
+        if (entry.IsFolder || entry.Size > maxBytes)
+            return;
         for (const std::wstring& extension : extensions) {
-            if (lstrcmpiW(PathFindExtensionW(name.c_str()), extension.c_str()) == 0)
-                found.push_back(path);
+            if (lstrcmpiW(PathFindExtensionW(entry.Path.c_str()), extension.c_str()) == 0)
+                found.push_back(entry.Path);
         }
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
+    });
 }
 
 struct Seed {

@@ -66,19 +66,12 @@ TEST_F(HostileInput, EveryKeptInputIsInTheTable)
     for (const HostileCase& c : Cases)
         listed.insert(c.File);
     const std::wstring root = FixturePath(L"hostile");
-    for (const wchar_t* folder : {L"good", L"descriptor", L"language", L"mesh", L"image", L"settings"}) {
-        WIN32_FIND_DATAW entry;
-        HANDLE search = FindFirstFileW((root + L"\\" + folder + L"\\*").c_str(), &entry);
-        if (search == INVALID_HANDLE_VALUE)
-            continue;
-        do {
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                continue;
-            const std::wstring relative = std::wstring(folder) + L"\\" + entry.cFileName;
-            EXPECT_EQ(1u, listed.count(relative)) << Narrow(relative) << " is kept but never run";
-        } while (FindNextFileW(search, &entry));
-        FindClose(search);
-    }
+    ForEachEntry(root, [&](const FolderEntry& entry) {
+        if (entry.IsFolder)
+            return;
+        const std::wstring relative = entry.Path.substr(root.size() + 1);
+        EXPECT_EQ(1u, listed.count(relative)) << Narrow(relative) << " is kept but never run";
+    });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // command and starts it again on the new wallpaper, which it then shows.
 #include <gtest/gtest.h>
 
+#include "resources/program_messages.h"
 #include "tests/importer/import_support.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
@@ -25,12 +26,12 @@ protected:
     void TearDown() override
     {
         // The restarted program is no child of ours: end it as the user would.
-        HWND host = FindWindowW(L"WC_Skyvane", L"Skyvane");
+        HWND host = FindWindowW(HostWindowClass, HostWindowTitle);
         if (host != nullptr) {
             DWORD id = 0;
             GetWindowThreadProcessId(host, &id);
             HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id);
-            PostMessageW(host, WM_COMMAND, 1005, 0);
+            PostMessageW(host, WM_COMMAND, IDM_EXIT, 0);
             if (process != nullptr) {
                 if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0)
                     TerminateProcess(process, 1);
@@ -64,7 +65,7 @@ TEST_F(ImportWithSkyvaneRunning, SkyvaneStartsAgainOnTheNewWallpaperAndShowsIt)
     EXPECT_EQ(Narrow(mesh), Narrow(RegistryText(ProgramKey, L"PathToLastWp")));
 
     HWND host = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (host = FindWindowW(L"WC_Skyvane", L"Skyvane")) != nullptr; }, 30000))
+    ASSERT_TRUE(WaitFor([&] { return (host = FindWindowW(HostWindowClass, HostWindowTitle)) != nullptr; }, 30000))
         << "Skyvane runs again";
     DWORD id = 0;
     GetWindowThreadProcessId(host, &id);

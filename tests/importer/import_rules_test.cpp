@@ -54,15 +54,17 @@ TEST(ImportRules, LeftHandedKeepsLeftAndRightAndTheFrontFacingTheFrontCamera)
 
 TEST(ImportRules, TextureRowsFromTheBottomAreTurnedOnlyForModelsThatCountSo)
 {
+    // The triangle's rows are 0.25 and 1.0, the top edge included.
     struct Case {
         bool FromBottom;
-        float V;
-    } cases[] = {{true, 0.75f}, {false, 0.25f}};
+        float FirstV;
+        float ThirdV;
+    } cases[] = {{true, 0.75f, 0.0f}, {false, 0.25f, 1.0f}};
     for (const Case& c : cases) {
         ImportedModel model = OneTriangle(c.FromBottom);
         ToLeftHanded(model);
-        EXPECT_FLOAT_EQ(c.V, model.Subsets[0].Vertices[0].Uv[1]) << "from bottom " << c.FromBottom;
-        EXPECT_FLOAT_EQ(0.0f, model.Subsets[0].Vertices[2].Uv[1] * (c.FromBottom ? 1.0f : 0.0f));
+        EXPECT_FLOAT_EQ(c.FirstV, model.Subsets[0].Vertices[0].Uv[1]) << "from bottom " << c.FromBottom;
+        EXPECT_FLOAT_EQ(c.ThirdV, model.Subsets[0].Vertices[2].Uv[1]) << "from bottom " << c.FromBottom;
         EXPECT_FALSE(model.UvFromBottom);
     }
 }

@@ -205,28 +205,10 @@ double BrightnessGain(const ModelPicture& lit, const ModelPicture& unlit)
     return count == 0 ? 0 : gain / count;
 }
 
-static void List(const std::wstring& root, const std::wstring& relative, std::vector<std::wstring>& out)
-{
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((root + (relative.empty() ? L"" : L"\\" + relative) + L"\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        const std::wstring path = relative.empty() ? name : relative + L"\\" + name;
-        out.push_back(path);
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            List(root, path, out);
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-}
-
 std::vector<std::wstring> FolderListing(const std::wstring& folder)
 {
     std::vector<std::wstring> out;
-    List(folder, L"", out);
+    ForEachEntry(folder, [&](const FolderEntry& entry) { out.push_back(entry.Path.substr(folder.size() + 1)); });
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -1,5 +1,7 @@
 #include "tests/support/options_dialog_driver.h"
 
+#include "settings/options_rules.h"
+
 namespace {
 
 struct Search {
@@ -17,7 +19,7 @@ BOOL CALLBACK VisitTopWindow(HWND window, LPARAM lParam)
     GetClassNameW(window, className, 16);
     if (process == search.Process && lstrcmpW(className, L"#32770") == 0 && IsWindowVisible(window)) {
         // A message box is a dialog too; the options dialog has list boxes.
-        if (GetDlgItem(window, 1024) == nullptr)
+        if (GetDlgItem(window, IDC_LANGUAGE_LIST) == nullptr)
             return TRUE;
         search.Found = window;
         search.Count += 1;

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "resources/program_messages.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/registry_fixture.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/test_paths.h"
 
 SkyvaneProcess::~SkyvaneProcess()
@@ -36,7 +38,7 @@ bool SkyvaneProcess::Start(const std::wstring& exe, const std::wstring& folder, 
 
 bool SkyvaneProcess::AttachToRunning()
 {
-    HWND host = FindWindowW(L"WC_Skyvane", L"Skyvane");
+    HWND host = FindWindowW(HostWindowClass, HostWindowTitle);
     if (host == nullptr)
         return false;
     DWORD id = 0;
@@ -96,7 +98,7 @@ HWND SkyvaneProcess::WaitForHostWindow(DWORD timeoutMs)
     const DWORD start = GetTickCount();
     do {
         HWND window = nullptr;
-        while ((window = FindWindowExW(nullptr, window, L"WC_Skyvane", L"Skyvane")) != nullptr) {
+        while ((window = FindWindowExW(nullptr, window, HostWindowClass, HostWindowTitle)) != nullptr) {
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
             if (owner == processId_)
@@ -145,7 +147,7 @@ DWORD SkyvaneProcess::ExitThroughMenu(DWORD timeoutMs)
 {
     HWND host = WaitForHostWindow(1000);
     if (host != nullptr)
-        PostMessageW(host, WM_COMMAND, 1005, 0);
+        PostMessageW(host, WM_COMMAND, IDM_EXIT, 0);
     return WaitForExit(timeoutMs);
 }
 
@@ -261,6 +263,33 @@ std::wstring MakeInstallFolder(const wchar_t* name, const std::vector<WallpaperF
         CopyFileOrFail(FixturePath(file.Fixture.c_str()), target);
     }
     return folder;
+}
+
+HWND StartSwitchedOff(SkyvaneProcess& program, MessageBoxWatcher& boxes, const std::wstring& installFolder)
+{
+    SetRegistryText(ProgramKey, L"Path", installFolder);
+    DeleteRegistryValue(ProgramKey, L"PathToLastWp");
+    if (!program.Start(installFolder + L"\\Skyvane.exe", L"C:\\", L"-z")) {
+        ADD_FAILURE() << "Skyvane.exe -z did not start from " << Narrow(installFolder);
+        return nullptr;
+    }
+    boxes.WatchProcess(program.Id());
+    HWND host = program.WaitForHostWindow(20000);
+    EXPECT_NE(nullptr, host) << "no host window of Skyvane.exe -z; running: " << program.Running();
+    return host;
+}
+
+std::unique_ptr<SwitchedOffProgram> StartSwitchedOffFresh(const wchar_t* name)
+{
+    auto started = std::make_unique<SwitchedOffProgram>();
+    ClearSkyvaneRegistry();
+    started->Folder = MakeInstallFolder(name, {{L"cube.skvw", L"Cube.skvw"}});
+    if (!PaintScreen(SwitchedOffMarker)) {
+        ADD_FAILURE() << "the screen does not show the marker colour";
+        return started;
+    }
+    started->Host = StartSwitchedOff(started->Program, started->Boxes, started->Folder);
+    return started;
 }
 
 void PumpMessagesFor(DWORD ms)

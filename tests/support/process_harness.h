@@ -1,7 +1,10 @@
 #pragma once
 #include <windows.h>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/message_box_watcher.h"
 
 // The real Skyvane.exe run as its own process from an install folder.
 class SkyvaneProcess {
@@ -21,7 +24,7 @@ public:
     bool Running() const;
     // The exit code, or STILL_ACTIVE when it has not ended in time.
     DWORD WaitForExit(DWORD timeoutMs);
-    // Its host window ("WC_Skyvane", "Skyvane"), once created; null on timeout.
+    // Its host window (HostWindowClass, HostWindowTitle), once created; null on timeout.
     HWND WaitForHostWindow(DWORD timeoutMs);
     // True once its host window has handled a message sent to it now, that
     // is, once its thread has come round to its messages.
@@ -55,6 +58,31 @@ struct WallpaperFile {
     std::wstring RelativePath;
 };
 std::wstring MakeInstallFolder(const wchar_t* name, const std::vector<WallpaperFile>& wallpapers);
+
+// Starts `program` switched off, as its autostart entry starts it at logon:
+// "-z" from a working folder that is not the install folder, which it finds
+// through the path stored for it. `boxes` watches it from the start. The
+// stored last wallpaper is cleared, so WaitUntilStarted waits for this
+// start's. Its host window, or null when none came.
+HWND StartSwitchedOff(SkyvaneProcess& program, MessageBoxWatcher& boxes, const std::wstring& installFolder);
+
+// The colour a fresh switched-off start paints the screen in first, so that
+// a frame the program draws shows as a change.
+static const COLORREF SwitchedOffMarker = RGB(10, 60, 110);
+
+// A fresh switched-off start and what watches it.
+struct SwitchedOffProgram {
+    std::wstring Folder;
+    SkyvaneProcess Program;
+    MessageBoxWatcher Boxes{static_cast<DWORD>(-1)};
+    HWND Host = nullptr;
+};
+
+// The program's registry keys cleared, a new install folder `name` holding
+// the cube scene, the screen painted in SwitchedOffMarker, then
+// StartSwitchedOff. Records a test failure when a step fails (Host is then
+// null).
+std::unique_ptr<SwitchedOffProgram> StartSwitchedOffFresh(const wchar_t* name);
 
 // Pumps this thread's messages for a while.
 void PumpMessagesFor(DWORD ms);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 // Wine shows the Unix file system as drive Z:.
 std::wstring FromUnixPath(const char* unixPath)
@@ -68,22 +69,36 @@ void CopyLanguageFiles(const std::wstring& installFolder)
     CopyFolderFiles(ShippedLanguageFolder(), installFolder + L"\\Lang");
 }
 
+void ForEachEntry(const std::wstring& folder, const std::function<void(const FolderEntry&)>& visit)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const FolderEntry entry = {folder + L"\\" + name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                                   found.dwFileAttributes,
+                                   (static_cast<ULONGLONG>(found.nFileSizeHigh) << 32) | found.nFileSizeLow};
+        visit(entry);
+        if (entry.IsFolder)
+            ForEachEntry(entry.Path, visit);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
 static void RemoveTree(const std::wstring& folder)
 {
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = entry.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            const std::wstring path = folder + L"\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileW(path.c_str());
-        } while (FindNextFileW(search, &entry));
-        FindClose(search);
+    std::vector<FolderEntry> entries;
+    ForEachEntry(folder, [&](const FolderEntry& entry) { entries.push_back(entry); });
+    // Backwards, everything a folder holds goes before the folder itself.
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (entry->IsFolder)
+            RemoveDirectoryW(entry->Path.c_str());
+        else
+            DeleteFileW(entry->Path.c_str());
     }
     RemoveDirectoryW(folder.c_str());
 }

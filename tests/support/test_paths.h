@@ -1,4 +1,7 @@
 #pragma once
+#include <windows.h>
+
+#include <functional>
 #include <string>
 
 // The Windows path of a Unix path: Wine shows the Unix file system as Z:.
@@ -22,6 +25,19 @@ void CopyFolderFiles(const std::wstring& source, const std::wstring& target);
 // "Lang" folder of an install folder.
 std::wstring ShippedLanguageFolder();
 void CopyLanguageFiles(const std::wstring& installFolder);
+
+// One entry of a folder walk: its full path, as the walk found it.
+struct FolderEntry {
+    std::wstring Path;
+    bool IsFolder;
+    DWORD Attributes;
+    ULONGLONG Size;
+};
+
+// Every file and folder under `folder` ("." and ".." left out), depth first
+// in the order the file system lists them: a folder's own entry comes just
+// before what it holds.
+void ForEachEntry(const std::wstring& folder, const std::function<void(const FolderEntry&)>& visit);
 
 // A fresh, empty folder under the temporary folder.
 std::wstring MakeScratchFolder(const wchar_t* name);

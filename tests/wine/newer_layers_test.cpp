@@ -12,6 +12,7 @@
 #include "app/skyvane_state.h"
 #include "desktop/desktop_layer.h"
 #include "tests/support/desktop_session.h"
+#include "tests/support/forwarding_device.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/program_in_process.h"
@@ -146,6 +147,25 @@ TEST_F(SceneBehindTheIcons, SceneIsDrawnOnTheLayerThatTheEmptyIconViewLetsThroug
     EXPECT_EQ(nullptr, g_app.graphics.Device);
 }
 
+// The program's device, counting the frames begun and presented on it.
+class FrameCountingDevice : public ForwardingDevice {
+public:
+    using ForwardingDevice::ForwardingDevice;
+    HRESULT STDMETHODCALLTYPE BeginScene() override
+    {
+        ++scenes;
+        return ForwardingDevice::BeginScene();
+    }
+    HRESULT STDMETHODCALLTYPE Present(const RECT* source, const RECT* target, HWND window,
+                                      const RGNDATA* dirty) override
+    {
+        ++presents;
+        return ForwardingDevice::Present(source, target, window, dirty);
+    }
+    int scenes = 0;
+    int presents = 0;
+};
+
 // A live wallpaper behind the icons of the stand-in shell in its own process,
 // whose shell then ends and starts again.
 class ShellRestart : public ::testing::Test {
@@ -181,7 +201,21 @@ TEST_F(ShellRestart, TheSceneComesBackOnTheNewShellsLayerWithTheTrayIcon)
 
     shell_.Stop();
     ASSERT_TRUE(WaitFor([&] { return !LayerWindowAlive(g_app.desktop); }, 5000)) << "the shell's windows went";
-    RunFrame();  // no window to draw into: nothing is drawn, nothing fails
+    // No window to draw into: the frame draws nothing, and nothing fails.
+    IDirect3DDevice9* real = g_app.graphics.Device;
+    ASSERT_NE(nullptr, real);
+    real->AddRef();
+    FrameCountingDevice* counting = new FrameCountingDevice(real);
+    g_app.graphics.Device = counting;
+    RunFrame();
+    ASSERT_EQ(counting, g_app.graphics.Device) << "the device is kept";
+    g_app.graphics.Device = real;
+    EXPECT_EQ(0, counting->scenes) << "no frame begun";
+    EXPECT_EQ(0, counting->presents) << "no frame presented";
+    counting->Release();
+    EXPECT_FALSE(g_app.graphics.DeviceLost);
+    EXPECT_NE(nullptr, g_app.scene.Mesh) << "the scene stays loaded";
+    EXPECT_FALSE(SwitchedOff(g_app.mode));
     Shell_NotifyIconW(NIM_DELETE, &g_app.tray.TrayIconData);  // the shell lost its icons
 
     ASSERT_TRUE(shell_.Start({}, KeyedBackground::TakesClicks, ShellTreeKind::Windows10));

@@ -122,7 +122,7 @@ TEST_F(WallpaperWalk, MenuMirrorsTheFolderTree)
                 << "the first wallpaper found is current";
         }
     }
-    EXPECT_EQ((std::set<UINT>{1011, 1012, 1013}), ids);
+    EXPECT_EQ((std::set<UINT>{IDM_WALLPAPER_FIRST, IDM_WALLPAPER_FIRST + 1, IDM_WALLPAPER_FIRST + 2}), ids);
 }
 
 // Each folder's names as Explorer shows them (numbers by value, case

@@ -9,38 +9,10 @@
 #include <string>
 
 #include "resources/program_messages.h"
+#include "settings/options_rules.h"
+#include "tests/support/options_dialog_driver.h"
 
 namespace {
-
-struct Search {
-    DWORD Process;
-    HWND Found;
-};
-
-BOOL CALLBACK FindDialog(HWND window, LPARAM lParam)
-{
-    Search& search = *reinterpret_cast<Search*>(lParam);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    wchar_t className[32] = {};
-    GetClassNameW(window, className, 32);
-    if (process == search.Process && lstrcmpW(className, L"#32770") == 0 && IsWindowVisible(window)) {
-        search.Found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-template <typename Probe> HWND WaitForWindow(Probe probe)
-{
-    for (int i = 0; i < 300; ++i) {
-        HWND window = probe();
-        if (window != nullptr)
-            return window;
-        Sleep(100);
-    }
-    return nullptr;
-}
 
 bool SaveBitmap(const std::wstring& path, HWND window)
 {
@@ -93,7 +65,12 @@ int wmain(int argc, wchar_t** argv)
     }
     const std::wstring output = argv[1];
     const int dropped = argc > 2 ? _wtoi(argv[2]) : 0;
-    HWND host = WaitForWindow([] { return FindWindowW(HostWindowClass, HostWindowTitle); });
+    HWND host = nullptr;
+    for (int i = 0; i < 300 && host == nullptr; ++i) {
+        host = FindWindowW(HostWindowClass, HostWindowTitle);
+        if (host == nullptr)
+            Sleep(100);
+    }
     if (host == nullptr) {
         std::fprintf(stderr, "the program's window did not come\n");
         return 1;
@@ -102,35 +79,27 @@ int wmain(int argc, wchar_t** argv)
     DWORD_PTR result = 0;
     SendMessageTimeoutW(host, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
     PostMessageW(host, WM_COMMAND, IDM_OPTIONS, 0);
-    Search search = {0, nullptr};
-    GetWindowThreadProcessId(host, &search.Process);
-    HWND dialog = WaitForWindow([&search] {
-        search.Found = nullptr;
-        EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
-        return search.Found;
-    });
+    DWORD process = 0;
+    GetWindowThreadProcessId(host, &process);
+    HWND dialog = WaitForOptionsDialog(process, 30000);
     if (dialog == nullptr) {
         std::fprintf(stderr, "the options dialog did not open\n");
         return 1;
     }
     // The font lists shown too, so every control is in the picture.
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1010, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1010)));
-    HWND languages = GetDlgItem(dialog, 1024);
-    const int count = static_cast<int>(SendMessageW(languages, CB_GETCOUNT, 0, 0));
+    ClickControl(dialog, IDC_FONT);
+    const int count = ListItemCount(dialog, IDC_LANGUAGE_LIST);
     wchar_t index[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, index);
     lstrcatW(index, L"\\Lang\\LANGUAGES.ini");
     for (int i = 0; i < count; ++i) {
-        SendMessageW(languages, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1024, CBN_SELCHANGE), reinterpret_cast<LPARAM>(languages));
+        PickItem(dialog, IDC_LANGUAGE_LIST, i);
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         if (dropped != 0)
             SendMessageW(GetDlgItem(dialog, dropped), CB_SHOWDROPDOWN, TRUE, 0);
         SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
         Sleep(300);  // X draws what the program painted a moment later
-        wchar_t key[16], code[16] = {};
-        swprintf(key, 16, L"%d", i);
-        GetPrivateProfileStringW(L"FILES", key, L"", code, 16, index);
+        const std::wstring code = LanguageFileText(index, L"FILES", i);
         const std::wstring path =
             output + L"\\" + code + (dropped != 0 ? L"-" + std::to_wstring(dropped) : std::wstring()) + L".bmp";
         const bool saved = SaveBitmap(path, dialog);
@@ -142,6 +111,6 @@ int wmain(int argc, wchar_t** argv)
         }
         std::printf("%ls\n", path.c_str());
     }
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1022, BN_CLICKED), 0);
+    ClickControl(dialog, IDC_EXIT);
     return 0;
 }
