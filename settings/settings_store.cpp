@@ -34,10 +34,7 @@ static void CheckInstallPath(HKEY programKey)
     wchar_t path[1024] = {};
     if (ReadRegistryText(programKey, L"Path", 1023, path, 1024) && PathFileExistsW(path))
         return;
-    wchar_t current[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, current);
-    current[127] = L'\0';
-    WriteRegistryText(programKey, L"Path", current);
+    WriteRegistryText(programKey, L"Path", WorkingFolder().c_str());
 }
 
 // False when no wallpaper was stored and none was found either.

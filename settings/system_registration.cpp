@@ -3,16 +3,27 @@
 #include <cwchar>
 #include <shlwapi.h>
 
+#include <string>
+
 static bool WriteText(HKEY key, const wchar_t* name, const wchar_t* text)
 {
     const DWORD bytes = static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t));
     return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes) == ERROR_SUCCESS;
 }
 
+std::wstring WorkingFolder()
+{
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(size, L'\0');
+    const DWORD length = GetCurrentDirectoryW(size, &folder[0]);
+    folder.resize(length < size ? length : 0);
+    return folder;
+}
+
 bool SetAutostart(bool shutdownMode, bool remove)
 {
-    wchar_t folder[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, folder);
+    // The whole folder, however long: a cut one would start nothing at logon.
+    const std::wstring folder = WorkingFolder();
     HKEY run = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, RunKeyPath, 0, KEY_ALL_ACCESS, &run) != ERROR_SUCCESS)
         return false;
@@ -20,9 +31,8 @@ bool SetAutostart(bool shutdownMode, bool remove)
     if (remove) {
         done = RegDeleteValueW(run, L"Skyvane") == ERROR_SUCCESS;
     } else {
-        wchar_t command[128] = {};
-        swprintf(command, 128, shutdownMode ? L"\"%ls\\Skyvane.exe\" -z" : L"\"%ls\\Skyvane.exe\" -a", folder);
-        done = WriteText(run, L"Skyvane", command);
+        const std::wstring command = L"\"" + folder + L"\\Skyvane.exe\" " + (shutdownMode ? L"-z" : L"-a");
+        done = !folder.empty() && WriteText(run, L"Skyvane", command.c_str());
     }
     RegCloseKey(run);
     return done;

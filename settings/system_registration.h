@@ -3,8 +3,13 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 static const wchar_t RunKeyPath[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 static const wchar_t DesktopKeyPath[] = L"Control Panel\\Desktop";
+
+// The working folder, whole (GetCurrentDirectoryW past MAX_PATH too).
+std::wstring WorkingFolder();
 
 // Writes the Run value `Skyvane` for the working folder's Skyvane.exe, with
 // "-z" (start switched off) or "-a" (start after a delay), or deletes it.

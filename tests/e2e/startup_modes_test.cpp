@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "resources/program_messages.h"
+#include "settings/system_registration.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/program_in_process.h"
@@ -74,6 +75,52 @@ TEST_F(StartupModes, NoWallpaperShowsTheNoticeAndEnds)
     EXPECT_EQ("Sorry, You have not wallpapers.", Narrow(seen[0].Text));
     EXPECT_EQ(Narrow(folder), Narrow(RegistryText(ProgramKey, L"Path")));
     EXPECT_FALSE(RegistryValueExists(OptionsKey, L"ShutSlowDown")) << "no option is read or written";
+}
+
+// An install folder far longer than a short path: the first start stores it
+// whole, the autostart entry holds it whole, and the program that entry
+// starts at logon (from another working folder) finds its wallpapers there.
+TEST_F(StartupModes, AnInstallFolderOf200CharactersStartsFromItsAutostartEntry)
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const size_t rootLength = std::wstring(temp).size() + std::wstring(L"skyvane-tests\\").size();
+    ASSERT_LT(rootLength, 190u);
+    const std::wstring name = L"long-install-" + std::wstring(200 - rootLength - 13, L'i');
+    const std::wstring folder = MakeInstallFolder(name.c_str(), {{L"cube.skvw", L"Cube.skvw"}});
+    ASSERT_EQ(200u, folder.size()) << Narrow(folder);
+
+    {
+        MessageBoxWatcher boxes;
+        SkyvaneProcess first;
+        ASSERT_TRUE(first.Start(folder + L"\\Skyvane.exe", folder, L""));
+        boxes.WatchProcess(first.Id());
+        ASSERT_TRUE(first.WaitUntilStarted(30000));
+        EXPECT_EQ(Narrow(folder), Narrow(RegistryText(ProgramKey, L"Path"))) << "stored whole";
+        EXPECT_EQ(0u, first.ExitThroughMenu(30000));
+        EXPECT_TRUE(boxes.Seen().empty());
+    }
+
+    // The options dialog writes the entry from the program's working folder.
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
+    ASSERT_TRUE(SetAutostart(true, false));
+    SetCurrentDirectoryW(L"C:\\");
+    const std::wstring command = RegistryText(RunKeyPath, L"Skyvane");
+    EXPECT_EQ(Narrow(L"\"" + folder + L"\\Skyvane.exe\" -z"), Narrow(command)) << "held whole";
+    const size_t closing = command.find(L'"', 1);
+    ASSERT_NE(std::wstring::npos, closing);
+
+    DeleteRegistryValue(ProgramKey, L"PathToLastWp");
+    MessageBoxWatcher boxes;
+    SkyvaneProcess atLogon;
+    ASSERT_TRUE(atLogon.Start(command.substr(1, closing - 1), L"C:\\", command.substr(closing + 2)));
+    boxes.WatchProcess(atLogon.Id());
+    ASSERT_TRUE(atLogon.WaitUntilStarted(30000)) << "started from its install folder";
+    EXPECT_EQ(Narrow(folder + L"\\Wallpapers\\Cube.skvw"), Narrow(RegistryText(ProgramKey, L"PathToLastWp")))
+        << "the wallpaper of its install folder";
+    EXPECT_EQ(0u, atLogon.ExitThroughMenu(30000));
+    EXPECT_TRUE(boxes.Seen().empty()) << "no box";
+    SetAutostart(false, true);
 }
 
 TEST_F(StartupModes, ShutdownStartWaitsInTheTrayUntilExit)
