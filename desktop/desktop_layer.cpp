@@ -156,6 +156,13 @@ void ClearDesktopPicture(DesktopState& desktop, const LayerRequest& request)
 
 void TakeDesktopAgain(DesktopState& desktop, const LayerRequest& request)
 {
+    // While switched off the desktop was the user's: a colour chosen then is
+    // the one to give back next time.
+    const COLORREF colour = GetSysColor(COLOR_DESKTOP);
+    if (colour != LayerKeyColour) {
+        desktop.SavedDesktopColour = colour;
+        desktop.SeenDesktopColour = colour;
+    }
     if (desktop.RefindProgMan) {
         desktop.RefindProgMan = false;
         FindShellWindows(desktop);

@@ -131,4 +131,21 @@ TEST_F(LiveWallpaper, FirstStartDoneIsIgnoredOnceTheTourIsOver)
     EXPECT_FLOAT_EQ(2.0f, g_app.settings.ChangeCamInterval);
 }
 
+TEST_F(LiveWallpaper, DesktopColourChosenWhileSwitchedOffIsKeptThroughResumeAndExit)
+{
+    Command(IDM_SHUTDOWN);
+    ASSERT_EQ(UserColour, GetSysColor(COLOR_DESKTOP));
+    const COLORREF chosen = RGB(140, 70, 20);
+    SetDesktopColour(chosen);
+    Command(IDM_SHUTDOWN);
+    ASSERT_FALSE(SwitchedOff(g_app.mode));
+    EXPECT_EQ(RGB(0x22, 0x22, 0x22), GetSysColor(COLOR_DESKTOP)) << "the layer's key colour while it runs";
+    Frames(2);
+    Command(IDM_SHUTDOWN);
+    EXPECT_EQ(chosen, GetSysColor(COLOR_DESKTOP)) << "switched off again: the colour chosen meanwhile";
+    Command(IDM_SHUTDOWN);
+    CleanExit();
+    EXPECT_EQ(chosen, GetSysColor(COLOR_DESKTOP)) << "and at exit";
+}
+
 }  // namespace
