@@ -65,9 +65,11 @@ void SaveSnapshotWallpaper(IDirect3DDevice9* device)
     ProductFolder(folder);
     wchar_t snapshot[256];
     swprintf(snapshot, 256, L"%lsWallpaper.bmp", folder);
-    SaveBackBuffer(device, snapshot, D3DXIFF_BMP);
     // Even without a frame to save, the snapshot of an earlier run is
-    // better than no wallpaper at all.
+    // better than no wallpaper at all; without either, a wallpaper naming a
+    // file that is not there would only look like one: the one set stays.
+    if (!SaveBackBuffer(device, snapshot, D3DXIFF_BMP) && !FileExists(snapshot))
+        return;
     SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, snapshot, SPIF_UPDATEINIFILE);
 }
 

@@ -148,4 +148,24 @@ TEST_F(LiveWallpaper, DesktopColourChosenWhileSwitchedOffIsKeptThroughResumeAndE
     EXPECT_EQ(chosen, GetSysColor(COLOR_DESKTOP)) << "and at exit";
 }
 
+// Without a frame the snapshot of an earlier run is the wallpaper; without
+// that either, the wallpaper set stays rather than naming a missing file.
+TEST(Snapshot, WithoutAFrameAnEarlierSnapshotOrElseTheWallpaperSetStays)
+{
+    const std::wstring snapshot = DocumentsFolder() + L"\\Skyvane\\Wallpaper.bmp";
+    const std::wstring own = MakeScratchFolder(L"snapshot") + L"\\Own.bmp";
+    WriteTextFile(own, "BM");
+    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(own.c_str()), SPIF_UPDATEINIFILE);
+    DeleteFileW(snapshot.c_str());
+    SaveSnapshotWallpaper(nullptr);
+    EXPECT_EQ(Narrow(own), Narrow(SystemWallpaper())) << "no snapshot file: the wallpaper set stays";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(snapshot.c_str()));
+
+    WriteTextFile(snapshot, "BM");
+    SaveSnapshotWallpaper(nullptr);
+    EXPECT_EQ(0, lstrcmpiW(snapshot.c_str(), SystemWallpaper().c_str())) << "an earlier run's snapshot";
+    DeleteFileW(snapshot.c_str());
+    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(L""), SPIF_UPDATEINIFILE);
+}
+
 }  // namespace
