@@ -1,5 +1,6 @@
 #include "settings/settings_text.h"
 
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 
@@ -13,9 +14,12 @@ int IntegerFromText(const wchar_t* text)
     return static_cast<int>(wcstol(text, nullptr, 10));
 }
 
+// A number past what a float holds ("1e39"), an infinity or a NaN is no
+// number at all: read on, it would end up as a camera radius written back.
 float RealFromText(const wchar_t* text)
 {
-    return static_cast<float>(wcstod(text, nullptr));
+    const float value = static_cast<float>(wcstod(text, nullptr));
+    return std::isfinite(value) ? value : 0.0f;
 }
 
 std::wstring FlagText(bool on)

@@ -33,8 +33,11 @@ TEST(SettingsText, RealsReadWithAPointAsDecimalSeparator)
     const struct {
         const wchar_t* Text;
         float Value;
-    } cases[] = {{L"8", 8.0f}, {L"1,5", 1.0f}, {L"0.34", 0.34f}, {L"-2.5e1", -25.0f}, {L"x", 0.0f}, {L"", 0.0f},
-                 {L"8.000000", 8.0f}};
+    } cases[] = {{L"8", 8.0f},      {L"1,5", 1.0f},         {L"0.34", 0.34f}, {L"-2.5e1", -25.0f},
+                 {L"x", 0.0f},      {L"", 0.0f},            {L"8.000000", 8.0f},
+                 // past a float, infinities and NaNs are not numbers
+                 {L"1e39", 0.0f},   {L"-1e39", 0.0f},       {L"inf", 0.0f},   {L"-INFINITY", 0.0f},
+                 {L"nan", 0.0f},    {L"3.4e38", 3.4e38f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(c.Value, RealFromText(c.Text)) << "\"" << Narrow(c.Text) << "\"";
 }
