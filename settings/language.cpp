@@ -144,11 +144,25 @@ static void FillQualityList(HWND dialog, const wchar_t* file, const LanguageTarg
     }
 }
 
+// The stored code goes into a file's path: only letters and digits name a
+// language file of the Lang folder, never a path of their own.
+bool UsableLanguageCode(const wchar_t* code)
+{
+    if (code[0] == L'\0')
+        return false;
+    for (const wchar_t* c = code; *c != L'\0'; ++c) {
+        const bool letter = (*c >= L'A' && *c <= L'Z') || (*c >= L'a' && *c <= L'z');
+        if (!letter && !(*c >= L'0' && *c <= L'9'))
+            return false;
+    }
+    return true;
+}
+
 void ApplyLanguage(LanguageMode mode, HWND dialog, int choice, AppSettings& settings, const LanguageTargets& targets)
 {
     wchar_t file[TextCapacity] = {};
     LanguageFilePath(settings.Language, file, TextCapacity);
-    if (!PathFileExistsW(file)) {
+    if (!UsableLanguageCode(settings.Language) || !PathFileExistsW(file)) {
         Notice(targets.Owner, L"Catn't find *language*.ini file");
         return;
     }

@@ -17,6 +17,10 @@ void ApplyLanguage(LanguageMode mode, HWND dialog, int choice, AppSettings& sett
 // The language file of `code` in the working folder's Lang folder.
 void LanguageFilePath(const wchar_t* code, wchar_t* path, size_t capacity);
 
+// A stored code that may name a language file: letters and digits only.
+// Any other gives the notice of a missing language file.
+bool UsableLanguageCode(const wchar_t* code);
+
 // Whether a code from the index stands for the chosen language: their
 // first two letters agree.
 bool LanguageCodeMatches(const wchar_t* code, const wchar_t* language);

@@ -284,6 +284,39 @@ TEST_F(OptionsDialogInProcess, MissingLanguageFileLeavesTheMenuAsItIs)
         EXPECT_EQ(BuiltInMenu[id - IDM_VISIT_SITE], MenuText(tray_, id));
 }
 
+// The stored code is outside text put into a file's path: a path of its
+// own reaches no file, even where one is there to be found.
+TEST_F(OptionsDialogInProcess, OnlyAPlainCodeNamesALanguageFile)
+{
+    CreateDirectoryW((folder_ + L"\\Lang\\Sub").c_str(), nullptr);
+    const std::wstring sub = folder_ + L"\\Lang\\Sub\\EN.ini";
+    CopyFileW(LangFile(L"RU").c_str(), sub.c_str(), FALSE);
+    const struct {
+        const wchar_t* Language;
+        bool Translated;
+    } cases[] = {
+        {L"RU", true},          {L"ru", true},           {L"QQ", false},        {L"Sub\\EN", false},
+        {L"..\\Lang\\RU", false}, {L"C:\\Windows\\win", false}, {L"RU.", false}, {L"", false},
+    };
+    for (const auto& c : cases) {
+        DestroyMenu(tray_);
+        BuildMenus();
+        lstrcpynW(settings_.Language, c.Language, 16);
+        MessageBoxWatcher boxes;
+        ApplyLanguage(LanguageMode::Menu, nullptr, -1, settings_, Targets());
+        const std::wstring exitText = MenuText(tray_, IDM_EXIT);
+        if (c.Translated) {
+            EXPECT_TRUE(LanguageFileText(LangFile(L"RU"), L"MENU", IDM_EXIT) == exitText) << Narrow(c.Language);
+            EXPECT_TRUE(boxes.Seen().empty()) << Narrow(c.Language);
+            continue;
+        }
+        ASSERT_TRUE(boxes.WaitForCount(1, 5000)) << Narrow(c.Language);
+        EXPECT_EQ(L"Catn't find *language*.ini file", boxes.Seen()[0].Text) << Narrow(c.Language);
+        EXPECT_EQ(BuiltInMenu[IDM_EXIT - IDM_VISIT_SITE], exitText) << Narrow(c.Language) << ": no file was read";
+        EXPECT_EQ(BuiltInMenu[0], MenuText(tray_, IDM_VISIT_SITE)) << Narrow(c.Language);
+    }
+}
+
 TEST_F(OptionsDialogInProcess, LanguageListFollowsTheIndexAndTheStoredCode)
 {
     const struct {
