@@ -415,6 +415,29 @@ private:
     std::set<int> onPath_;
 };
 
+// glTF 1.0 keeps its meshes and accessors in named objects where 2.0 has
+// lists, and the library reads such a file as one with nothing in it.
+bool IsGltfOne(const std::string& bytes)
+{
+    if (bytes.compare(0, 4, "glTF") == 0)
+        return bytes.size() >= 8 && bytes.compare(4, 4, std::string("\x01\0\0\0", 4)) == 0;
+    const nlohmann::json file = nlohmann::json::parse(bytes, nullptr, false);
+    if (!file.is_object())
+        return false;
+    const auto asset = file.find("asset");
+    if (asset != file.end() && asset->is_object()) {
+        const auto version = asset->find("version");
+        if (version != asset->end() && version->is_string()) {
+            const std::string text = version->get<std::string>();
+            return text == "1" || text.compare(0, 2, "1.") == 0;
+        }
+        if (version != asset->end() && version->is_number())
+            return version->get<double>() < 2;
+    }
+    const auto meshes = file.find("meshes");
+    return meshes != file.end() && meshes->is_object();
+}
+
 std::string FirstLine(const std::string& text)
 {
     std::string line = text.substr(0, text.find('\n'));
@@ -428,6 +451,11 @@ std::string FirstLine(const std::string& text)
 ReadResult ReadGltfModel(const std::wstring& path, ImportedModel& model)
 {
     ReadResult result;
+    std::string bytes;
+    if (ReadWholeFile(path, bytes) && IsGltfOne(bytes)) {
+        result.Error = "glTF 1.0 is not supported (glTF 2.0 is)";
+        return result;
+    }
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(DecodeGltfImage, nullptr);
     tinygltf::Model source;
@@ -439,9 +467,7 @@ ReadResult ReadGltfModel(const std::wstring& path, ImportedModel& model)
         result.Error = error.empty() ? "it is not a glTF file this importer can read" : FirstLine(error);
         // Compressed geometry fails the load before its extension can be
         // asked about; name it rather than the accessor it left empty.
-        std::string bytes;
-        if (ReadWholeFile(path, bytes))
-            for (const char* compression : {"KHR_draco_mesh_compression", "EXT_meshopt_compression"})
+        for (const char* compression : {"KHR_draco_mesh_compression", "EXT_meshopt_compression"})
                 if (bytes.find(compression) != std::string::npos)
                     result.Error = std::string("it needs the glTF extension ") + compression + ", which the importer does not read";
         return result;

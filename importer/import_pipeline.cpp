@@ -80,7 +80,7 @@ ImportOutcome ImportModel(const ImportRequest& request)
         return refuse("its triangles have no size");
     CentreAndScale(model, sphere, ModelRadius);
 
-    const SceneFraming framing = FrameModel(ModelRadius);
+    const SceneFraming framing = FrameModel(model, ModelRadius);
     PackageContent content;
     content.Name = outcome.Name;
     content.Model = &model;
