@@ -21,6 +21,30 @@ std::wstring FolderOf(const std::wstring& path)
     return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
 }
 
+// OBJ and MTL files are meant to be 8-bit text, but some editors save them
+// as UTF-16: with a byte order mark, or known by the zero bytes of its
+// Latin letters. Either is read as UTF-8 text.
+std::string AsUtf8Text(const std::string& bytes)
+{
+    auto byte = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
+        return bytes.substr(3);
+    if (bytes.size() < 2)
+        return bytes;
+    bool littleEndian = byte(0) == 0xFF && byte(1) == 0xFE, bigEndian = byte(0) == 0xFE && byte(1) == 0xFF;
+    size_t start = littleEndian || bigEndian ? 2 : 0;
+    if (start == 0) {
+        littleEndian = byte(0) != 0 && byte(1) == 0;
+        bigEndian = byte(0) == 0 && byte(1) != 0;
+        if (!littleEndian && !bigEndian)
+            return bytes;
+    }
+    std::wstring wide;
+    for (size_t i = start; i + 1 < bytes.size(); i += 2)
+        wide += static_cast<wchar_t>(littleEndian ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1));
+    return ToUtf8(wide);
+}
+
 // The library opens files by narrow name; these open them by their full
 // Unicode path instead.
 class MaterialFiles : public tinyobj::MaterialReader {
@@ -74,30 +98,6 @@ bool FacesAreReadable(const std::string& text, std::string& error)
         }
     }
     return true;
-}
-
-// OBJ and MTL files are meant to be 8-bit text, but some editors save them
-// as UTF-16: with a byte order mark, or known by the zero bytes of its
-// Latin letters. Either is read as UTF-8 text.
-std::string AsUtf8Text(const std::string& bytes)
-{
-    auto byte = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
-        return bytes.substr(3);
-    if (bytes.size() < 2)
-        return bytes;
-    bool littleEndian = byte(0) == 0xFF && byte(1) == 0xFE, bigEndian = byte(0) == 0xFE && byte(1) == 0xFF;
-    size_t start = littleEndian || bigEndian ? 2 : 0;
-    if (start == 0) {
-        littleEndian = byte(0) != 0 && byte(1) == 0;
-        bigEndian = byte(0) == 0 && byte(1) != 0;
-        if (!littleEndian && !bigEndian)
-            return bytes;
-    }
-    std::wstring wide;
-    for (size_t i = start; i + 1 < bytes.size(); i += 2)
-        wide += static_cast<wchar_t>(littleEndian ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1));
-    return ToUtf8(wide);
 }
 
 std::string TextureFileName(const std::string& name)

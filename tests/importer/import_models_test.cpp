@@ -4,7 +4,9 @@
 // and textured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "app/skyvane_state.h"
 #include "importer/import_pipeline.h"
@@ -92,6 +94,10 @@ TEST_P(ImportedModels, ConvertLoadAndShowWholeLitAndTexturedInTheMiddle)
         ViewFromStop(stop);
         const ModelPicture picture = DrawImportedScene();
         ExpectWholeInTheMiddle(picture);
+        if (stop == 0) {
+            EXPECT_NEAR(0.5, static_cast<double>(picture.Bottom - picture.Top) / picture.Height, 0.03)
+                << "the first stop shows the model half the screen high";
+        }
 
         const ModelPicture unlit = DrawImportedScene(SceneVariant::Unlit);
         EXPECT_GT(BrightnessGain(picture, unlit), 20.0) << "the light falls on the faces seen";
@@ -165,6 +171,143 @@ TEST_F(ModelOnDevice, MeshesPastTheSixteenBitIndexLimitLoadWithWideIndicesAndDra
         EXPECT_LT(DifferingShare(picture, DrawImportedScene(SceneVariant::NoCulling)), 0.02);
         ReleaseScene(g_app.scene);
     }
+}
+
+}  // namespace
+
+namespace {
+
+double Length(const D3DXVECTOR3& v)
+{
+    return std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y + static_cast<double>(v.z) * v.z);
+}
+
+// Corner positions of every face of an OBJ file, as its text gives them.
+std::vector<std::vector<D3DXVECTOR3>> ObjFaces(const std::string& text)
+{
+    std::vector<D3DXVECTOR3> positions;
+    std::vector<std::vector<D3DXVECTOR3>> faces;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string keyword;
+        words >> keyword;
+        if (keyword == "v") {
+            D3DXVECTOR3 p;
+            words >> p.x >> p.y >> p.z;
+            positions.push_back(p);
+        } else if (keyword == "f") {
+            faces.emplace_back();
+            for (std::string corner; words >> corner;)
+                faces.back().push_back(positions.at(std::stoul(corner) - 1));
+        }
+    }
+    return faces;
+}
+
+// Half the length of the sum of the edges' cross products: a flat
+// polygon's area whatever its shape, a hole joined by a doubled edge taken
+// out.
+double PolygonArea(const std::vector<D3DXVECTOR3>& corners)
+{
+    D3DXVECTOR3 sum(0, 0, 0);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        D3DXVECTOR3 c(0, 0, 0);
+        D3DXVec3Cross(&c, &corners[i], &corners[(i + 1) % corners.size()]);
+        sum += c;
+    }
+    return Length(sum) / 2;
+}
+
+double Height(const std::vector<D3DXVECTOR3>& points)
+{
+    float low = points.at(0).y, high = low;
+    for (const D3DXVECTOR3& p : points) {
+        low = std::min(low, p.y);
+        high = std::max(high, p.y);
+    }
+    return high - low;
+}
+
+// The loaded mesh's vertex positions and its triangles' total area.
+double MeshArea(ID3DXMesh* mesh, std::vector<D3DXVECTOR3>& positions)
+{
+    const DWORD stride = mesh->GetNumBytesPerVertex();
+    const bool wide = (mesh->GetOptions() & D3DXMESH_32BIT) != 0;
+    BYTE* vertices = nullptr;
+    void* indices = nullptr;
+    if (FAILED(mesh->LockVertexBuffer(D3DLOCK_READONLY, reinterpret_cast<void**>(&vertices))))
+        return -1;
+    if (FAILED(mesh->LockIndexBuffer(D3DLOCK_READONLY, &indices))) {
+        mesh->UnlockVertexBuffer();
+        return -1;
+    }
+    auto at = [&](DWORD i) { return *reinterpret_cast<const D3DXVECTOR3*>(vertices + static_cast<size_t>(i) * stride); };
+    for (DWORD i = 0; i < mesh->GetNumVertices(); ++i)
+        positions.push_back(at(i));
+    double area = 0;
+    for (DWORD t = 0; t < mesh->GetNumFaces(); ++t) {
+        DWORD corner[3];
+        for (DWORD k = 0; k < 3; ++k)
+            corner[k] = wide ? static_cast<const DWORD*>(indices)[3 * t + k] : static_cast<const WORD*>(indices)[3 * t + k];
+        D3DXVECTOR3 cross(0, 0, 0);
+        const D3DXVECTOR3 a = at(corner[1]) - at(corner[0]), b = at(corner[2]) - at(corner[0]);
+        area += Length(*D3DXVec3Cross(&cross, &a, &b)) / 2;
+    }
+    mesh->UnlockIndexBuffer();
+    mesh->UnlockVertexBuffer();
+    return area;
+}
+
+// The file's one face is a ring cut open at the top and joined there by a
+// doubled edge, 66 corners: its triangles must cover the ring and no more,
+// so the picture shows a ring with nothing in its middle.
+TEST_F(ModelOnDevice, ConcaveFaceIsCoveredByItsTrianglesAndShowsAsARing)
+{
+    const std::wstring path = TestModelPath(L"OBJ\\concave_polygon.obj");
+    const std::vector<std::vector<D3DXVECTOR3>> faces = ObjFaces(ReadFileBytes(path));
+    ASSERT_EQ(1u, faces.size());
+    ASSERT_EQ(66u, faces[0].size());
+
+    ImportRequest request;
+    request.ModelPath = path;
+    request.IntoFolder = folder_ + L"\\Ring";
+    const ImportOutcome outcome = ImportModel(request);
+    ASSERT_EQ(ImportSucceeded, outcome.ExitCode) << outcome.Message;
+    EXPECT_TRUE(outcome.Warnings.empty()) << outcome.Warnings[0];
+    ASSERT_EQ(S_OK, LoadProgramScene(outcome.MeshPath.c_str()));
+
+    std::vector<D3DXVECTOR3> written;
+    const double area = MeshArea(g_app.scene.Mesh, written);
+    // The import scales the model; the ring's height says by how much.
+    const double scale = Height(written) / Height(faces[0]);
+    const double expected = PolygonArea(faces[0]) * scale * scale;
+    EXPECT_NEAR(expected, area, expected * 0.01) << "the triangles cover the face's own area";
+
+    int seen = 0;
+    for (int stop = 0; stop < 4; ++stop) {
+        ViewFromStop(stop);
+        const ModelPicture p = DrawImportedScene();
+        if (p.Share < 0.002)
+            continue;  // the face's back, culled
+        SCOPED_TRACE("stop " + std::to_string(stop));
+        ++seen;
+        const UINT width = p.Right - p.Left, height = p.Bottom - p.Top;
+        size_t inside = 0, middle = 0;
+        for (UINT y = p.Top; y <= p.Bottom; ++y)
+            for (UINT x = p.Left; x <= p.Right; ++x) {
+                if (!p.Model[static_cast<size_t>(y) * p.Width + x])
+                    continue;
+                ++inside;
+                if (x > p.Left + width * 0.3 && x < p.Right - width * 0.3 && y > p.Top + height * 0.3 &&
+                    y < p.Bottom - height * 0.3)
+                    ++middle;
+            }
+        EXPECT_EQ(0u, middle) << "the middle of the ring is empty";
+        EXPECT_LT(static_cast<double>(inside) / ((width + 1.0) * (height + 1.0)), 0.3) << "a thin ring, not a disc";
+    }
+    EXPECT_GE(seen, 2) << "the front is seen from two stops at least";
 }
 
 }  // namespace

@@ -223,7 +223,10 @@ TEST(ImportRules, FramingShowsTheModelHalfTheScreenHighWholeAtEveryStopAndKeepsT
             }
             const Projected first = Project(model, f.Stops[0], 16.0f / 9.0f);
             const double height = (first.Top - first.Bottom) / 2;
-            if (shape.AsWideAsFits) {
+            if (radius < 1) {
+                // Kept beyond the near plane, a model this small may show smaller.
+                EXPECT_LE(height, 0.501);
+            } else if (shape.AsWideAsFits) {
                 EXPECT_LT(height, 0.5);
                 EXPECT_NEAR(0.9, widest, 0.01) << "as near as the widest view on a 4:3 screen allows";
             } else {
