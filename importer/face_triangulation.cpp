@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,6 +19,23 @@ bool SamePlace(const Point2& a, const Point2& b)
 double Turn(const Point2& a, const Point2& b, const Point2& c)
 {
     return (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
+}
+
+// Never less than the distance, and quicker.
+double Span(const Point2& a, const Point2& b)
+{
+    return std::fabs(b.X - a.X) + std::fabs(b.Y - a.Y);
+}
+
+// Which side of the line from a through b the point q lies on: 1 left, -1
+// right, 0 on it. The corners are floats, rounded from the file's decimals:
+// `slack` is how far that rounding may move a point, so corners drawn on
+// one line count as on it.
+int Side(const Point2& a, const Point2& b, const Point2& q, double slack)
+{
+    const double turn = Turn(a, b, q);
+    const double tolerance = slack * (Span(a, b) + Span(a, q));
+    return turn > tolerance ? 1 : turn < -tolerance ? -1 : 0;
 }
 
 // Newell's sum over the edges: the normal of the face's own winding, also
@@ -75,21 +93,19 @@ std::vector<Point2> InPlane(const std::vector<FacePoint>& corners, const double 
 
 // True when two edges cross at a point inside both; edges that only touch
 // or run along each other (a hole joined by a doubled edge) do not count.
-bool EdgesCross(const Point2& a, const Point2& b, const Point2& c, const Point2& d, double straight)
+bool EdgesCross(const Point2& a, const Point2& b, const Point2& c, const Point2& d, double slack)
 {
-    const double c1 = Turn(a, b, c), d1 = Turn(a, b, d), a1 = Turn(c, d, a), b1 = Turn(c, d, b);
-    return ((c1 > straight && d1 < -straight) || (c1 < -straight && d1 > straight)) &&
-           ((a1 > straight && b1 < -straight) || (a1 < -straight && b1 > straight));
+    return Side(a, b, c, slack) * Side(a, b, d, slack) < 0 && Side(c, d, a, slack) * Side(c, d, b, slack) < 0;
 }
 
-bool CrossesItself(const std::vector<Point2>& p, double straight)
+bool CrossesItself(const std::vector<Point2>& p, double slack)
 {
     const size_t n = p.size();
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 2; j < n; ++j) {
             if (i == 0 && j == n - 1)
                 continue;  // neighbours through the closing edge
-            if (EdgesCross(p[i], p[i + 1], p[j], p[(j + 1) % n], straight))
+            if (EdgesCross(p[i], p[i + 1], p[j], p[(j + 1) % n], slack))
                 return true;
         }
     return false;
@@ -97,7 +113,7 @@ bool CrossesItself(const std::vector<Point2>& p, double straight)
 
 class EarClipping {
 public:
-    EarClipping(const std::vector<Point2>& points, double straight) : p_(points), straight_(straight)
+    EarClipping(const std::vector<Point2>& points, double slack) : p_(points), slack_(slack)
     {
         // Corners repeated one after the other add nothing.
         for (uint32_t i = 0; i < p_.size(); ++i)
@@ -108,10 +124,10 @@ public:
     }
 
     // Clips ears until three corners are left; false when it had to cut a
-    // corner that was no ear.
-    bool Run(std::vector<uint32_t>& triangles)
+    // corner that was no ear. `crossed`: the face has no winding of its own.
+    bool Run(std::vector<uint32_t>& triangles, bool crossed)
     {
-        bool clean = true;
+        forced_ = crossed;
         size_t at = 0, sinceClip = 0;
         while (ring_.size() > 3) {
             at %= ring_.size();
@@ -125,7 +141,7 @@ public:
                 continue;
             // A whole round without an ear: the face crosses itself. The
             // corner that turns left most goes next.
-            clean = false;
+            forced_ = true;
             size_t best = 0;
             for (size_t i = 1; i < ring_.size(); ++i)
                 if (TurnAt(i) > TurnAt(best))
@@ -136,17 +152,18 @@ public:
         }
         if (ring_.size() == 3)
             Clip(1, triangles);
-        return clean;
+        return !forced_;
     }
 
 private:
     size_t Before(size_t i) const { return (i + ring_.size() - 1) % ring_.size(); }
     size_t After(size_t i) const { return (i + 1) % ring_.size(); }
     double TurnAt(size_t i) const { return Turn(p_[ring_[Before(i)]], p_[ring_[i]], p_[ring_[After(i)]]); }
+    bool Convex(size_t i) const { return Side(p_[ring_[Before(i)]], p_[ring_[i]], p_[ring_[After(i)]], slack_) > 0; }
 
     bool IsEar(size_t i) const
     {
-        if (TurnAt(i) <= straight_)
+        if (!Convex(i))
             return false;
         const Point2& a = p_[ring_[Before(i)]];
         const Point2& b = p_[ring_[i]];
@@ -158,25 +175,29 @@ private:
                 continue;
             // On the edge counts as inside: cutting there would leave the
             // rest of the face touching itself.
-            if (Turn(a, b, q) >= -straight_ && Turn(b, c, q) >= -straight_ && Turn(c, a, q) >= -straight_)
+            if (Side(a, b, q, slack_) >= 0 && Side(b, c, q, slack_) >= 0 && Side(c, a, q, slack_) >= 0)
                 return false;
         }
         return true;
     }
 
-    // A triangle of no area is dropped; its corner goes all the same.
+    // A triangle of no area is dropped; its corner goes all the same. Once
+    // the face is known to cross itself, a part wound the other way is
+    // turned round, so the whole face shows from its front.
     void Clip(size_t i, std::vector<uint32_t>& triangles)
     {
-        if (TurnAt(i) > straight_) {
-            triangles.push_back(ring_[Before(i)]);
+        const int side = Side(p_[ring_[Before(i)]], p_[ring_[i]], p_[ring_[After(i)]], slack_);
+        if (side > 0 || (forced_ && side < 0)) {
+            triangles.push_back(ring_[side > 0 ? Before(i) : After(i)]);
             triangles.push_back(ring_[i]);
-            triangles.push_back(ring_[After(i)]);
+            triangles.push_back(ring_[side > 0 ? After(i) : Before(i)]);
         }
         ring_.erase(ring_.begin() + static_cast<std::ptrdiff_t>(i));
     }
 
     const std::vector<Point2>& p_;
-    double straight_;
+    double slack_;
+    bool forced_ = false;
     std::vector<uint32_t> ring_;
 };
 
@@ -187,32 +208,33 @@ FaceTriangles TriangulateFace(const std::vector<FacePoint>& corners)
     FaceTriangles result;
     if (corners.size() < 3)
         return result;
-    double low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
-    for (const FacePoint& c : corners) {
-        const float p[3] = {c.X, c.Y, c.Z};
-        for (int k = 0; k < 3; ++k) {
-            low[k] = std::min(low[k], static_cast<double>(p[k]));
-            high[k] = std::max(high[k], static_cast<double>(p[k]));
-        }
+    double largest = 0, perimeter = 0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const FacePoint& a = corners[i];
+        const FacePoint& b = corners[(i + 1) % corners.size()];
+        largest = std::max({largest, std::fabs(static_cast<double>(a.X)), std::fabs(static_cast<double>(a.Y)),
+                            std::fabs(static_cast<double>(a.Z))});
+        perimeter += std::sqrt((static_cast<double>(b.X) - a.X) * (static_cast<double>(b.X) - a.X) +
+                               (static_cast<double>(b.Y) - a.Y) * (static_cast<double>(b.Y) - a.Y) +
+                               (static_cast<double>(b.Z) - a.Z) * (static_cast<double>(b.Z) - a.Z));
     }
-    const double size = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
-    // Turns this small are corners on a straight line, give or take the
-    // rounding of the file's decimals.
-    const double straight = size * size * 1e-7;
-    if (!(straight > 0))
-        return result;
+    // A few times the spacing of floats as large as the corners.
+    const double slack = 4 * largest * std::numeric_limits<float>::epsilon();
+    // Less area than rounding every corner could make up is no area.
+    const double noArea = 2 * slack * perimeter;
+    auto length = [](const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
 
     double normal[3];
     NewellNormal(corners, normal);
-    const bool hasArea = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]) > straight;
+    const bool hasArea = length(normal) > noArea;
     if (!hasArea) {
         LargestCornerNormal(corners, normal);
-        if (std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]) <= straight)
+        if (!(length(normal) > noArea))
             return result;  // every corner on one line
     }
     const std::vector<Point2> points = InPlane(corners, normal);
-    EarClipping clipping(points, straight);
-    const bool clipped = clipping.Run(result.Corners);
-    result.Clean = hasArea && clipped && !CrossesItself(points, straight);
+    EarClipping clipping(points, slack);
+    const bool clipped = clipping.Run(result.Corners, !hasArea);
+    result.Clean = clipped && !CrossesItself(points, slack);
     return result;
 }

@@ -308,8 +308,10 @@ private:
     bool AddPrimitive(const tinygltf::Primitive& primitive, const Matrix4& world, std::string& error)
     {
         const int mode = primitive.mode < 0 ? TINYGLTF_MODE_TRIANGLES : primitive.mode;
-        if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP && mode != TINYGLTF_MODE_TRIANGLE_FAN)
-            return true;  // points and lines have no faces to show
+        if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP && mode != TINYGLTF_MODE_TRIANGLE_FAN) {
+            ++model_.PointAndLineParts;  // no faces to show
+            return true;
+        }
         const auto position = primitive.attributes.find("POSITION");
         if (position == primitive.attributes.end())
             return true;
@@ -381,8 +383,10 @@ private:
         }
         const bool mirrored = Determinant3(world) < 0;
         auto addTriangle = [&](uint32_t a, uint32_t b, uint32_t c) {
-            if (a == b || b == c || a == c)
+            if (a == b || b == c || a == c) {
+                ++model_.FacesWithoutArea;
                 return;
+            }
             subset.Indices.push_back(a);
             subset.Indices.push_back(mirrored ? c : b);
             subset.Indices.push_back(mirrored ? b : c);
@@ -465,6 +469,9 @@ ReadResult ReadGltfModel(const std::wstring& path, ImportedModel& model)
                                                       : loader.LoadASCIIFromFile(&source, &error, &warning, file);
     if (!loaded) {
         result.Error = error.empty() ? "it is not a glTF file this importer can read" : FirstLine(error);
+        const std::string missing = "File not found : ";
+        if (result.Error.compare(0, missing.size(), missing) == 0)
+            result.Error = "the file " + result.Error.substr(missing.size()) + " it refers to is missing";
         // Compressed geometry fails the load before its extension can be
         // asked about; name it rather than the accessor it left empty.
         for (const char* compression : {"KHR_draco_mesh_compression", "EXT_meshopt_compression"})

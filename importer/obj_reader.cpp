@@ -13,7 +13,8 @@
 
 namespace {
 
-const int MostFaceCorners = 255;
+// Ear clipping takes time as the square of the corners.
+const size_t MostFaceCorners = 1000;
 
 std::wstring FolderOf(const std::wstring& path)
 {
@@ -69,10 +70,10 @@ private:
     std::wstring folder_;
 };
 
-// A face line needs three corners; the library skips shorter ones quietly,
-// which would hide a broken file. It counts a face's corners in a byte, so
-// a longer face would throw every face after it out of line.
-bool FacesAreReadable(const std::string& text, std::string& error)
+// The corner count of every face line, in the order of the file. A face
+// line needs three corners; the library skips shorter ones quietly, which
+// would hide a broken file.
+bool ReadFaceCorners(const std::string& text, std::vector<size_t>& faces, std::string& error)
 {
     std::istringstream lines(text);
     std::string line;
@@ -83,7 +84,7 @@ bool FacesAreReadable(const std::string& text, std::string& error)
         std::string keyword;
         if (!(words >> keyword) || keyword != "f")
             continue;
-        int corners = 0;
+        size_t corners = 0;
         std::string corner;
         while (words >> corner)
             ++corners;
@@ -96,6 +97,7 @@ bool FacesAreReadable(const std::string& text, std::string& error)
                     " corners; the importer reads faces of up to " + std::to_string(MostFaceCorners);
             return false;
         }
+        faces.push_back(corners);
     }
     return true;
 }
@@ -120,7 +122,12 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
         return result;
     }
     const std::string text = AsUtf8Text(bytes);
-    if (!FacesAreReadable(text, result.Error))
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        result.Error = "the file is empty";
+        return result;
+    }
+    std::vector<size_t> faceCorners;
+    if (!ReadFaceCorners(text, faceCorners, result.Error))
         return result;
     const std::wstring folder = FolderOf(path);
     MaterialFiles materialFiles(folder);
@@ -159,15 +166,30 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
     const size_t positionCount = attrib.vertices.size() / 3;
     const size_t normalCount = attrib.normals.size() / 3;
     const size_t uvCount = attrib.texcoords.size() / 2;
+    // Vertices that no face joins are a cloud of points.
+    if (faceCorners.empty() && positionCount > 0)
+        ++model.PointAndLineParts;
     int crossingFaces = 0;
+    size_t faceLine = 0;
     for (const tinyobj::shape_t& shape : shapes) {
+        if (!shape.lines.indices.empty() || !shape.points.indices.empty())
+            ++model.PointAndLineParts;
         // Faces of the shape by material, in the order the materials first appear.
         std::vector<int> order;
         std::map<int, ImportedSubset> subsets;
         std::map<int, std::map<std::tuple<int, int, int>, uint32_t>> vertexOf;
         size_t first = 0;
         for (size_t face = 0; face < shape.mesh.num_face_vertices.size(); ++face) {
-            const size_t count = shape.mesh.num_face_vertices[face];
+            // The library keeps a face's corner count in a byte; the line
+            // read above has the whole count.
+            size_t count = shape.mesh.num_face_vertices[face];
+            if (faceLine < faceCorners.size() && faceCorners[faceLine] % 256 == count)
+                count = faceCorners[faceLine];
+            ++faceLine;
+            if (first + count > shape.mesh.indices.size()) {
+                result.Error = "its faces cannot be read";
+                return result;
+            }
             const int material = face < shape.mesh.material_ids.size() ? shape.mesh.material_ids[face] : -1;
             if (subsets.count(material) == 0) {
                 order.push_back(material);
@@ -222,6 +244,8 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
             const FaceTriangles cut = TriangulateFace(points);
             if (!cut.Clean)
                 ++crossingFaces;
+            if (cut.Corners.empty())
+                ++model.FacesWithoutArea;
             for (size_t t = 0; t + 2 < cut.Corners.size(); t += 3) {
                 const uint32_t a = corners[cut.Corners[t]], b = corners[cut.Corners[t + 1]], c = corners[cut.Corners[t + 2]];
                 if (a != b && b != c && a != c)

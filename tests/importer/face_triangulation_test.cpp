@@ -3,6 +3,7 @@
 // exactly its own area, with no triangle reaching outside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -152,8 +153,13 @@ TEST(FaceTriangulation, FacesThatCrossThemselvesAreSplitAndSaySo)
         const FaceTriangles cut = TriangulateFace(Placed(c.Corners, false));
         EXPECT_FALSE(cut.Clean);
         EXPECT_GE(cut.Corners.size(), 3u) << "what can be split is";
-        for (uint32_t corner : cut.Corners)
-            EXPECT_LT(corner, c.Corners.size());
+        int forwards = 0, backwards = 0;
+        for (size_t t = 0; t + 2 < cut.Corners.size(); t += 3) {
+            ASSERT_LT(std::max({cut.Corners[t], cut.Corners[t + 1], cut.Corners[t + 2]}), c.Corners.size());
+            const double part = TriangleArea(c.Corners[cut.Corners[t]], c.Corners[cut.Corners[t + 1]], c.Corners[cut.Corners[t + 2]]);
+            (part > 0 ? forwards : backwards) += 1;
+        }
+        EXPECT_EQ(0, std::min(forwards, backwards)) << "every part faces the same way, so the face shows from one side";
     }
 }
 

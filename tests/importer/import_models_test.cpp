@@ -46,6 +46,7 @@ const ModelCase Models[] = {
     {"OBJ with materials and textures", L"OBJ\\spider.obj", 19, true},
     {"OBJ without materials", L"OBJ\\WusonOBJ.obj", 1, false},
     {"OBJ naming a material its library lacks", L"OBJ\\cube_usemtl.obj", 3, false, "material [ 'mtl3' ] not found in .mtl"},
+    {"OBJ saved as UTF-16", L"OBJ\\box_UTF16BE.obj", 1, false, "material [ 'Default' ] not found in .mtl"},
 };
 
 class ModelOnDevice : public ::testing::Test {
@@ -258,6 +259,64 @@ double MeshArea(ID3DXMesh* mesh, std::vector<D3DXVECTOR3>& positions)
     mesh->UnlockIndexBuffer();
     mesh->UnlockVertexBuffer();
     return area;
+}
+
+// An OBJ of one round face of `corners` corners, counter-clockwise seen from +z.
+std::string RoundFaceObj(int corners)
+{
+    std::string text, face = "f";
+    for (int i = 0; i < corners; ++i) {
+        const double angle = 6.283185307179586 * i / corners;
+        text += "v " + std::to_string(std::cos(angle)) + " " + std::to_string(std::sin(angle)) + " 0\n";
+        face += " " + std::to_string(i + 1);
+    }
+    return text + face + "\n";
+}
+
+// Faces past what the OBJ library counts in a byte, and faces that cross
+// themselves: read whole, split with a warning, or refused for their size.
+TEST_F(ModelOnDevice, FacesOfManyCornersAreReadWholeAndCrossedOnesSplitWithAWarning)
+{
+    const struct {
+        const char* What;
+        std::string Obj;
+        const char* Says;   // the warning, or the refusal when no triangles are expected
+        DWORD Triangles;
+    } cases[] = {
+        {"round face of 300 corners", RoundFaceObj(300), nullptr, 298},
+        {"bow tie beside a triangle", "v 0 0 0\nv 2 2 0\nv 2 0 0\nv 0 2 0\nv 3 0 0\nv 4 0 0\nv 4 1 0\nf 1 2 3 4\nf 5 6 7\n",
+         "a face crosses itself; it is split into triangles as well as it allows", 3},
+        {"round face of 1001 corners", RoundFaceObj(1001),
+         "line 1002 has a face of 1001 corners; the importer reads faces of up to 1000", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string ascii = TestNameOf(c.What);
+        const std::wstring name(ascii.begin(), ascii.end());
+        WriteTextFile(folder_ + L"\\" + name + L".obj", c.Obj);
+        ImportRequest request;
+        request.ModelPath = folder_ + L"\\" + name + L".obj";
+        request.IntoFolder = folder_ + L"\\" + name;
+        const ImportOutcome outcome = ImportModel(request);
+        if (c.Triangles == 0) {
+            EXPECT_EQ(ImportBadInput, outcome.ExitCode);
+            EXPECT_NE(std::string::npos, outcome.Message.find(c.Says)) << outcome.Message;
+            continue;
+        }
+        ASSERT_EQ(ImportSucceeded, outcome.ExitCode) << outcome.Message;
+        EXPECT_EQ(c.Says == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.Says}, outcome.Warnings);
+        ASSERT_EQ(S_OK, LoadProgramScene(outcome.MeshPath.c_str()));
+        EXPECT_EQ(c.Triangles, g_app.scene.Mesh->GetNumFaces());
+        if (c.Says == nullptr) {
+            std::vector<D3DXVECTOR3> written;
+            const double area = MeshArea(g_app.scene.Mesh, written);
+            const std::vector<std::vector<D3DXVECTOR3>> faces = ObjFaces(c.Obj);
+            const double scale = Height(written) / Height(faces[0]);
+            const double expected = PolygonArea(faces[0]) * scale * scale;
+            EXPECT_NEAR(expected, area, expected * 0.01) << "the whole face, every corner of it";
+        }
+        ReleaseScene(g_app.scene);
+    }
 }
 
 // The file's one face is a ring cut open at the top and joined there by a
