@@ -49,6 +49,18 @@ const ModelCase Models[] = {
     {"OBJ saved as UTF-16", L"OBJ\\box_UTF16BE.obj", 1, false, "material [ 'Default' ] not found in .mtl"},
 };
 
+// How near the model comes to the margin a view on a 4:3 screen keeps:
+// 1 where it reaches a tenth from the edge there. From the middle of this
+// wider picture that is 0.9 of the way up or down, and 0.9 x (4:3) / (its
+// own aspect) of the way across.
+double FramingReach(const ModelPicture& p)
+{
+    const double halfWidth = p.Width / 2.0, halfHeight = p.Height / 2.0;
+    const double across = 0.9 * (4.0 / 3.0) / (static_cast<double>(p.Width) / p.Height);
+    return std::max({(halfWidth - p.Left) / halfWidth / across, (p.Right + 1 - halfWidth) / halfWidth / across,
+                     (halfHeight - p.Top) / halfHeight / 0.9, (p.Bottom + 1 - halfHeight) / halfHeight / 0.9});
+}
+
 class ModelOnDevice : public ::testing::Test {
 protected:
     void SetUp() override
@@ -90,15 +102,15 @@ TEST_P(ImportedModels, ConvertLoadAndShowWholeLitAndTexturedInTheMiddle)
     EXPECT_EQ(c.Textured, anyTexture);
     ASSERT_EQ(3, g_app.descriptor.LastStopIndex) << "four stops";
 
+    double firstHeight = 0, reach = 0;
     for (int stop = 0; stop < 4; ++stop) {
         SCOPED_TRACE("stop " + std::to_string(stop));
         ViewFromStop(stop);
         const ModelPicture picture = DrawImportedScene();
         ExpectWholeInTheMiddle(picture);
-        if (stop == 0) {
-            EXPECT_NEAR(0.5, static_cast<double>(picture.Bottom - picture.Top) / picture.Height, 0.03)
-                << "the first stop shows the model half the screen high";
-        }
+        if (stop == 0)
+            firstHeight = static_cast<double>(picture.Bottom - picture.Top) / picture.Height;
+        reach = std::max(reach, FramingReach(picture));
 
         const ModelPicture unlit = DrawImportedScene(SceneVariant::Unlit);
         EXPECT_GT(BrightnessGain(picture, unlit), 20.0) << "the light falls on the faces seen";
@@ -118,6 +130,12 @@ TEST_P(ImportedModels, ConvertLoadAndShowWholeLitAndTexturedInTheMiddle)
         else
             EXPECT_EQ(0.0, DifferingShare(picture, plain));
     }
+    // Two thirds of the screen high from the first stop, unless the model
+    // would then reach past the margin of some stop's view on a 4:3 screen.
+    EXPECT_LT(firstHeight, 0.68);
+    EXPECT_TRUE(std::fabs(firstHeight - 0.65) < 0.03 || std::fabs(reach - 1.0) < 0.03)
+        << "the first stop shows the model " << firstHeight << " of the screen high; at the widest it reaches "
+        << reach << " of the margin";
 }
 
 INSTANTIATE_TEST_SUITE_P(AssimpTestModels, ImportedModels, ::testing::ValuesIn(Models),

@@ -13,11 +13,6 @@
 
 namespace {
 
-std::wstring Quoted(const std::wstring& text)
-{
-    return L"\"" + text + L"\"";
-}
-
 struct BadInput {
     const char* What;
     const wchar_t* Model;  // under the test models' folder

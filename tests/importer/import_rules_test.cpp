@@ -176,7 +176,7 @@ double Distance(const StopPosition& p)
     return std::sqrt(p.X * p.X + p.Y * p.Y + p.Z * p.Z);
 }
 
-TEST(ImportRules, FramingShowsTheModelHalfTheScreenHighWholeAtEveryStopAndKeepsTheCameraOutsideIt)
+TEST(ImportRules, FramingShowsTheModelTwoThirdsOfTheScreenHighWholeAtEveryStopAndKeepsTheCameraOutsideIt)
 {
     const struct {
         const char* What;
@@ -184,7 +184,7 @@ TEST(ImportRules, FramingShowsTheModelHalfTheScreenHighWholeAtEveryStopAndKeepsT
         bool AsWideAsFits;  // too wide to be half the screen high
     } shapes[] = {
         {"cube", 1, 1, 1, false},
-        {"plate facing the front", 1.6f, 1, 0.05f, false},
+        {"plate facing the front", 1.2f, 1, 0.05f, false},
         {"pole", 0.1f, 2, 0.1f, false},
         {"wall, wide and low", 3, 0.4f, 0.05f, true},
         {"floor", 2, 0.02f, 2, true},
@@ -225,12 +225,12 @@ TEST(ImportRules, FramingShowsTheModelHalfTheScreenHighWholeAtEveryStopAndKeepsT
             const double height = (first.Top - first.Bottom) / 2;
             if (radius < 1) {
                 // Kept beyond the near plane, a model this small may show smaller.
-                EXPECT_LE(height, 0.501);
+                EXPECT_LE(height, 0.651);
             } else if (shape.AsWideAsFits) {
-                EXPECT_LT(height, 0.5);
+                EXPECT_LT(height, 0.65);
                 EXPECT_NEAR(0.9, widest, 0.01) << "as near as the widest view on a 4:3 screen allows";
             } else {
-                EXPECT_NEAR(0.5, height, 0.01) << "half the screen high from the first stop";
+                EXPECT_NEAR(0.65, height, 0.01) << "two thirds of the screen high from the first stop";
             }
             EXPECT_LT(f.Stops[0].Z, 0.0f) << "the first stop is in front";
             EXPECT_GT(f.Stops[0].X, 0.0f) << "a little to the model's right";
