@@ -518,6 +518,8 @@ TEST(TourFirstStop, ANewWallpaperStartsAtItsFirstStopAsIfTheTourHadJustArrivedTh
             driver.scene = SceneWithStops(c.Stops);
             driver.scene.Captions[0] = L"Front";
             driver.camera.BorderSpeedLeft = 0.01f;
+            // The last wallpaper's tour had its next move almost due.
+            driver.tour.TourReferenceTime = start - 100000;
             StartAtFirstStop(driver.tour);
             const TourRequest request = driver.Frame(start);
             ExpectNear(c.Expected, driver.camera.Position, 0.0, at);
