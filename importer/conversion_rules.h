@@ -48,8 +48,8 @@ struct SceneFraming {
     float AngleLower, AngleHigher;
 };
 // Share of the screen's height the model takes from the first stop, where
-// its shape allows: about two thirds, so it reads as the wallpaper's subject
-// (a tall model then still comes out a quarter of a wide screen wide).
+// its shape allows: about two thirds, so it reads as the wallpaper's
+// subject, a tall and narrow one too.
 constexpr double FramedHeight = 0.65;
 // Camera limits and stops for a model centred on the origin inside a sphere
 // of `radius`, seen through the wallpaper's 45 degree lens with its near

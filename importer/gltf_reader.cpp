@@ -475,8 +475,8 @@ ReadResult ReadGltfModel(const std::wstring& path, ImportedModel& model)
         // Compressed geometry fails the load before its extension can be
         // asked about; name it rather than the accessor it left empty.
         for (const char* compression : {"KHR_draco_mesh_compression", "EXT_meshopt_compression"})
-                if (bytes.find(compression) != std::string::npos)
-                    result.Error = std::string("it needs the glTF extension ") + compression + ", which the importer does not read";
+            if (bytes.find(compression) != std::string::npos)
+                result.Error = std::string("it needs the glTF extension ") + compression + ", which the importer does not read";
         return result;
     }
     for (const std::string& extension : source.extensionsRequired)
