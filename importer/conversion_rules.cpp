@@ -152,26 +152,127 @@ void CentreAndScale(ImportedModel& model, const ModelSphere& sphere, float radiu
                 v.Position[k] = static_cast<float>((v.Position[k] - sphere.Centre[k]) * scale);
 }
 
-SceneFraming FrameModel(float radius)
+namespace {
+
+const double Pi = 3.14159265358979;
+const double HalfLens = Pi / 8;
+const double StopElevation = 0.35;
+// How much of the picture the model may take at most, and on how narrow a
+// screen.
+const double FitShare = 0.9;
+const double NarrowestAspect = 4.0 / 3.0;
+// The near plane, and a little more, kept clear of the model.
+const double NearClearance = 1.2;
+
+struct StopView {
+    double Towards[3];  // from the model to the camera
+    double Right[3];
+    double Up[3];
+};
+
+// The front faces the camera at azimuth 3/2 pi; the first stop looks at it
+// from a little to the right, the others go round a quarter at a time.
+StopView ViewFromStop(int index)
 {
-    const double pi = 3.14159265358979;
-    // Distance at which the whole sphere fits the 45 degree view.
-    const double fit = radius / std::sin(pi / 8);
+    const double azimuth = 1.5 * Pi + Pi / 6 + index * Pi / 2;
+    StopView view = {{std::cos(azimuth) * std::cos(StopElevation), std::sin(StopElevation),
+                      std::sin(azimuth) * std::cos(StopElevation)},
+                     {},
+                     {}};
+    // As the wallpaper's look-at builds them, with +y up.
+    const double* w = view.Towards;
+    const double side = std::sqrt(w[0] * w[0] + w[2] * w[2]);
+    view.Right[0] = -w[2] / side;
+    view.Right[2] = w[0] / side;
+    view.Up[0] = -w[1] * w[0] / side;
+    view.Up[1] = side;
+    view.Up[2] = -w[1] * w[2] / side;
+    return view;
+}
+
+double Dot(const double a[3], const float b[3])
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// Every position a triangle uses, once per subset.
+template <typename Visit>
+void ForEachDrawnPosition(const ImportedModel& model, Visit visit)
+{
+    for (const ImportedSubset& subset : model.Subsets) {
+        std::vector<bool> drawn(subset.Vertices.size(), false);
+        for (uint32_t index : subset.Indices)
+            drawn[index] = true;
+        for (size_t i = 0; i < drawn.size(); ++i)
+            if (drawn[i])
+                visit(subset.Vertices[i].Position);
+    }
+}
+
+// The model's height in the picture from `distance` along the view, as a
+// share of the screen's height.
+double PictureHeight(const ImportedModel& model, const StopView& view, double distance)
+{
+    double top = -INFINITY, bottom = INFINITY;
+    ForEachDrawnPosition(model, [&](const float* p) {
+        const double y = Dot(view.Up, p) / ((distance - Dot(view.Towards, p)) * std::tan(HalfLens));
+        top = std::max(top, y);
+        bottom = std::min(bottom, y);
+    });
+    return top > bottom ? (top - bottom) / 2 : 0;
+}
+
+}  // namespace
+
+SceneFraming FrameModel(const ImportedModel& model, float radius)
+{
     SceneFraming framing;
-    // Never so close that the near plane cuts into the model.
-    framing.RadiusMin = static_cast<float>(std::max(radius + 1.2, fit * 0.6));
+    StopView views[4];
+    for (int i = 0; i < 4; ++i)
+        views[i] = ViewFromStop(i);
+
+    // Nearest distance at which every stop sees the whole model with a margin.
+    double fits = 0;
+    const double lens = FitShare * std::tan(HalfLens);
+    ForEachDrawnPosition(model, [&](const float* p) {
+        for (const StopView& view : views) {
+            const double depth = Dot(view.Towards, p);
+            fits = std::max(fits, depth + std::fabs(Dot(view.Up, p)) / lens);
+            fits = std::max(fits, depth + std::fabs(Dot(view.Right, p)) / (lens * NarrowestAspect));
+        }
+    });
+    // Between two stops the camera moves straight, cutting the corner: half
+    // way it is nearer the model by this share.
+    double halfWay[3];
+    for (int k = 0; k < 3; ++k)
+        halfWay[k] = (views[0].Towards[k] + views[1].Towards[k]) / 2;
+    const double corner = std::sqrt(halfWay[0] * halfWay[0] + halfWay[1] * halfWay[1] + halfWay[2] * halfWay[2]);
+    const double nearest = std::max(fits, (radius + NearClearance) / corner);
+
+    // The picture shrinks as the camera backs away: the distance where it is
+    // FramedHeight high, unless the nearest allowed already shows it smaller.
+    double distance = nearest;
+    if (PictureHeight(model, views[0], nearest) > FramedHeight) {
+        double low = nearest, high = nearest * 2;
+        while (PictureHeight(model, views[0], high) > FramedHeight)
+            high *= 2;
+        for (int step = 0; step < 30; ++step) {
+            const double middle = (low + high) / 2;
+            (PictureHeight(model, views[0], middle) > FramedHeight ? low : high) = middle;
+        }
+        distance = high;
+    }
+
+    // Distance at which the whole sphere fits the view: the user's zoom
+    // reaches from a little inside it to well beyond.
+    const double sphereFits = radius / std::sin(HalfLens);
+    framing.RadiusMin = static_cast<float>(std::min(std::max(radius + NearClearance, sphereFits * 0.6), distance));
+    framing.RadiusMax = static_cast<float>(std::max(sphereFits * 2.5, distance * 1.5));
     framing.AngleLower = 0.0f;
     framing.AngleHigher = 1.2f;
-    const double distance = std::max(fit * 1.2, framing.RadiusMin * 1.2), elevation = 0.35;
-    framing.RadiusMax = static_cast<float>(std::max(fit * 2.5, distance * 1.5));
-    // The front faces the camera at azimuth 3/2 pi; the first stop looks at
-    // it from a little to the right, the others go round a quarter at a time.
-    for (int i = 0; i < 4; ++i) {
-        const double azimuth = 1.5 * pi + pi / 6 + i * pi / 2;
-        framing.Stops.push_back({static_cast<float>(std::cos(azimuth) * distance * std::cos(elevation)),
-                                 static_cast<float>(distance * std::sin(elevation)),
-                                 static_cast<float>(std::sin(azimuth) * distance * std::cos(elevation))});
-    }
+    for (const StopView& view : views)
+        framing.Stops.push_back({static_cast<float>(view.Towards[0] * distance), static_cast<float>(view.Towards[1] * distance),
+                                 static_cast<float>(view.Towards[2] * distance)});
     return framing;
 }
 

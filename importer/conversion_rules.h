@@ -47,9 +47,17 @@ struct SceneFraming {
     float RadiusMin, RadiusMax;
     float AngleLower, AngleHigher;
 };
-// Camera limits and stops for a model of this radius around the origin,
-// seen through the wallpaper's 45 degree lens with its near plane at 1.
-SceneFraming FrameModel(float radius);
+// Share of the screen's height the model takes from the first stop, where
+// its shape allows: about two thirds, so it reads as the wallpaper's
+// subject, a tall and narrow one too.
+constexpr double FramedHeight = 0.65;
+// Camera limits and stops for a model centred on the origin inside a sphere
+// of `radius`, seen through the wallpaper's 45 degree lens with its near
+// plane at 1: from the first stop the model is FramedHeight of the screen
+// high, unless it would then not fit, with a margin, into every stop's view
+// on a screen as narrow as 4:3; it is never so near that the near plane cuts
+// it, also on the way between two stops.
+SceneFraming FrameModel(const ImportedModel& model, float radius);
 
 struct Colour {
     float Red, Green, Blue;  // 0 to 1

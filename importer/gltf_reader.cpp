@@ -308,8 +308,10 @@ private:
     bool AddPrimitive(const tinygltf::Primitive& primitive, const Matrix4& world, std::string& error)
     {
         const int mode = primitive.mode < 0 ? TINYGLTF_MODE_TRIANGLES : primitive.mode;
-        if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP && mode != TINYGLTF_MODE_TRIANGLE_FAN)
-            return true;  // points and lines have no faces to show
+        if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP && mode != TINYGLTF_MODE_TRIANGLE_FAN) {
+            ++model_.PointAndLineParts;  // no faces to show
+            return true;
+        }
         const auto position = primitive.attributes.find("POSITION");
         if (position == primitive.attributes.end())
             return true;
@@ -381,8 +383,10 @@ private:
         }
         const bool mirrored = Determinant3(world) < 0;
         auto addTriangle = [&](uint32_t a, uint32_t b, uint32_t c) {
-            if (a == b || b == c || a == c)
+            if (a == b || b == c || a == c) {
+                ++model_.FacesWithoutArea;
                 return;
+            }
             subset.Indices.push_back(a);
             subset.Indices.push_back(mirrored ? c : b);
             subset.Indices.push_back(mirrored ? b : c);
@@ -415,6 +419,29 @@ private:
     std::set<int> onPath_;
 };
 
+// glTF 1.0 keeps its meshes and accessors in named objects where 2.0 has
+// lists, and the library reads such a file as one with nothing in it.
+bool IsGltfOne(const std::string& bytes)
+{
+    if (bytes.compare(0, 4, "glTF") == 0)
+        return bytes.size() >= 8 && bytes.compare(4, 4, std::string("\x01\0\0\0", 4)) == 0;
+    const nlohmann::json file = nlohmann::json::parse(bytes, nullptr, false);
+    if (!file.is_object())
+        return false;
+    const auto asset = file.find("asset");
+    if (asset != file.end() && asset->is_object()) {
+        const auto version = asset->find("version");
+        if (version != asset->end() && version->is_string()) {
+            const std::string text = version->get<std::string>();
+            return text == "1" || text.compare(0, 2, "1.") == 0;
+        }
+        if (version != asset->end() && version->is_number())
+            return version->get<double>() < 2;
+    }
+    const auto meshes = file.find("meshes");
+    return meshes != file.end() && meshes->is_object();
+}
+
 std::string FirstLine(const std::string& text)
 {
     std::string line = text.substr(0, text.find('\n'));
@@ -428,6 +455,11 @@ std::string FirstLine(const std::string& text)
 ReadResult ReadGltfModel(const std::wstring& path, ImportedModel& model)
 {
     ReadResult result;
+    std::string bytes;
+    if (ReadWholeFile(path, bytes) && IsGltfOne(bytes)) {
+        result.Error = "glTF 1.0 is not supported (glTF 2.0 is)";
+        return result;
+    }
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(DecodeGltfImage, nullptr);
     tinygltf::Model source;
@@ -437,13 +469,14 @@ ReadResult ReadGltfModel(const std::wstring& path, ImportedModel& model)
                                                       : loader.LoadASCIIFromFile(&source, &error, &warning, file);
     if (!loaded) {
         result.Error = error.empty() ? "it is not a glTF file this importer can read" : FirstLine(error);
+        const std::string missing = "File not found : ";
+        if (result.Error.compare(0, missing.size(), missing) == 0)
+            result.Error = "the file " + result.Error.substr(missing.size()) + " it refers to is missing";
         // Compressed geometry fails the load before its extension can be
         // asked about; name it rather than the accessor it left empty.
-        std::string bytes;
-        if (ReadWholeFile(path, bytes))
-            for (const char* compression : {"KHR_draco_mesh_compression", "EXT_meshopt_compression"})
-                if (bytes.find(compression) != std::string::npos)
-                    result.Error = std::string("it needs the glTF extension ") + compression + ", which the importer does not read";
+        for (const char* compression : {"KHR_draco_mesh_compression", "EXT_meshopt_compression"})
+            if (bytes.find(compression) != std::string::npos)
+                result.Error = std::string("it needs the glTF extension ") + compression + ", which the importer does not read";
         return result;
     }
     for (const std::string& extension : source.extensionsRequired)

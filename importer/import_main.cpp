@@ -8,6 +8,7 @@
 #include "importer/import_arguments.h"
 #include "importer/import_pipeline.h"
 #include "importer/skyvane_restart.h"
+#include "settings/settings_store.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ int wmain(int argc, wchar_t** argv)
         for (const std::string& warning : outcome.Warnings)
             warnings += "Warning: " + warning + ".\n";
         if (exitCode == ImportSucceeded) {
+            MarkNewWallpaper(outcome.MeshPath.c_str());
             switch (ShowInRunningSkyvane(outcome.MeshPath, 30000)) {
             case SkyvaneRestart::Restarted:
                 report += "\nSkyvane has been started again on the new wallpaper.";

@@ -70,7 +70,9 @@ ImportOutcome ImportModel(const ImportRequest& request)
         vertexCount += subset.Vertices.size();
     }
     if (model.Subsets.empty())
-        return refuse("it has no triangles");
+        return refuse(model.PointAndLineParts > 0 ? "it has only points and lines, no faces to show"
+                      : model.FacesWithoutArea > 0 ? "its faces have no area: the corners of each lie on one line"
+                                                   : "it has no faces to show");
     if (vertexCount > LargestVertexCount)
         return refuse("it has " + std::to_string(vertexCount) + " vertices, more than the " +
                       std::to_string(LargestVertexCount) + " a wallpaper's mesh can hold");
@@ -80,7 +82,7 @@ ImportOutcome ImportModel(const ImportRequest& request)
         return refuse("its triangles have no size");
     CentreAndScale(model, sphere, ModelRadius);
 
-    const SceneFraming framing = FrameModel(ModelRadius);
+    const SceneFraming framing = FrameModel(model, ModelRadius);
     PackageContent content;
     content.Name = outcome.Name;
     content.Model = &model;

@@ -41,6 +41,10 @@ struct ImportedModel {
     // OBJ counts texture rows from the bottom; glTF, like Direct3D, from the top.
     bool UvFromBottom = false;
     std::vector<std::string> Warnings;
+    // Left out for want of faces to show, so a model of nothing else can
+    // be refused for what it is.
+    size_t PointAndLineParts = 0;
+    size_t FacesWithoutArea = 0;
 };
 
 // What a reader reports: the model, or why there is none.

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "importer/face_triangulation.h"
 #include "importer/image_files.h"
 
 #define TINYOBJLOADER_IMPLEMENTATION
@@ -12,10 +13,37 @@
 
 namespace {
 
+// Ear clipping takes time as the square of the corners.
+const size_t MostFaceCorners = 1000;
+
 std::wstring FolderOf(const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
+}
+
+// OBJ and MTL files are meant to be 8-bit text, but some editors save them
+// as UTF-16: with a byte order mark, or known by the zero bytes of its
+// Latin letters. Either is read as UTF-8 text.
+std::string AsUtf8Text(const std::string& bytes)
+{
+    auto byte = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
+        return bytes.substr(3);
+    if (bytes.size() < 2)
+        return bytes;
+    bool littleEndian = byte(0) == 0xFF && byte(1) == 0xFE, bigEndian = byte(0) == 0xFE && byte(1) == 0xFF;
+    size_t start = littleEndian || bigEndian ? 2 : 0;
+    if (start == 0) {
+        littleEndian = byte(0) != 0 && byte(1) == 0;
+        bigEndian = byte(0) == 0 && byte(1) != 0;
+        if (!littleEndian && !bigEndian)
+            return bytes;
+    }
+    std::wstring wide;
+    for (size_t i = start; i + 1 < bytes.size(); i += 2)
+        wide += static_cast<wchar_t>(littleEndian ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1));
+    return ToUtf8(wide);
 }
 
 // The library opens files by narrow name; these open them by their full
@@ -26,13 +54,13 @@ public:
     bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
                     std::map<std::string, int>* names, std::string* warning, std::string*) override
     {
-        std::string text;
-        if (!ReadWholeFile(folder_ + L"\\" + FromUtf8(name), text)) {
+        std::string bytes;
+        if (!ReadWholeFile(folder_ + L"\\" + FromUtf8(name), bytes)) {
             if (warning != nullptr)
                 *warning += "material library " + name + " could not be read\n";
             return true;
         }
-        std::istringstream stream(text);
+        std::istringstream stream(AsUtf8Text(bytes));
         std::string mtlWarning, mtlError;
         tinyobj::LoadMtl(names, materials, &stream, &mtlWarning, &mtlError);
         return true;
@@ -42,9 +70,10 @@ private:
     std::wstring folder_;
 };
 
-// A face line needs three corners; the library skips shorter ones quietly,
-// which would hide a broken file.
-bool FacesHaveThreeCorners(const std::string& text, std::string& error)
+// The corner count of every face line, in the order of the file. A face
+// line needs three corners; the library skips shorter ones quietly, which
+// would hide a broken file.
+bool ReadFaceCorners(const std::string& text, std::vector<size_t>& faces, std::string& error)
 {
     std::istringstream lines(text);
     std::string line;
@@ -55,7 +84,7 @@ bool FacesHaveThreeCorners(const std::string& text, std::string& error)
         std::string keyword;
         if (!(words >> keyword) || keyword != "f")
             continue;
-        int corners = 0;
+        size_t corners = 0;
         std::string corner;
         while (words >> corner)
             ++corners;
@@ -63,6 +92,12 @@ bool FacesHaveThreeCorners(const std::string& text, std::string& error)
             error = "line " + std::to_string(number) + " has a face with fewer than three corners";
             return false;
         }
+        if (corners > MostFaceCorners) {
+            error = "line " + std::to_string(number) + " has a face of " + std::to_string(corners) +
+                    " corners; the importer reads faces of up to " + std::to_string(MostFaceCorners);
+            return false;
+        }
+        faces.push_back(corners);
     }
     return true;
 }
@@ -81,12 +116,18 @@ std::string TextureFileName(const std::string& name)
 ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
 {
     ReadResult result;
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
         result.Error = "the file cannot be read";
         return result;
     }
-    if (!FacesHaveThreeCorners(text, result.Error))
+    const std::string text = AsUtf8Text(bytes);
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        result.Error = "the file is empty";
+        return result;
+    }
+    std::vector<size_t> faceCorners;
+    if (!ReadFaceCorners(text, faceCorners, result.Error))
         return result;
     const std::wstring folder = FolderOf(path);
     MaterialFiles materialFiles(folder);
@@ -95,7 +136,7 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
     std::vector<tinyobj::material_t> materials;
     std::string warning, error;
     std::istringstream stream(text);
-    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, &stream, &materialFiles, true, false)) {
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, &stream, &materialFiles, false, false)) {
         result.Error = error.empty() ? "it is not an OBJ file this importer can read" : error.substr(0, error.find('\n'));
         return result;
     }
@@ -125,14 +166,30 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
     const size_t positionCount = attrib.vertices.size() / 3;
     const size_t normalCount = attrib.normals.size() / 3;
     const size_t uvCount = attrib.texcoords.size() / 2;
+    // Vertices that no face joins are a cloud of points.
+    if (faceCorners.empty() && positionCount > 0)
+        ++model.PointAndLineParts;
+    int crossingFaces = 0;
+    size_t faceLine = 0;
     for (const tinyobj::shape_t& shape : shapes) {
+        if (!shape.lines.indices.empty() || !shape.points.indices.empty())
+            ++model.PointAndLineParts;
         // Faces of the shape by material, in the order the materials first appear.
         std::vector<int> order;
         std::map<int, ImportedSubset> subsets;
-        std::map<int, std::map<std::tuple<int, int, int>, uint32_t>> corners;
+        std::map<int, std::map<std::tuple<int, int, int>, uint32_t>> vertexOf;
         size_t first = 0;
         for (size_t face = 0; face < shape.mesh.num_face_vertices.size(); ++face) {
-            const size_t count = shape.mesh.num_face_vertices[face];
+            // The library keeps a face's corner count in a byte; the line
+            // read above has the whole count.
+            size_t count = shape.mesh.num_face_vertices[face];
+            if (faceLine < faceCorners.size() && faceCorners[faceLine] % 256 == count)
+                count = faceCorners[faceLine];
+            ++faceLine;
+            if (first + count > shape.mesh.indices.size()) {
+                result.Error = "its faces cannot be read";
+                return result;
+            }
             const int material = face < shape.mesh.material_ids.size() ? shape.mesh.material_ids[face] : -1;
             if (subsets.count(material) == 0) {
                 order.push_back(material);
@@ -149,40 +206,51 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
                 }
             }
             ImportedSubset& subset = subsets[material];
-            uint32_t triangle[3];
-            for (size_t k = 0; k < count && k < 3; ++k) {
+            std::vector<uint32_t> corners(count);
+            std::vector<FacePoint> points(count);
+            for (size_t k = 0; k < count; ++k) {
                 const tinyobj::index_t& index = shape.mesh.indices[first + k];
                 if (index.vertex_index < 0 || static_cast<size_t>(index.vertex_index) >= positionCount) {
                     result.Error = "a face refers to vertex " + std::to_string(index.vertex_index + 1) +
                                    ", but the file has " + std::to_string(positionCount);
                     return result;
                 }
+                const float* position = &attrib.vertices[3 * static_cast<size_t>(index.vertex_index)];
+                points[k] = {position[0], position[1], position[2]};
                 const int normal = index.normal_index >= 0 && static_cast<size_t>(index.normal_index) < normalCount ? index.normal_index : -1;
                 const int uv = index.texcoord_index >= 0 && static_cast<size_t>(index.texcoord_index) < uvCount ? index.texcoord_index : -1;
                 if (normal < 0)
                     subset.HasNormals = false;
                 const auto key = std::make_tuple(index.vertex_index, normal, uv);
-                auto& known = corners[material];
+                auto& known = vertexOf[material];
                 const auto found = known.find(key);
                 if (found != known.end()) {
-                    triangle[k] = found->second;
+                    corners[k] = found->second;
                     continue;
                 }
                 ImportedVertex v{};
                 for (int c = 0; c < 3; ++c) {
-                    v.Position[c] = attrib.vertices[3 * static_cast<size_t>(index.vertex_index) + c];
+                    v.Position[c] = position[c];
                     v.Normal[c] = normal >= 0 ? attrib.normals[3 * static_cast<size_t>(normal) + c] : 0.0f;
                 }
                 if (uv >= 0) {
                     v.Uv[0] = attrib.texcoords[2 * static_cast<size_t>(uv)];
                     v.Uv[1] = attrib.texcoords[2 * static_cast<size_t>(uv) + 1];
                 }
-                triangle[k] = static_cast<uint32_t>(subset.Vertices.size());
-                known[key] = triangle[k];
+                corners[k] = static_cast<uint32_t>(subset.Vertices.size());
+                known[key] = corners[k];
                 subset.Vertices.push_back(v);
             }
-            if (count == 3 && triangle[0] != triangle[1] && triangle[1] != triangle[2] && triangle[0] != triangle[2])
-                subset.Indices.insert(subset.Indices.end(), triangle, triangle + 3);
+            const FaceTriangles cut = TriangulateFace(points);
+            if (!cut.Clean)
+                ++crossingFaces;
+            if (cut.Corners.empty())
+                ++model.FacesWithoutArea;
+            for (size_t t = 0; t + 2 < cut.Corners.size(); t += 3) {
+                const uint32_t a = corners[cut.Corners[t]], b = corners[cut.Corners[t + 1]], c = corners[cut.Corners[t + 2]];
+                if (a != b && b != c && a != c)
+                    subset.Indices.insert(subset.Indices.end(), {a, b, c});
+            }
             first += count;
         }
         for (int material : order) {
@@ -191,6 +259,11 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
                 model.Subsets.push_back(std::move(subset));
         }
     }
+    if (crossingFaces == 1)
+        model.Warnings.push_back("a face crosses itself; it is split into triangles as well as it allows");
+    else if (crossingFaces > 1)
+        model.Warnings.push_back(std::to_string(crossingFaces) +
+                                 " faces cross themselves; they are split into triangles as well as they allow");
     if (!warning.empty() && warning.find("not found") != std::string::npos)
         model.Warnings.push_back(warning.substr(0, warning.find('\n')));
     result.Ok = true;

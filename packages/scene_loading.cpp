@@ -14,6 +14,7 @@
 #include "render/graphics_device.h"
 #include "render/release.h"
 #include "render/wallpaper_fade.h"
+#include "settings/settings_store.h"
 
 namespace {
 
@@ -127,6 +128,8 @@ HRESULT LoadScene(RenderParts& parts, std::wstring& currentWallpaperPath, const 
     if (currentWallpaperPath.c_str() != meshPath)
         currentWallpaperPath = meshPath;
     AdoptSceneDescriptor(meshPath, parts.descriptor, parts.tour);
+    if (TakeNewWallpaperMark(meshPath))
+        StartAtFirstStop(parts.tour);
     return S_OK;
 }
 

@@ -7,7 +7,8 @@
 
 // Puts the wallpaper whose mesh file is `meshPath` onto the device, reads
 // its descriptor and makes it the current wallpaper. A missing file is
-// reported to the user.
+// reported to the user. A wallpaper shown for the first time since it was
+// imported starts at its first camera stop.
 HRESULT LoadScene(RenderParts& parts, std::wstring& currentWallpaperPath, const wchar_t* meshPath);
 
 // Gives back the mesh, the materials and the textures; safe to call twice.

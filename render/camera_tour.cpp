@@ -61,16 +61,22 @@ static void ShowStopCaption(CameraTour& tour, const SceneDescriptor& scene, DWOR
     tour.CaptionShownAt = frameClock;
 }
 
-static TourRequest Arrive(CameraTour& tour, OrbitCamera& camera, const SceneDescriptor& scene,
-                          const AppSettings& settings, DWORD frameClock)
+static void SettleAtStop(CameraTour& tour, OrbitCamera& camera, const SceneDescriptor& scene,
+                         const AppSettings& settings, DWORD frameClock)
 {
-    TourRequest request;
     tour.TourMoving = false;
     SyncOrbitFromPosition(camera);
     StopBorderRotation(camera);
     if (!tour.CaptionVisible && settings.UseCaptions)
         ShowStopCaption(tour, scene, frameClock);
     tour.StepRequest = false;
+}
+
+static TourRequest Arrive(CameraTour& tour, OrbitCamera& camera, const SceneDescriptor& scene,
+                          const AppSettings& settings, DWORD frameClock)
+{
+    TourRequest request;
+    SettleAtStop(tour, camera, scene, settings, frameClock);
     if (settings.FirstStartTour && tour.TourStopIndex == 0) {
         request.PostFirstStartDone = true;
         request.ExtraFrames = FirstStartFinishFrames;
@@ -99,10 +105,27 @@ static void StartMove(CameraTour& tour, const OrbitCamera& camera, const SceneDe
     tour.MoveTo = StopPosition(builtIn ? tour.BuiltInStops : scene.CameraStops, tour.TourStopIndex, camera.Position);
 }
 
+// Not an arrival of the first-start round: that round has yet to begin.
+static void ArriveAtFirstStop(CameraTour& tour, OrbitCamera& camera, const SceneDescriptor& scene,
+                              const AppSettings& settings, DWORD frameClock)
+{
+    tour.FirstStopDue = false;
+    const auto first = scene.CameraStops.find(0);
+    if (first == scene.CameraStops.end())
+        return;
+    camera.Position = D3DXVECTOR3(first->second.X, first->second.Y, first->second.Z);
+    tour.TourStopIndex = 0;
+    tour.CaptionVisible = false;
+    SettleAtStop(tour, camera, scene, settings, frameClock);
+    RestartTourTimer(tour, frameClock);
+}
+
 TourRequest AdvanceTour(CameraTour& tour, OrbitCamera& camera, const SceneDescriptor& scene,
                         const AppSettings& settings, DWORD frameClock)
 {
     TourRequest request;
+    if (tour.FirstStopDue)
+        ArriveAtFirstStop(tour, camera, scene, settings, frameClock);
     if (tour.TourMoving) {
         const DWORD elapsed = frameClock - tour.TourReferenceTime;
         // Not clamped: the last frame of a move lands just past the stop.
@@ -125,6 +148,11 @@ DWORD TakeRequestedTourFrames(CameraTour& tour)
     const DWORD frames = tour.ExtraFramesDue;
     tour.ExtraFramesDue = 0;
     return frames;
+}
+
+void StartAtFirstStop(CameraTour& tour)
+{
+    tour.FirstStopDue = true;
 }
 
 void CancelTourMove(CameraTour& tour, OrbitCamera& camera, const AppSettings& settings, DWORD frameClock)

@@ -25,6 +25,10 @@ TourRequest AdvanceTour(CameraTour& tour, OrbitCamera& camera, const SceneDescri
 // EndScene), so the frame loop renders them right after it.
 DWORD TakeRequestedTourFrames(CameraTour& tour);
 
+// The next frame starts the camera at the wallpaper's first stop, as if the
+// tour had just arrived there; the next move is one interval later.
+void StartAtFirstStop(CameraTour& tour);
+
 // Ends a camera move in progress; the orbit takes over where it stands.
 void CancelTourMove(CameraTour& tour, OrbitCamera& camera, const AppSettings& settings, DWORD frameClock);
 

@@ -65,6 +65,8 @@ struct CameraTour {
     // Complete frames to render after the current one, before any message
     // is handled (the end of the first-start round).
     DWORD ExtraFramesDue = 0;
+    // The next frame puts the camera at the wallpaper's first stop.
+    bool FirstStopDue = false;
     std::map<int, CameraStop> BuiltInStops;
     RECT CaptionRect = {0, 0, 0, 0};
     wchar_t FpsText[128] = {};

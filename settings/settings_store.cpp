@@ -219,3 +219,22 @@ void SaveSettings(const AppSettings& s, const wchar_t* currentWallpaperPath, con
     if (program != nullptr)
         RegCloseKey(program);
 }
+
+void MarkNewWallpaper(const wchar_t* meshPath)
+{
+    HKEY marks = OpenOrCreateKey(HKEY_CURRENT_USER, NewWallpapersKeyPath);
+    if (marks == nullptr)
+        return;
+    WriteRegistryText(marks, meshPath, L"");
+    RegCloseKey(marks);
+}
+
+bool TakeNewWallpaperMark(const wchar_t* meshPath)
+{
+    HKEY marks = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, NewWallpapersKeyPath, 0, KEY_SET_VALUE, &marks) != ERROR_SUCCESS)
+        return false;
+    const bool marked = RegDeleteValueW(marks, meshPath) == ERROR_SUCCESS;
+    RegCloseKey(marks);
+    return marked;
+}

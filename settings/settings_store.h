@@ -6,6 +6,8 @@
 // The program's registry keys under HKEY_CURRENT_USER.
 static const wchar_t ProgramKeyPath[] = L"Software\\Skyvane";
 static const wchar_t OptionsKeyPath[] = L"Software\\Skyvane\\Options";
+// One value per wallpaper imported and not shown since, named by its mesh path.
+static const wchar_t NewWallpapersKeyPath[] = L"Software\\Skyvane\\NewWallpapers";
 
 // The camera as stored between runs.
 struct StoredCamera {
@@ -32,3 +34,9 @@ void FinishFirstStart(AppSettings& settings);
 
 // Writes the options in use back; nothing before a completed load.
 void SaveSettings(const AppSettings& settings, const wchar_t* currentWallpaperPath, const StoredCamera& camera);
+
+// The importer marks each wallpaper it writes; the first time the program
+// shows one so marked, its camera starts at the wallpaper's first stop.
+void MarkNewWallpaper(const wchar_t* meshPath);
+// True once for a marked wallpaper: the mark is gone afterwards.
+bool TakeNewWallpaperMark(const wchar_t* meshPath);

@@ -13,11 +13,6 @@
 
 namespace {
 
-std::wstring Quoted(const std::wstring& text)
-{
-    return L"\"" + text + L"\"";
-}
-
 struct BadInput {
     const char* What;
     const wchar_t* Model;  // under the test models' folder
@@ -29,12 +24,25 @@ const BadInput BadInputs[] = {
     {"a folder", L"glTF2\\BoxTextured-glTF", "is a folder"},
     {"DirectX file", L"invalid\\empty.x", "not a glTF (.gltf, .glb) or OBJ (.obj) file"},
     {"OFF file", L"invalid\\OutOfMemory.off", "not a glTF (.gltf, .glb) or OBJ (.obj) file"},
-    {"empty OBJ", L"invalid\\empty.obj", "it has no triangles"},
+    {"empty OBJ", L"invalid\\empty.obj", "Cannot import empty.obj: the file is empty."},
     {"OBJ with vertex numbers out of range", L"invalid\\malformed.obj", "Cannot import malformed.obj: "},
     {"OBJ with an empty face", L"invalid\\malformed2.obj", "fewer than three corners"},
-    {"OBJ of points", L"OBJ\\point_cloud.obj", "it has no triangles"},
-    {"OBJ of lines", L"OBJ\\testline.obj", "it has no triangles"},
-    {"glTF without its buffer file", L"glTF2\\MissingBin\\BoxTextured.gltf", "Cannot import BoxTextured.gltf: "},
+    {"OBJ of points", L"OBJ\\testpoints.obj", "it has only points and lines, no faces to show"},
+    {"OBJ of vertices alone", L"OBJ\\point_cloud.obj", "it has only points and lines, no faces to show"},
+    {"OBJ of lines", L"OBJ\\testline.obj", "it has only points and lines, no faces to show"},
+    {"OBJ whose face has no area", L"OBJ\\number_formats.obj", "its faces have no area: the corners of each lie on one line"},
+    {"glTF 1.0", L"glTF\\TwoBoxes\\TwoBoxes.gltf", "Cannot import TwoBoxes.gltf: glTF 1.0 is not supported (glTF 2.0 is)."},
+    {"glTF 1.0 binary", L"glTF\\BoxTextured-glTF-Binary\\BoxTextured.glb",
+     "Cannot import BoxTextured.glb: glTF 1.0 is not supported (glTF 2.0 is)."},
+    {"glTF 1.0 giving its version as a number", L"glTF\\CesiumMilkTruck\\CesiumMilkTruck.gltf",
+     "glTF 1.0 is not supported (glTF 2.0 is)"},
+    {"glTF of points", L"glTF2\\glTF-Asset-Generator\\Mesh_PrimitiveMode\\Mesh_PrimitiveMode_00.gltf",
+     "it has only points and lines, no faces to show"},
+    {"glTF of a line strip", L"glTF2\\glTF-Asset-Generator\\Mesh_PrimitiveMode\\Mesh_PrimitiveMode_10.gltf",
+     "it has only points and lines, no faces to show"},
+    {"glTF whose scene has no nodes", L"glTF2\\TestNoRootNode\\SceneWithoutNodes.gltf", "it has no faces to show"},
+    {"glTF without its buffer file", L"glTF2\\MissingBin\\BoxTextured.gltf",
+     "Cannot import BoxTextured.gltf: the file BoxTextured0.bin it refers to is missing."},
     {"glTF with indices out of range", L"glTF2\\IndexOutOfRange\\IndexOutOfRange.gltf", "Cannot import IndexOutOfRange.gltf: "},
     {"glTF with all indices out of range", L"glTF2\\IndexOutOfRange\\AllIndicesOutOfRange.gltf", "Cannot import AllIndicesOutOfRange.gltf: "},
     {"glTF with short vertex arrays", L"glTF2\\IncorrectVertexArrays\\Cube.gltf", "Cannot import Cube.gltf: "},
@@ -136,7 +144,7 @@ TEST(Importer, DroppedOntoWithoutAConsoleItAnswersInAMessageBox)
     EXPECT_EQ("Notification", Narrow(seen[0].Caption));
     EXPECT_EQ(0u, Narrow(seen[0].Text).find("Imported BoxTextured.glb as the wallpaper \"BoxTextured\"")) << Narrow(seen[0].Text);
     EXPECT_NE(std::string::npos, Narrow(seen[0].Text).find("start Skyvane")) << Narrow(seen[0].Text);
-    EXPECT_EQ("Cannot import empty.obj: it has no triangles.", Narrow(seen[1].Text));
+    EXPECT_EQ("Cannot import empty.obj: the file is empty.", Narrow(seen[1].Text));
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // Importing while Skyvane runs: the importer ends it through its exit
-// command and starts it again on the new wallpaper, which it then shows.
+// command and starts it again on the new wallpaper, which it then shows,
+// the first time from the wallpaper's first camera stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "render/camera_tour.h"
 #include "resources/program_messages.h"
 #include "tests/importer/import_support.h"
 #include "tests/support/desktop_session.h"
@@ -13,6 +18,69 @@
 #include "tests/support/test_paths.h"
 
 namespace {
+
+// The background colour the importer gave the wallpaper in this package.
+COLORREF PackageBackground(const std::wstring& package)
+{
+    const std::wstring descriptor = package + L"\\wp_data.ini";
+    return RGB(GetPrivateProfileIntW(L"FONCOLOR", L"R", -1, descriptor.c_str()),
+               GetPrivateProfileIntW(L"FONCOLOR", L"G", -1, descriptor.c_str()),
+               GetPrivateProfileIntW(L"FONCOLOR", L"B", -1, descriptor.c_str()));
+}
+
+// Where the screen shows something other than the wallpaper's background,
+// right of the stand-in shell's column of icons and above the captions.
+struct ScreenBox {
+    int Left = 0, Top = 0, Right = -1, Bottom = -1;
+    int Width() const { return Right - Left + 1; }
+};
+
+ScreenBox ModelOnScreen(COLORREF background)
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    const RECT area = {width / 8, 0, width, CaptionRectFor(width, height).top};
+    HDC screen = GetDC(nullptr);
+    const std::vector<DWORD> pixels = ReadPixels(screen, area);
+    ReleaseDC(nullptr, screen);
+    ScreenBox box;
+    box.Left = width;
+    box.Top = height;
+    const int columns = area.right - area.left;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const DWORD p = pixels[i];
+        const int distance = std::abs(static_cast<int>(p >> 16 & 0xFF) - GetRValue(background)) +
+                             std::abs(static_cast<int>(p >> 8 & 0xFF) - GetGValue(background)) +
+                             std::abs(static_cast<int>(p & 0xFF) - GetBValue(background));
+        if (distance <= 12)
+            continue;
+        const int x = area.left + static_cast<int>(i % columns), y = area.top + static_cast<int>(i / columns);
+        box.Left = std::min(box.Left, x);
+        box.Right = std::max(box.Right, x);
+        box.Top = std::min(box.Top, y);
+        box.Bottom = std::max(box.Bottom, y);
+    }
+    return box;
+}
+
+// The model once the picture has settled: the fade from the desktop that
+// every start plays has flown out of view, and the frames have stayed the
+// same for a second.
+ScreenBox SettledModelOnScreen(COLORREF background)
+{
+    ScreenBox last = ModelOnScreen(background);
+    int same = 0;
+    WaitFor(
+        [&] {
+            const ScreenBox now = ModelOnScreen(background);
+            const bool unchanged = now.Left == last.Left && now.Top == last.Top && now.Right == last.Right &&
+                                   now.Bottom == last.Bottom;
+            same = unchanged ? same + 1 : 0;
+            last = now;
+            return same == 5;
+        },
+        20000, 200);
+    return last;
+}
 
 class ImportWithSkyvaneRunning : public ::testing::Test {
 protected:
@@ -56,9 +124,8 @@ TEST_F(ImportWithSkyvaneRunning, SkyvaneStartsAgainOnTheNewWallpaperAndShowsIt)
     ASSERT_TRUE(program_.WaitUntilStarted(30000));
     const std::wstring mesh = folder_ + L"\\Wallpapers\\Imported\\BoxTextured\\BoxTextured.skvw";
 
-    const ImporterRun run =
-        RunImporter(L"\"" + TestModelPath(L"glTF2\\BoxTextured-glTF-Binary\\BoxTextured.glb") + L"\"", 0,
-                    folder_ + L"\\SkyvaneImport.exe");
+    const ImporterRun run = RunImporter(Quoted(TestModelPath(L"glTF2\\BoxTextured-glTF-Binary\\BoxTextured.glb")), 0,
+                                        folder_ + L"\\SkyvaneImport.exe");
     ASSERT_EQ(0u, run.ExitCode) << run.Output;
     EXPECT_NE(std::string::npos, run.Output.find("Skyvane has been started again on the new wallpaper")) << run.Output;
     EXPECT_EQ(0u, program_.WaitForExit(10000)) << "the first Skyvane ended through its exit command";
@@ -71,10 +138,7 @@ TEST_F(ImportWithSkyvaneRunning, SkyvaneStartsAgainOnTheNewWallpaperAndShowsIt)
     GetWindowThreadProcessId(host, &id);
     EXPECT_NE(program_.Id(), id);
 
-    const std::wstring descriptor = folder_ + L"\\Wallpapers\\Imported\\BoxTextured\\wp_data.ini";
-    const COLORREF background = RGB(GetPrivateProfileIntW(L"FONCOLOR", L"R", -1, descriptor.c_str()),
-                                    GetPrivateProfileIntW(L"FONCOLOR", L"G", -1, descriptor.c_str()),
-                                    GetPrivateProfileIntW(L"FONCOLOR", L"B", -1, descriptor.c_str()));
+    const COLORREF background = PackageBackground(folder_ + L"\\Wallpapers\\Imported\\BoxTextured");
     ASSERT_NE(RGB(210, 210, 210), background) << "the imported wallpaper's colour is not the cube's";
     EXPECT_TRUE(WaitForScreenPixel(ScreenCorner(), background, 30000))
         << "the new wallpaper's background is on the screen";
@@ -83,18 +147,62 @@ TEST_F(ImportWithSkyvaneRunning, SkyvaneStartsAgainOnTheNewWallpaperAndShowsIt)
     EXPECT_TRUE(boxes_.Seen().empty());
 }
 
+// The spheres of ClearCoatTest stand in a flat grid facing the front. A
+// fresh install keeps its camera at the side (azimuth 0), where the grid is
+// seen edge-on; the first picture of the new wallpaper is from its first
+// stop all the same, and the start after that from the stored camera again.
+TEST_F(ImportWithSkyvaneRunning, TheNewWallpaperIsFirstSeenFromItsFirstStopThenFromTheStoredCamera)
+{
+    ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", folder_, L""));
+    boxes_.WatchProcess(program_.Id());
+    ASSERT_TRUE(program_.WaitUntilStarted(30000));
+    ASSERT_EQ(L"0.0", RegistryText(OptionsKey, L"LastCamA")) << "the stored camera looks at the model's side";
+
+    const ImporterRun run = RunImporter(Quoted(TestModelPath(L"glTF2\\ClearCoat-glTF\\ClearCoatTest.gltf")), 0,
+                                        folder_ + L"\\SkyvaneImport.exe");
+    ASSERT_EQ(0u, run.ExitCode) << run.Output;
+    EXPECT_EQ(0u, program_.WaitForExit(10000));
+    ASSERT_TRUE(PaintScreen(RGB(10, 60, 110))) << "so the new start's frames show as a change";
+    SkyvaneProcess restarted;
+    ASSERT_TRUE(WaitFor([&] { return restarted.AttachToRunning(); }, 30000)) << "Skyvane runs again";
+    const COLORREF background = PackageBackground(folder_ + L"\\Wallpapers\\Imported\\ClearCoatTest");
+    ASSERT_TRUE(WaitForScreenPixel(ScreenCorner(), background, 30000)) << "the new wallpaper is on the screen";
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const ScreenBox first = SettledModelOnScreen(background);
+    EXPECT_GE(first.Width(), screenWidth / 4) << "the grid of spheres from the front, not edge-on";
+
+    // Ended as the user ends it, it keeps the first stop's camera; turned to
+    // the side again, the next start shows the side.
+    EXPECT_EQ(0u, restarted.ExitThroughMenu(20000));
+    EXPECT_NEAR(1.5 * 3.14159265 + 3.14159265 / 6, _wtof(RegistryText(OptionsKey, L"LastCamA").c_str()), 0.01)
+        << "the camera stored on the way out is the first stop's";
+    SetRegistryText(OptionsKey, L"LastCamA", L"0.0");
+    ASSERT_TRUE(PaintScreen(RGB(10, 60, 110))) << "so the next start's frames show as a change";
+    SkyvaneProcess again;
+    ASSERT_TRUE(again.Start(folder_ + L"\\Skyvane.exe", folder_, L""));
+    ASSERT_TRUE(again.WaitUntilStarted(30000));
+    ASSERT_TRUE(WaitForScreenPixel(ScreenCorner(), background, 30000));
+    const ScreenBox side = SettledModelOnScreen(background);
+    EXPECT_GT(side.Width(), 0) << "the model is there";
+    EXPECT_LT(side.Width(), first.Width() / 2) << "seen from the stored camera at its side: the first view was once";
+    EXPECT_TRUE(boxes_.Seen().empty());
+}
+
 TEST(ImportWithoutSkyvane, SaysWhereTheWallpaperIsInTheMenu)
 {
     ClearSkyvaneRegistry();
     const std::wstring folder = MakeScratchFolder(L"import-alone");
     CopyFileOrFail(ImporterExePath(), folder + L"\\SkyvaneImport.exe");
-    const ImporterRun run = RunImporter(L"\"" + TestModelPath(L"OBJ\\WusonOBJ.obj") + L"\" --name Wuson", 0,
+    const ImporterRun run = RunImporter(Quoted(TestModelPath(L"OBJ\\WusonOBJ.obj")) + L" --name Wuson", 0,
                                         folder + L"\\SkyvaneImport.exe");
     ASSERT_EQ(0u, run.ExitCode) << run.Output;
     EXPECT_NE(std::string::npos,
               run.Output.find("To show it, start Skyvane and pick \"Imported\" > \"Wuson\" > \"Wuson\" in the wallpaper menu"))
         << run.Output;
     EXPECT_FALSE(RegistryValueExists(ProgramKey, L"PathToLastWp")) << "a Skyvane not running is left as it is";
+    EXPECT_TRUE(RegistryValueExists(L"Software\\Skyvane\\NewWallpapers",
+                                    (folder + L"\\Wallpapers\\Imported\\Wuson\\Wuson.skvw").c_str()))
+        << "but marked, so Skyvane first shows it from its first stop";
     const std::vector<std::wstring> files = FolderListing(folder + L"\\Wallpapers");
     EXPECT_EQ((std::vector<std::wstring>{L"Imported", L"Imported\\Wuson", L"Imported\\Wuson\\Wuson.skvw",
                                          L"Imported\\Wuson\\wp_data.ini"}),

@@ -1,6 +1,9 @@
 // The importer's conversion rules over tables of plain values.
 #include <gtest/gtest.h>
 
+#include <d3dx9.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "importer/conversion_rules.h"
@@ -131,30 +134,111 @@ TEST(ImportRules, ModelsAreCentredAndScaledToTheSameSphere)
     }
 }
 
-TEST(ImportRules, FramingKeepsTheWholeModelInViewAndTheCameraOutsideIt)
+// A box of these half sizes as a model: its eight corners in triangles.
+ImportedModel BoxModel(float x, float y, float z)
 {
-    const double halfView = 3.14159265 / 8;
-    for (float radius : {0.5f, 2.5f, 40.0f}) {
-        const SceneFraming f = FrameModel(radius);
-        EXPECT_GT(f.RadiusMin, radius + 1.0f) << "the near plane at 1 never cuts the model";
-        EXPECT_LT(f.RadiusMin, f.RadiusMax);
-        EXPECT_LT(f.AngleLower, f.AngleHigher);
-        ASSERT_EQ(4u, f.Stops.size());
-        for (const StopPosition& stop : f.Stops) {
-            const double distance = std::sqrt(stop.X * stop.X + stop.Y * stop.Y + stop.Z * stop.Z);
-            EXPECT_GE(std::asin(radius / distance), 0.0);
-            EXPECT_LE(std::asin(radius / distance), halfView) << "the whole sphere fits the view";
-            EXPECT_GE(distance, f.RadiusMin);
-            EXPECT_LE(distance, f.RadiusMax);
-            const double elevation = std::asin(stop.Y / distance);
-            EXPECT_GT(elevation, 0.2);
-            EXPECT_LT(elevation, 0.6);
-        }
-        EXPECT_LT(f.Stops[0].Z, 0.0f) << "the first stop is in front";
-        EXPECT_GT(f.Stops[0].X, 0.0f) << "a little to the model's right";
-        EXPECT_GT(f.Stops[2].Z, 0.0f) << "the third is behind";
+    ImportedModel model;
+    ImportedSubset s;
+    for (int i = 0; i < 8; ++i)
+        s.Vertices.push_back(Vertex(i & 1 ? x : -x, i & 2 ? y : -y, i & 4 ? z : -z));
+    s.Indices = {0, 1, 2, 3, 4, 5, 6, 7, 0};
+    model.Subsets.push_back(s);
+    return model;
+}
+
+struct Projected {
+    double Left = 1e9, Right = -1e9, Bottom = 1e9, Top = -1e9;  // -1..1 across the screen
+};
+
+// The model's corners as the wallpaper's camera at `eye` shows them.
+Projected Project(const ImportedModel& model, const StopPosition& eye, float aspect)
+{
+    const D3DXVECTOR3 position(eye.X, eye.Y, eye.Z), target(0, 0, 0), up(0, 0.1f, 0);
+    D3DXMATRIX view, projection, both;
+    D3DXMatrixLookAtLH(&view, &position, &target, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 4, aspect, 1.0f, 1000.0f);
+    D3DXMatrixMultiply(&both, &view, &projection);
+    Projected p;
+    for (const ImportedVertex& v : model.Subsets[0].Vertices) {
+        D3DXVECTOR3 screen;
+        const D3DXVECTOR3 corner(v.Position[0], v.Position[1], v.Position[2]);
+        D3DXVec3TransformCoord(&screen, &corner, &both);
+        p.Left = std::min(p.Left, static_cast<double>(screen.x));
+        p.Right = std::max(p.Right, static_cast<double>(screen.x));
+        p.Bottom = std::min(p.Bottom, static_cast<double>(screen.y));
+        p.Top = std::max(p.Top, static_cast<double>(screen.y));
     }
-    const SceneFraming usual = FrameModel(ModelRadius);
+    return p;
+}
+
+double Distance(const StopPosition& p)
+{
+    return std::sqrt(p.X * p.X + p.Y * p.Y + p.Z * p.Z);
+}
+
+TEST(ImportRules, FramingShowsTheModelTwoThirdsOfTheScreenHighWholeAtEveryStopAndKeepsTheCameraOutsideIt)
+{
+    const struct {
+        const char* What;
+        float X, Y, Z;
+        bool AsWideAsFits;  // too wide to be half the screen high
+    } shapes[] = {
+        {"cube", 1, 1, 1, false},
+        {"plate facing the front", 1.2f, 1, 0.05f, false},
+        {"pole", 0.1f, 2, 0.1f, false},
+        {"wall, wide and low", 3, 0.4f, 0.05f, true},
+        {"floor", 2, 0.02f, 2, true},
+    };
+    for (const auto& shape : shapes)
+        for (float radius : {0.5f, 2.5f, 40.0f}) {
+            SCOPED_TRACE(std::string(shape.What) + ", radius " + std::to_string(radius));
+            ImportedModel model = BoxModel(shape.X, shape.Y, shape.Z);
+            CentreAndScale(model, BoundingSphere(model), radius);
+            const SceneFraming f = FrameModel(model, radius);
+            ASSERT_EQ(4u, f.Stops.size());
+            EXPECT_GT(f.RadiusMin, radius + 1.0f) << "the near plane at 1 never cuts the model";
+            EXPECT_LT(f.RadiusMin, f.RadiusMax);
+            EXPECT_LT(f.AngleLower, f.AngleHigher);
+            double widest = 0;
+            for (size_t i = 0; i < 4; ++i) {
+                const StopPosition& stop = f.Stops[i];
+                const double distance = Distance(stop);
+                EXPECT_GE(distance, f.RadiusMin);
+                EXPECT_LE(distance, f.RadiusMax);
+                const double elevation = std::asin(stop.Y / distance);
+                EXPECT_GT(elevation, 0.2);
+                EXPECT_LT(elevation, 0.6);
+                const StopPosition& next = f.Stops[(i + 1) % 4];
+                const StopPosition halfWay = {(stop.X + next.X) / 2, (stop.Y + next.Y) / 2, (stop.Z + next.Z) / 2};
+                EXPECT_GT(Distance(halfWay), radius + 1.0f) << "nor on the way to the next stop";
+                for (float aspect : {16.0f / 9.0f, 4.0f / 3.0f}) {
+                    const Projected p = Project(model, stop, aspect);
+                    EXPECT_GT(p.Left, -1.0) << "stop " << i << " shows the whole model";
+                    EXPECT_LT(p.Right, 1.0);
+                    EXPECT_GT(p.Bottom, -1.0);
+                    EXPECT_LT(p.Top, 1.0);
+                    if (aspect < 1.5f)
+                        widest = std::max({widest, -p.Left, p.Right});
+                }
+            }
+            const Projected first = Project(model, f.Stops[0], 16.0f / 9.0f);
+            const double height = (first.Top - first.Bottom) / 2;
+            if (radius < 1) {
+                // Kept beyond the near plane, a model this small may show smaller.
+                EXPECT_LE(height, 0.651);
+            } else if (shape.AsWideAsFits) {
+                EXPECT_LT(height, 0.65);
+                EXPECT_NEAR(0.9, widest, 0.01) << "as near as the widest view on a 4:3 screen allows";
+            } else {
+                EXPECT_NEAR(0.65, height, 0.01) << "two thirds of the screen high from the first stop";
+            }
+            EXPECT_LT(f.Stops[0].Z, 0.0f) << "the first stop is in front";
+            EXPECT_GT(f.Stops[0].X, 0.0f) << "a little to the model's right";
+            EXPECT_GT(f.Stops[2].Z, 0.0f) << "the third is behind";
+        }
+    ImportedModel cube = BoxModel(1, 1, 1);
+    CentreAndScale(cube, BoundingSphere(cube), ModelRadius);
+    const SceneFraming usual = FrameModel(cube, ModelRadius);
     EXPECT_LE(usual.RadiusMin, 8.0f) << "the default camera distance is allowed";
     EXPECT_GE(usual.RadiusMax, 8.0f);
 }

@@ -18,6 +18,11 @@ std::wstring TestModelPath(const wchar_t* relative)
     return FromUnixPath("/usr/share/assimp/models") + L"\\" + relative;
 }
 
+std::wstring Quoted(const std::wstring& text)
+{
+    return L"\"" + text + L"\"";
+}
+
 std::wstring ImporterExePath()
 {
     return FromUnixPath(SKYVANE_IMPORT_EXE_UNIX);

@@ -8,6 +8,9 @@
 // A file of Debian's assimp-testmodels, as Wine sees it.
 std::wstring TestModelPath(const wchar_t* relative);
 
+// A path in quotes, for a command line.
+std::wstring Quoted(const std::wstring& text);
+
 // SkyvaneImport.exe run to its end with these arguments, its output read.
 struct ImporterRun {
     DWORD ExitCode = STILL_ACTIVE;

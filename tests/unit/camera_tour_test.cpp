@@ -499,6 +499,68 @@ TEST(FirstStartTour, QuickRoundOverTheBuiltInStopsEndsBackAtStopZero)
         EXPECT_EQ(40u, driver.moves[i + 1].StartedAt - driver.arrivals[i].At) << "rest after move " << i;
 }
 
+TEST(TourFirstStop, ANewWallpaperStartsAtItsFirstStopAsIfTheTourHadJustArrivedThere)
+{
+    const struct {
+        const char* What;
+        std::vector<Vec> Stops;
+        Vec Expected;
+        bool Caption;
+    } cases[] = {
+        {"four stops", FourStops, FourStops[0], true},
+        {"one stop", {{3, 4, 5}}, {3, 4, 5}, true},
+        {"no stops of its own", {}, {0, 5, 16}, false},
+    };
+    for (const auto& c : cases)
+        for (DWORD start : ClockStarts) {
+            const std::string at = std::string(c.What) + ", clock from " + std::to_string(start);
+            TourDriver driver(start);
+            driver.scene = SceneWithStops(c.Stops);
+            driver.scene.Captions[0] = L"Front";
+            driver.camera.BorderSpeedLeft = 0.01f;
+            // The last wallpaper's tour had its next move almost due.
+            driver.tour.TourReferenceTime = start - 100000;
+            StartAtFirstStop(driver.tour);
+            const TourRequest request = driver.Frame(start);
+            ExpectNear(c.Expected, driver.camera.Position, 0.0, at);
+            EXPECT_FALSE(driver.tour.TourMoving) << at;
+            EXPECT_EQ(c.Caption, driver.tour.CaptionVisible) << at;
+            EXPECT_FALSE(request.PostFirstStartDone) << at;
+            if (!c.Caption)
+                continue;
+            const double distance = std::sqrt(c.Expected.X * c.Expected.X + c.Expected.Y * c.Expected.Y +
+                                              c.Expected.Z * c.Expected.Z);
+            EXPECT_NEAR(distance, driver.camera.Radius, 1e-4) << at << ": the orbit takes over from there";
+            EXPECT_EQ(0.0f, driver.camera.BorderSpeedLeft) << at << ": a border rotation ends as on any arrival";
+            EXPECT_EQ(0u, driver.tour.TourStopIndex) << at;
+            EXPECT_EQ(L"Front", std::wstring(driver.tour.CaptionText)) << at;
+
+            driver.Run(start + 20, 119960);
+            EXPECT_TRUE(driver.moves.empty()) << at;
+            driver.Run(start + 120000, 0);
+            ASSERT_EQ(1u, driver.moves.size()) << at << ": the next move comes one whole interval later";
+            EXPECT_EQ(1u, driver.moves[0].Index) << at;
+        }
+}
+
+TEST(TourFirstStop, TheFirstStartRoundStillGoesRoundBeforeItEnds)
+{
+    TourDriver driver(300000);
+    driver.scene = SceneWithStops(FourStops);
+    driver.settings.FirstStartTour = true;
+    driver.settings.ChangeCamInterval = 0.134f;
+    driver.tour.MoveDuration = 8000;
+    driver.tour.TourReferenceTime = 300000 - 120000;
+    StartAtFirstStop(driver.tour);
+    DWORD clock = 300000;
+    TourRequest request = driver.Frame(clock);
+    EXPECT_FALSE(request.PostFirstStartDone) << "starting at stop 0 is no arrival of the round";
+    for (int frame = 0; frame < 10000 && !request.PostFirstStartDone; ++frame)
+        request = driver.Frame(clock += 20);
+    ASSERT_TRUE(request.PostFirstStartDone);
+    EXPECT_EQ((std::vector<DWORD>{1, 2, 3, 0}), driver.VisitedIndices());
+}
+
 struct RectCase {
     UINT Width, Height;
     RECT Expected;
