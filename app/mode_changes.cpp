@@ -12,7 +12,6 @@
 #include "packages/scene_loading.h"
 #include "packages/scene_switching.h"
 #include "packages/wallpaper_catalog.h"
-#include "resources/program_messages.h"
 #include "render/camera_tour.h"
 #include "render/wallpaper_fade.h"
 #include "settings/settings_store.h"
@@ -77,13 +76,6 @@ void HideHostWindow()
     HWND host = g_app.shell.HostWindow;
     SetWindowLongW(host, GWL_EXSTYLE, GetWindowLongW(host, GWL_EXSTYLE) & ~WS_EX_TOPMOST);
     ShowWindow(host, SW_HIDE);
-}
-
-void TellScreenSaverToQuit()
-{
-    HWND screenSaver = FindWindowW(ScreenSaverWindowClass, ScreenSaverWindowTitle);
-    if (screenSaver != nullptr)
-        SendMessageW(screenSaver, WM_SCREENSAVER, 0, 0);
 }
 
 // False while the reload back onto the desktop waits for its next attempt.

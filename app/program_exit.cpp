@@ -51,12 +51,8 @@ static void RedrawDesktop()
     RedrawWindow(g_app.desktop.RootDesktopWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-// Started only for the screen saver, the program's end is also the end of
-// the screen saver's run.
-static void TellScreenSaverToQuit()
+void TellScreenSaverToQuit()
 {
-    if (g_app.shell.Mode != RunMode::ScreenSaver)
-        return;
     HWND screenSaver = FindWindowW(ScreenSaverWindowClass, ScreenSaverWindowTitle);
     if (screenSaver != nullptr)
         SendMessageW(screenSaver, WM_SCREENSAVER, 0, 0);
@@ -88,6 +84,9 @@ void ExitProgram()
     // Before the windows exist there is nothing to give back.
     if (g_app.shell.HostWindow != nullptr)
         CleanExit();
-    TellScreenSaverToQuit();
+    // Started only for the screen saver, the program's end is also the end
+    // of the screen saver's run.
+    if (g_app.shell.Mode == RunMode::ScreenSaver)
+        TellScreenSaverToQuit();
     ExitProcess(0);
 }

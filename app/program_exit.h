@@ -5,6 +5,9 @@
 // It does not end the process: ExitProgram does both.
 void CleanExit();
 
+// The screen saver's run is over: it is told to quit.
+void TellScreenSaverToQuit();
+
 // Asks for the end: the message loop leaves at its next turn, and the
 // program ends from there through ExitProgram.
 void AskToEnd();

@@ -119,7 +119,8 @@ TEST_F(StartupModes, AnInstallFolderOf200CharactersStartsFromItsAutostartEntry)
     EXPECT_EQ(Narrow(folder + L"\\Wallpapers\\Cube.skvw"), Narrow(RegistryText(ProgramKey, L"PathToLastWp")))
         << "the wallpaper of its install folder";
     EXPECT_EQ(0u, atLogon.ExitThroughMenu(30000));
-    EXPECT_TRUE(boxes.Seen().empty()) << "no box";
+    for (const SeenMessageBox& box : boxes.Seen())
+        ADD_FAILURE() << "a box: " << Narrow(box.Text);
     SetAutostart(false, true);
 }
 
