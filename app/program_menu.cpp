@@ -6,10 +6,14 @@
 #include "desktop/tray_menu.h"
 #include "packages/wallpaper_catalog.h"
 #include "settings/system_registration.h"
+#include "settings/user_folders.h"
 
 void LoadWallpaperMenu()
 {
     g_app.catalog = ReadWallpaperCatalog(WorkingFolder() + L"\\Wallpapers\\");
+    const std::wstring userFolder = UserWallpapersFolder();
+    if (!userFolder.empty())
+        AddUserWallpapers(g_app.catalog, userFolder + L"\\", UserWallpapersMenuName);
     if (!g_app.catalog.Wallpapers.empty())
         g_app.CurrentWallpaperPath = g_app.catalog.Wallpapers.front().Path;
     BuildTrayMenu(g_app.tray, g_app.catalog, g_app.shell.Instance, SwitchedOff(g_app.mode));

@@ -7,6 +7,7 @@
 #include "desktop/tray_icon.h"
 #include "resources/program_messages.h"
 #include "resources/resource_ids.h"
+#include "settings/user_folders.h"
 
 static const wchar_t SiteName[] = L"Visit skyvane.app";
 
@@ -107,10 +108,17 @@ int WallpaperPositionOfCommand(WPARAM command)
     return static_cast<int>(command) - (IDM_WALLPAPER_FIRST - 1);
 }
 
+std::wstring FolderToOpen(const WallpaperCatalog& catalog)
+{
+    // The user's own folder: the one a user can put wallpapers into.
+    return CreateFolderPath(catalog.UserRoot) ? catalog.UserRoot : std::wstring();
+}
+
 void OpenWallpapersFolder(const WallpaperCatalog& catalog)
 {
-    if (!catalog.Root.empty())
-        ShellExecuteW(nullptr, L"open", catalog.Root.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const std::wstring folder = FolderToOpen(catalog);
+    if (!folder.empty())
+        ShellExecuteW(nullptr, L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 const wchar_t* ProductSiteAddress(const wchar_t* language)

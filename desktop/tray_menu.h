@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 #include "desktop/desktop_state.h"
 #include "packages/catalog_state.h"
 
@@ -18,7 +20,10 @@ void ShowTrayMenu(const TrayState& tray, HWND host);
 // The catalog position a menu command stands for, or 0 for other commands.
 int WallpaperPositionOfCommand(WPARAM command);
 
-// "Open folder": the wallpaper folder in the file browser.
+// "Open folder": the user's wallpaper folder in the file browser, made
+// first when it is not there yet. FolderToOpen makes it and names it ("" when
+// it cannot be made).
+std::wstring FolderToOpen(const WallpaperCatalog& catalog);
 void OpenWallpapersFolder(const WallpaperCatalog& catalog);
 
 // The web page for a language code, or null for a code the site lacks.

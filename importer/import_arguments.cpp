@@ -5,7 +5,7 @@
 const char ImportUsage[] =
     "Usage: SkyvaneImport MODEL [--name NAME] [--into FOLDER]\n"
     "Makes a Skyvane wallpaper of a glTF (.gltf, .glb) or OBJ (.obj) model, in\n"
-    "Wallpapers\\Imported\\NAME of the install folder, or in FOLDER.";
+    "Documents\\Skyvane\\Wallpapers\\NAME (listed under \"My wallpapers\"), or in FOLDER.";
 
 ImportArguments ParseImportArguments(const std::vector<std::wstring>& arguments)
 {

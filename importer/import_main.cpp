@@ -9,6 +9,7 @@
 #include "importer/import_pipeline.h"
 #include "importer/skyvane_restart.h"
 #include "settings/settings_store.h"
+#include "settings/user_folders.h"
 
 namespace {
 
@@ -45,23 +46,39 @@ std::wstring InstallFolder()
     return slash == std::wstring::npos ? L"." : folder.substr(0, slash);
 }
 
-// Where the new wallpaper is in the tray icon's menu, or what to do so it is.
-std::string HowToPick(const std::wstring& meshPath, const std::wstring& installFolder)
+// The menu path of `meshPath` below `root` ("A" > "B" > "Name"), or "" when
+// it is not below it.
+std::string MenuPlace(const std::wstring& meshPath, const std::wstring& root)
 {
-    const std::wstring wallpapers = installFolder + L"\\Wallpapers\\";
-    const std::wstring folder = meshPath.substr(0, meshPath.find_last_of(L'\\'));
-    if (meshPath.size() <= wallpapers.size() || _wcsnicmp(meshPath.c_str(), wallpapers.c_str(), wallpapers.size()) != 0)
-        return "move " + ToUtf8(folder) + " into Skyvane's Wallpapers folder, start Skyvane and pick it in the "
-               "wallpaper menu of its tray icon";
+    const std::wstring below = root + L"\\";
+    if (meshPath.size() <= below.size() || _wcsnicmp(meshPath.c_str(), below.c_str(), below.size()) != 0)
+        return std::string();
     std::string place;
-    std::wstring rest = meshPath.substr(wallpapers.size());
+    std::wstring rest = meshPath.substr(below.size());
     rest.erase(rest.size() - 5);  // ".skvw"
     for (wchar_t& c : rest)
         if (c == L'\\')
             place += "\" > \"";
         else
             place += ToUtf8(std::wstring(1, c));
-    return "start Skyvane and pick \"" + place + "\" in the wallpaper menu of its tray icon";
+    return "\"" + place + "\"";
+}
+
+// Where the new wallpaper is in the tray icon's menu, or what to do so it is.
+std::string HowToPick(const std::wstring& meshPath, const std::wstring& installFolder, const std::wstring& userFolder)
+{
+    std::string place = MenuPlace(meshPath, installFolder + L"\\Wallpapers");
+    if (place.empty() && !userFolder.empty()) {
+        place = MenuPlace(meshPath, userFolder);
+        if (!place.empty())
+            place = "\"" + ToUtf8(UserWallpapersMenuName) + "\" > " + place;
+    }
+    if (place.empty()) {
+        const std::wstring folder = meshPath.substr(0, meshPath.find_last_of(L'\\'));
+        return "move " + ToUtf8(folder) + " into " + ToUtf8(userFolder.empty() ? L"Skyvane's wallpaper folder" : userFolder) +
+               ", start Skyvane and pick it in the wallpaper menu of its tray icon";
+    }
+    return "start Skyvane and pick " + place + " in the wallpaper menu of its tray icon";
 }
 
 }  // namespace
@@ -83,7 +100,7 @@ int wmain(int argc, wchar_t** argv)
         request.ModelPath = parsed.ModelPath;
         request.Name = parsed.Name;
         request.IntoFolder = parsed.IntoFolder;
-        request.InstallFolder = InstallFolder();
+        request.UserWallpapers = UserWallpapersFolder();
         const ImportOutcome outcome = ImportModel(request);
         exitCode = outcome.ExitCode;
         report = outcome.Message;
@@ -96,15 +113,15 @@ int wmain(int argc, wchar_t** argv)
                 report += "\nSkyvane has been started again on the new wallpaper.";
                 break;
             case SkyvaneRestart::NotRunning:
-                report += "\nTo show it, " + HowToPick(outcome.MeshPath, request.InstallFolder) + ".";
+                report += "\nTo show it, " + HowToPick(outcome.MeshPath, InstallFolder(), request.UserWallpapers) + ".";
                 break;
             case SkyvaneRestart::DidNotEnd:
                 report += "\nSkyvane did not end when asked. To show the wallpaper, exit Skyvane, " +
-                          HowToPick(outcome.MeshPath, request.InstallFolder) + ".";
+                          HowToPick(outcome.MeshPath, InstallFolder(), request.UserWallpapers) + ".";
                 break;
             case SkyvaneRestart::DidNotStart:
                 report += "\nSkyvane could not be started again. To show the wallpaper, " +
-                          HowToPick(outcome.MeshPath, request.InstallFolder) + ".";
+                          HowToPick(outcome.MeshPath, InstallFolder(), request.UserWallpapers) + ".";
                 break;
             }
         }

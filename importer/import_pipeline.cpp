@@ -48,8 +48,10 @@ ImportOutcome ImportModel(const ImportRequest& request)
     if (!IsUsablePackageName(outcome.Name))
         return refuse("the name \"" + ToUtf8(outcome.Name) +
                       "\" cannot be a wallpaper name (at most 40 characters, none of \\ / : * ? \" < > | #)");
+    if (request.IntoFolder.empty() && request.UserWallpapers.empty())
+        return refuse("there is no Documents folder to keep it in; name a folder with --into");
     const std::wstring folder = FullPath(request.IntoFolder.empty()
-                                             ? request.InstallFolder + L"\\Wallpapers\\Imported\\" + outcome.Name
+                                             ? request.UserWallpapers + L"\\" + outcome.Name
                                              : request.IntoFolder);
     const std::wstring meshPath = folder + L"\\" + outcome.Name + L".skvw";
     if (meshPath.size() > LongestWallpaperPath)

@@ -7,8 +7,8 @@
 struct ImportRequest {
     std::wstring ModelPath;
     std::wstring Name;          // empty: from the model file's name
-    std::wstring IntoFolder;    // empty: Wallpapers\Imported\Name of the install folder
-    std::wstring InstallFolder;
+    std::wstring IntoFolder;    // empty: Name in the user's wallpaper folder
+    std::wstring UserWallpapers;  // the user's wallpaper folder (Documents\Skyvane\Wallpapers)
 };
 
 enum ImportExitCode : int {

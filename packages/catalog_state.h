@@ -20,7 +20,8 @@ struct CatalogLine {
 };
 
 struct WallpaperCatalog {
-    std::wstring Root;  // the wallpaper folder, with its closing backslash
+    std::wstring Root;      // the shipped wallpaper folder, with its closing backslash
+    std::wstring UserRoot;  // the user's own wallpaper folder, with its closing backslash
     std::vector<WallpaperEntry> Wallpapers;
     std::vector<CatalogLine> Tree;
 };

@@ -90,6 +90,17 @@ WallpaperCatalog ReadWallpaperCatalog(const std::wstring& root, const FolderList
     return catalog;
 }
 
+void AddUserWallpapers(WallpaperCatalog& catalog, const std::wstring& userRoot, const std::wstring& heading)
+{
+    catalog.UserRoot = userRoot;
+    const size_t wallpapersBefore = catalog.Wallpapers.size();
+    const size_t linesBefore = catalog.Tree.size();
+    catalog.Tree.push_back({0, true, heading, 0});
+    Walk(catalog, userRoot, heading + L"\\", 1, nullptr);
+    if (catalog.Wallpapers.size() == wallpapersBefore)
+        catalog.Tree.resize(linesBefore);
+}
+
 const WallpaperEntry* WallpaperAt(const WallpaperCatalog& catalog, int position)
 {
     if (position < 1 || static_cast<size_t>(position) > catalog.Wallpapers.size())

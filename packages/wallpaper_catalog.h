@@ -22,6 +22,12 @@ bool IsWallpaperFileEntry(const WIN32_FIND_DATAW& entry);
 typedef std::function<void(const std::wstring& folder)> FolderListed;
 WallpaperCatalog ReadWallpaperCatalog(const std::wstring& root, const FolderListed& listed = nullptr);
 
+// The user's own wallpapers after the shipped ones: a folder line named
+// `heading` holding `userRoot`'s tree, walked as above. Nothing is added
+// when the folder holds no wallpaper; the catalog's UserRoot is set anyway
+// (the folder "Open folder" opens).
+void AddUserWallpapers(WallpaperCatalog& catalog, const std::wstring& userRoot, const std::wstring& heading);
+
 // The wallpaper at a 1-based position, or null.
 const WallpaperEntry* WallpaperAt(const WallpaperCatalog& catalog, int position);
 

@@ -3,6 +3,7 @@
 
 #include "resources/program_messages.h"
 #include "settings/system_registration.h"
+#include "settings/user_folders.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/program_in_process.h"
@@ -64,6 +65,7 @@ TEST_F(StartupModes, DeviceFailureShowsTheErrorAndLeavesTheDesktopAlone)
 TEST_F(StartupModes, NoWallpaperShowsTheNoticeAndEnds)
 {
     const std::wstring folder = MakeInstallFolder(L"no-wallpapers", {});
+    RemoveTree(UserWallpapersFolder());
     MessageBoxWatcher boxes;
     SkyvaneProcess program;
     ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, L""));

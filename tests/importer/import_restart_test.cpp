@@ -9,6 +9,7 @@
 #include "render/camera_tour.h"
 #include "resources/program_messages.h"
 #include "tests/importer/import_support.h"
+#include "settings/user_folders.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
@@ -87,6 +88,7 @@ protected:
     void SetUp() override
     {
         ClearSkyvaneRegistry();
+        RemoveTree(UserWallpapersFolder());
         ASSERT_TRUE(shell_.Start());
         folder_ = MakeInstallFolder(L"import-running", {{L"cube.skvw", L"Cube\\Cube.skvw"}});
         CopyFileOrFail(ImporterExePath(), folder_ + L"\\SkyvaneImport.exe");
@@ -109,6 +111,7 @@ protected:
         program_.Kill();
         shell_.Stop();
         ClearSkyvaneRegistry();
+        RemoveTree(UserWallpapersFolder());
     }
 
     StandInShell shell_;
@@ -122,7 +125,7 @@ TEST_F(ImportWithSkyvaneRunning, SkyvaneStartsAgainOnTheNewWallpaperAndShowsIt)
     ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", folder_, L""));
     boxes_.WatchProcess(program_.Id());
     ASSERT_TRUE(program_.WaitUntilStarted(30000));
-    const std::wstring mesh = folder_ + L"\\Wallpapers\\Imported\\BoxTextured\\BoxTextured.skvw";
+    const std::wstring mesh = UserWallpapersFolder() + L"\\BoxTextured\\BoxTextured.skvw";
 
     const ImporterRun run = RunImporter(Quoted(TestModelPath(L"glTF2\\BoxTextured-glTF-Binary\\BoxTextured.glb")), 0,
                                         folder_ + L"\\SkyvaneImport.exe");
@@ -138,7 +141,7 @@ TEST_F(ImportWithSkyvaneRunning, SkyvaneStartsAgainOnTheNewWallpaperAndShowsIt)
     GetWindowThreadProcessId(host, &id);
     EXPECT_NE(program_.Id(), id);
 
-    const COLORREF background = PackageBackground(folder_ + L"\\Wallpapers\\Imported\\BoxTextured");
+    const COLORREF background = PackageBackground(UserWallpapersFolder() + L"\\BoxTextured");
     ASSERT_NE(RGB(210, 210, 210), background) << "the imported wallpaper's colour is not the cube's";
     EXPECT_TRUE(WaitForScreenPixel(ScreenCorner(), background, 30000))
         << "the new wallpaper's background is on the screen";
@@ -165,7 +168,7 @@ TEST_F(ImportWithSkyvaneRunning, TheNewWallpaperIsFirstSeenFromItsFirstStopThenF
     ASSERT_TRUE(PaintScreen(RGB(10, 60, 110))) << "so the new start's frames show as a change";
     SkyvaneProcess restarted;
     ASSERT_TRUE(WaitFor([&] { return restarted.AttachToRunning(); }, 30000)) << "Skyvane runs again";
-    const COLORREF background = PackageBackground(folder_ + L"\\Wallpapers\\Imported\\ClearCoatTest");
+    const COLORREF background = PackageBackground(UserWallpapersFolder() + L"\\ClearCoatTest");
     ASSERT_TRUE(WaitForScreenPixel(ScreenCorner(), background, 30000)) << "the new wallpaper is on the screen";
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const ScreenBox first = SettledModelOnScreen(background);
@@ -188,25 +191,26 @@ TEST_F(ImportWithSkyvaneRunning, TheNewWallpaperIsFirstSeenFromItsFirstStopThenF
     EXPECT_TRUE(boxes_.Seen().empty());
 }
 
-TEST(ImportWithoutSkyvane, SaysWhereTheWallpaperIsInTheMenu)
+TEST(ImportWithoutSkyvane, PutsTheWallpaperInTheUsersFolderAndSaysWhereItIsInTheMenu)
 {
     ClearSkyvaneRegistry();
+    const std::wstring wallpapers = UserWallpapersFolder();
+    RemoveTree(wallpapers);
     const std::wstring folder = MakeScratchFolder(L"import-alone");
     CopyFileOrFail(ImporterExePath(), folder + L"\\SkyvaneImport.exe");
     const ImporterRun run = RunImporter(Quoted(TestModelPath(L"OBJ\\WusonOBJ.obj")) + L" --name Wuson", 0,
                                         folder + L"\\SkyvaneImport.exe");
     ASSERT_EQ(0u, run.ExitCode) << run.Output;
     EXPECT_NE(std::string::npos,
-              run.Output.find("To show it, start Skyvane and pick \"Imported\" > \"Wuson\" > \"Wuson\" in the wallpaper menu"))
+              run.Output.find("To show it, start Skyvane and pick \"My wallpapers\" > \"Wuson\" > \"Wuson\" in the "
+                              "wallpaper menu"))
         << run.Output;
     EXPECT_FALSE(RegistryValueExists(ProgramKey, L"PathToLastWp")) << "a Skyvane not running is left as it is";
-    EXPECT_TRUE(RegistryValueExists(L"Software\\Skyvane\\NewWallpapers",
-                                    (folder + L"\\Wallpapers\\Imported\\Wuson\\Wuson.skvw").c_str()))
+    EXPECT_TRUE(RegistryValueExists(L"Software\\Skyvane\\NewWallpapers", (wallpapers + L"\\Wuson\\Wuson.skvw").c_str()))
         << "but marked, so Skyvane first shows it from its first stop";
-    const std::vector<std::wstring> files = FolderListing(folder + L"\\Wallpapers");
-    EXPECT_EQ((std::vector<std::wstring>{L"Imported", L"Imported\\Wuson", L"Imported\\Wuson\\Wuson.skvw",
-                                         L"Imported\\Wuson\\wp_data.ini"}),
-              files);
+    EXPECT_EQ((std::vector<std::wstring>{L"Wuson", L"Wuson\\Wuson.skvw", L"Wuson\\wp_data.ini"}), FolderListing(wallpapers));
+    EXPECT_EQ(std::vector<std::wstring>{L"SkyvaneImport.exe"}, FolderListing(folder)) << "nothing beside the program";
+    RemoveTree(wallpapers);
 }
 
 }  // namespace

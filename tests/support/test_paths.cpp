@@ -89,7 +89,7 @@ void ForEachEntry(const std::wstring& folder, const std::function<void(const Fol
     FindClose(search);
 }
 
-static void RemoveTree(const std::wstring& folder)
+void RemoveTree(const std::wstring& folder)
 {
     std::vector<FolderEntry> entries;
     ForEachEntry(folder, [&](const FolderEntry& entry) { entries.push_back(entry); });

@@ -39,6 +39,9 @@ struct FolderEntry {
 // before what it holds.
 void ForEachEntry(const std::wstring& folder, const std::function<void(const FolderEntry&)>& visit);
 
+// Removes `folder` and everything under it.
+void RemoveTree(const std::wstring& folder);
+
 // A fresh, empty folder under the temporary folder.
 std::wstring MakeScratchFolder(const wchar_t* name);
 

@@ -10,6 +10,7 @@
 #include "desktop/tray_menu.h"
 #include "packages/wallpaper_catalog.h"
 #include "resources/program_messages.h"
+#include "settings/user_folders.h"
 #include "tests/support/program_in_process.h"
 #include "tests/support/scene_files.h"
 #include "tests/support/test_paths.h"
@@ -66,11 +67,13 @@ protected:
     void SetUp() override
     {
         ResetSkyvaneState();
+        RemoveTree(UserWallpapersFolder());
         install_ = MakeScratchFolder(L"walk");
         wallpapers_ = install_ + L"\\Wallpapers";
         CreateDirectoryW(wallpapers_.c_str(), nullptr);
         SetCurrentDirectoryW(install_.c_str());
     }
+    void TearDown() override { RemoveTree(UserWallpapersFolder()); }
     void Touch(const std::wstring& relative) { WriteTextFile(wallpapers_ + L"\\" + relative, "x"); }
     void Folder(const std::wstring& relative) { CreateDirectoryW((wallpapers_ + L"\\" + relative).c_str(), nullptr); }
 
@@ -123,6 +126,50 @@ TEST_F(WallpaperWalk, MenuMirrorsTheFolderTree)
         }
     }
     EXPECT_EQ((std::set<UINT>{IDM_WALLPAPER_FIRST, IDM_WALLPAPER_FIRST + 1, IDM_WALLPAPER_FIRST + 2}), ids);
+}
+
+// The user's own wallpapers (Documents\Skyvane\Wallpapers) follow the
+// shipped ones as a tree of their own; "Open folder" opens that folder,
+// making it first, since the install folder is not the user's to write.
+TEST_F(WallpaperWalk, TheUsersWallpapersFollowTheShippedOnesAndOpenFolderOpensTheirs)
+{
+    const std::wstring mine = UserWallpapersFolder();
+    Touch(L"Shipped.skvw");
+    LoadWallpaperMenu();
+    EXPECT_EQ(1, WallpaperCount());
+    EXPECT_EQ(nullptr, Find(Entries(g_app.tray.WallpapersMenu), L"My wallpapers")) << "no heading over nothing";
+    EXPECT_EQ(Narrow(mine + L"\\"), Narrow(g_app.catalog.UserRoot));
+
+    ASSERT_TRUE(CreateFolderPath(mine + L"\\Boats"));
+    WriteTextFile(mine + L"\\Boats\\Sail.skvw", "x");
+    WriteTextFile(mine + L"\\Anchor.skvw", "x");
+    LoadWallpaperMenu();
+    ASSERT_EQ(3, WallpaperCount());
+    EXPECT_EQ(Narrow(wallpapers_ + L"\\Shipped.skvw"), Narrow(g_app.catalog.Wallpapers[0].Path)) << "shipped first";
+    EXPECT_EQ(Narrow(mine + L"\\Anchor.skvw"), Narrow(g_app.catalog.Wallpapers[1].Path));
+    EXPECT_EQ(Narrow(mine + L"\\Boats\\Sail.skvw"), Narrow(g_app.catalog.Wallpapers[2].Path));
+    EXPECT_EQ(Narrow(wallpapers_ + L"\\Shipped.skvw"), Narrow(g_app.CurrentWallpaperPath));
+
+    const std::vector<MenuEntry> top = Entries(g_app.tray.WallpapersMenu);
+    const std::vector<std::wstring> topNames = {L"Shipped", L"My wallpapers", L"Open folder"};
+    ASSERT_EQ(topNames.size(), top.size());
+    for (size_t i = 0; i < top.size(); ++i)
+        EXPECT_EQ(Narrow(topNames[i]), Narrow(top[i].Text)) << i;
+    const std::vector<MenuEntry> inMine = Entries(top[1].Submenu);
+    ASSERT_EQ(2u, inMine.size());
+    EXPECT_EQ(L"Anchor", inMine[0].Text);
+    EXPECT_EQ(Narrow(mine + L"\\Anchor.skvw"), Narrow(PathOf(inMine[0])));
+    EXPECT_EQ(L"Boats", inMine[1].Text);
+    ASSERT_EQ(1, GetMenuItemCount(inMine[1].Submenu));
+    EXPECT_EQ(Narrow(mine + L"\\Boats\\Sail.skvw"), Narrow(PathOf(Entries(inMine[1].Submenu)[0])));
+    EXPECT_EQ(3, NextWallpaperPosition(2, WallpaperCount())) << "the automatic change walks on into them";
+
+    // Gone by the time the user asks for it: made again, then opened.
+    RemoveTree(mine);
+    ASSERT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(mine.c_str()));
+    EXPECT_EQ(Narrow(mine + L"\\"), Narrow(FolderToOpen(g_app.catalog)));
+    const DWORD attributes = GetFileAttributesW(mine.c_str());
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
 }
 
 // Each folder's names as Explorer shows them (numbers by value, case
