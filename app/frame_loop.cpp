@@ -5,6 +5,7 @@
 #include "app/cover_check.h"
 #include "app/mode_changes.h"
 #include "app/skyvane_state.h"
+#include "packages/failed_wallpapers.h"
 #include "desktop/desktop_layer.h"
 #include "desktop/mouse_pass.h"
 #include "render/camera_tour.h"
@@ -63,6 +64,9 @@ void DrawFrame()
     DesktopMousePass(ProgramMousePass());
     RenderParts parts = ProgramRender();
     const TourRequest request = RenderFrame(parts, ProgramFrame());
+    // A first frame drawn: the wallpaper did not end the program.
+    if (g_app.scene.Mesh != nullptr)
+        EndWallpaperTrial(g_app.switching);
     if (request.PostFirstStartDone)
         PostMessageW(g_app.shell.HostWindow, WM_COMMAND, IDM_FIRST_START_DONE, 0);
 }

@@ -29,7 +29,8 @@ static void StartCameraChangeNow()
 
 static void OpenBalloonFolder()
 {
-    ShellExecuteW(nullptr, L"open", g_app.tray.TrayIconData.szInfo, nullptr, nullptr, SW_SHOWNORMAL);
+    if (!g_app.tray.BalloonOpens.empty())
+        ShellExecuteW(nullptr, L"open", g_app.tray.BalloonOpens.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 static void OnTrayNotify(LPARAM lParam)

@@ -9,6 +9,7 @@
 #include "desktop/shell_tree.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
+#include "packages/failed_wallpapers.h"
 #include "packages/scene_loading.h"
 #include "packages/scene_switching.h"
 #include "packages/wallpaper_catalog.h"
@@ -186,6 +187,9 @@ static void ActOnSwitch(SwitchOutcome outcome)
 void PickWallpaper(int position)
 {
     const WallpaperEntry* entry = WallpaperAt(g_app.catalog, position);
+    // Picked by hand, a wallpaper that once ended a run gets its chance again.
+    if (entry != nullptr)
+        ClearWallpaperMark(entry->Path);
     if (entry != nullptr &&
         (lstrcmpiW(entry->Path.c_str(), g_app.CurrentWallpaperPath.c_str()) != 0 || SwitchedOff(g_app.mode))) {
         const std::wstring path = entry->Path;
@@ -208,7 +212,9 @@ static bool AttemptReload()
     SwitchState& switching = g_app.switching;
     switching.ReloadAttemptsMade += 1;
     WallpaperParts parts = ProgramWallpaper();
-    if (TryReloadOnNewDevice(parts, ProgramDisplay())) {
+    // A wallpaper that failed to load was reported; the device is there, so
+    // the reload is over all the same, as after a pick of a missing one.
+    if (TryReloadOnNewDevice(parts, ProgramDisplay()) != ReloadOutcome::NoDevice) {
         switching.ReloadAttemptsMade = 0;
         return true;
     }

@@ -9,6 +9,7 @@
 #include "app/skyvane_state.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
+#include "packages/failed_wallpapers.h"
 #include "resources/program_messages.h"
 
 static void StopSessionWatch()
@@ -81,6 +82,8 @@ void AskToEnd()
 
 void ExitProgram()
 {
+    // The program's own end: whatever was loading did not end the run.
+    EndWallpaperTrial(g_app.switching);
     // Before the windows exist there is nothing to give back.
     if (g_app.shell.HostWindow != nullptr)
         CleanExit();

@@ -18,6 +18,7 @@
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
 #include "input/mouse.h"
+#include "packages/failed_wallpapers.h"
 #include "packages/scene_loading.h"
 #include "render/camera_tour.h"
 #include "render/d3dx_runtime.h"
@@ -109,6 +110,7 @@ StartStatus StartSettings()
 {
     if (!LoadProgramSettings())
         return StartStatus::NoWallpaper;
+    AvoidWallpaperThatEndedARun();
     BeginFramePacing();
     return StartStatus::Running;
 }
@@ -121,6 +123,7 @@ StartStatus StartScene()
     const DeviceRequest request = {drawWindow, g_app.shell.HostWindow, drawWindow, SwitchedOff(g_app.mode)};
     if (CreateGraphicsDevice(parts, request) != S_OK)
         return StartStatus::DeviceFailed;
+    BeginWallpaperTrial(g_app.switching, g_app.CurrentWallpaperPath);
     if (LoadScene(parts, g_app.CurrentWallpaperPath, g_app.CurrentWallpaperPath.c_str()) != S_OK)
         return StartStatus::SceneFailed;
     return StartStatus::Running;
@@ -153,6 +156,7 @@ StartStatus StartProgram(HINSTANCE instance, RunMode mode)
     if (status != StartStatus::Running)
         return status;
     GiveBackAfterBadEnd();
+    MarkWallpaperLeftOnTrial();
     // Before anything of the desktop changes, so no moment goes unguarded.
     StartGuard();
     BuildBuiltInStops(g_app.tour);

@@ -50,8 +50,10 @@ bool SameTime(const FILETIME& a, const FILETIME& b)
 void RecordDesktopBeforeTakingIt(const DesktopState& desktop)
 {
     const DesktopLayerKind& kind = Kind(desktop);
-    WriteRestoreRecord(
-        RecordOfDesktop(kind.UserColour(desktop), kind.RemovesWallpaperPicture && desktop.ProgManWindow != nullptr));
+    const RestoreRecord record =
+        RecordOfDesktop(kind.UserColour(desktop), kind.RemovesWallpaperPicture && desktop.ProgManWindow != nullptr);
+    WriteRestoreRecord(record);
+    KeepUsersDesktopOnce(record, SnapshotWallpaperPath().c_str());
 }
 
 // The shell is asked for its wallpaper layer only where one may be used:

@@ -1,6 +1,8 @@
 // The desktop layer and the tray icon with its menu.
 #pragma once
 #include <windows.h>
+
+#include <string>
 #include <shellapi.h>
 
 #include "desktop/layer_kind.h"
@@ -35,4 +37,6 @@ struct TrayState {
     HMENU WallpapersMenu = nullptr;
     // The one bitmap every wallpaper item shows.
     HBITMAP WallpaperItemBitmap = nullptr;
+    // What a click on the balloon shown last opens; "" for nothing.
+    std::wstring BalloonOpens;
 };

@@ -5,12 +5,16 @@
 #include <windows.h>
 
 static const wchar_t RestoreKeyPath[] = L"Software\\Skyvane\\Restore";
+// The user's own desktop as it was before Skyvane first changed it, kept
+// for good (the uninstaller puts it back) and never written over.
+static const wchar_t UsersDesktopKeyPath[] = L"Software\\Skyvane\\UserDesktop";
 
 struct RestoreRecord {
     COLORREF DesktopColour = 0;
     wchar_t Wallpaper[MAX_PATH] = {};
     wchar_t TileWallpaper[16] = {};
     wchar_t WallpaperStyle[16] = {};
+    wchar_t SlideshowInterval[16] = {};  // milliseconds; "" where the system has none
     bool ProgManLayered = false;
 };
 
@@ -19,6 +23,13 @@ struct RestoreRecord {
 RestoreRecord RecordOfDesktop(COLORREF userColour, bool progManLayered);
 
 void WriteRestoreRecord(const RestoreRecord& record);
+
+// Keeps `record` as the user's own desktop, once: nothing is written while
+// such a record exists, nor when the wallpaper is already Skyvane's
+// snapshot (`snapshot`), which is no picture of the user's. The snapshot's
+// path is kept beside it, so the uninstaller gives the user's back only
+// while the snapshot is still the wallpaper.
+void KeepUsersDesktopOnce(const RestoreRecord& record, const wchar_t* snapshot);
 // False when there is none (the last run gave everything back).
 bool ReadRestoreRecord(RestoreRecord& record);
 void DeleteRestoreRecord();

@@ -43,7 +43,7 @@ void ShowScreenshotBalloon(TrayState& tray, const wchar_t* fileName, const wchar
 {
     wchar_t title[64];
     swprintf(title, 64, L"Saved as: %ls", fileName);
-    ShowTrayBalloon(tray, title, folder);
+    ShowTrayBalloon(tray, title, folder, folder);
 }
 
 }  // namespace
@@ -57,6 +57,15 @@ int NextScreenshotNumber(const wchar_t* folder, bool (*exists)(const wchar_t* pa
             return n;
     }
     return 0;
+}
+
+std::wstring SnapshotWallpaperPath()
+{
+    wchar_t documents[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
+    wchar_t snapshot[256];
+    swprintf(snapshot, 256, L"%ls\\Skyvane\\Wallpaper.bmp", documents);
+    return snapshot;
 }
 
 void SaveSnapshotWallpaper(IDirect3DDevice9* device)

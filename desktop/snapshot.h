@@ -5,6 +5,9 @@
 
 #include "desktop/desktop_state.h"
 
+// Documents\Skyvane\Wallpaper.bmp, the snapshot's file.
+std::wstring SnapshotWallpaperPath();
+
 // Leaves the last rendered frame as the system wallpaper
 // (Documents\Skyvane\Wallpaper.bmp).
 void SaveSnapshotWallpaper(IDirect3DDevice9* device);

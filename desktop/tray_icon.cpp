@@ -47,11 +47,12 @@ void RemoveTrayIcon(TrayState& tray)
     tray.TrayIconShown = false;
 }
 
-void ShowTrayBalloon(TrayState& tray, const wchar_t* title, const wchar_t* opens)
+void ShowTrayBalloon(TrayState& tray, const wchar_t* title, const wchar_t* text, const wchar_t* opens)
 {
     NOTIFYICONDATAW& icon = tray.TrayIconData;
     lstrcpynW(icon.szInfoTitle, title, 64);
-    lstrcpynW(icon.szInfo, opens, 256);
+    lstrcpynW(icon.szInfo, text, 256);
+    tray.BalloonOpens = opens;
     icon.uFlags |= NIF_INFO;
     Shell_NotifyIconW(NIM_MODIFY, &icon);
     icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;

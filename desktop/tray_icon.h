@@ -16,5 +16,6 @@ void RestoreTrayIcon(TrayState& tray);
 // Takes the icon away; nothing happens when it is not there.
 void RemoveTrayIcon(TrayState& tray);
 
-// A balloon over the icon; clicking it opens what `opens` names.
-void ShowTrayBalloon(TrayState& tray, const wchar_t* title, const wchar_t* opens);
+// A balloon over the icon saying `text`; clicking it opens what `opens`
+// names ("" for nothing).
+void ShowTrayBalloon(TrayState& tray, const wchar_t* title, const wchar_t* text, const wchar_t* opens);

@@ -33,6 +33,8 @@ ManifestDPIAware true
 !define OPTIONS_KEY "Software\Skyvane\Options"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define DESKTOP_KEY "Control Panel\Desktop"
+!define USERS_DESKTOP_KEY "Software\Skyvane\UserDesktop"
+!define SLIDESHOW_KEY "Control Panel\Personalization\Desktop Slideshow"
 !define SAVER_SHORT_NAME "DRIFTG~1.SCR"
 !define D3DX_PAGE_URL "https://www.microsoft.com/download/details.aspx?id=35"
 !define EXIT_COMMAND 1005
@@ -360,8 +362,43 @@ Function un.onInit
   ${EndIf}
 FunctionEnd
 
+; The user's own desktop, as Skyvane found it before it first changed it:
+; the wallpaper, its layout values, the slideshow interval and the colour.
+; Given back only while Skyvane's last frame is still the wallpaper; a
+; wallpaper the user chose since stays.
+Function un.GiveUsersDesktopBack
+  ReadRegStr $0 HKCU "${USERS_DESKTOP_KEY}" "Snapshot"
+  ${If} $0 != ""
+    System::Call "user32::SystemParametersInfoW(i 0x73, i ${NSIS_MAX_STRLEN}, w .r1, i 0)"
+    ${If} $1 == $0
+      DetailPrint "Giving your own wallpaper back"
+      ReadRegStr $2 HKCU "${USERS_DESKTOP_KEY}" "TileWallpaper"
+      ${If} $2 != ""
+        WriteRegStr HKCU "${DESKTOP_KEY}" "TileWallpaper" $2
+      ${EndIf}
+      ReadRegStr $2 HKCU "${USERS_DESKTOP_KEY}" "WallpaperStyle"
+      ${If} $2 != ""
+        WriteRegStr HKCU "${DESKTOP_KEY}" "WallpaperStyle" $2
+      ${EndIf}
+      ReadRegStr $2 HKCU "${USERS_DESKTOP_KEY}" "SlideshowInterval"
+      ${If} $2 != ""
+        WriteRegDWORD HKCU "${SLIDESHOW_KEY}" "Interval" $2
+      ${EndIf}
+      ReadRegStr $2 HKCU "${USERS_DESKTOP_KEY}" "DesktopColour"
+      ${If} $2 != ""
+        System::Call "user32::SetSysColors(i 1, *i 1, *i r2)"
+      ${EndIf}
+      ReadRegStr $2 HKCU "${USERS_DESKTOP_KEY}" "Wallpaper"
+      ; SPI_SETDESKWALLPAPER, written to the profile and announced.
+      System::Call "user32::SystemParametersInfoW(i 0x14, i 0, w r2, i 3)"
+    ${EndIf}
+  ${EndIf}
+  DeleteRegKey HKCU "${USERS_DESKTOP_KEY}"
+FunctionEnd
+
 Section "Uninstall"
   Call un.EndRunningSkyvane
+  Call un.GiveUsersDesktopBack
   ; The screen saver's short path while the file is still there, to know
   ; the value that names it.
   System::Call "kernel32::GetShortPathNameW(w '$SYSDIR\Driftglass.scr', w .r0, i ${NSIS_MAX_STRLEN}) i .r1"
@@ -391,7 +428,7 @@ Section "Uninstall"
   ${EndIf}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
-  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON1 "Keep your Skyvane settings and screenshots?$\r$\n$\r$\nThey stay for a later installation; the screenshots are in Documents\Skyvane." /SD IDYES IDYES keep
+  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON1 "Keep your Skyvane settings, screenshots and wallpapers?$\r$\n$\r$\nThey stay for a later installation, in Documents\Skyvane. Choose No to delete them, your own and imported wallpapers included." /SD IDYES IDYES keep
     DeleteRegKey HKCU "${PROGRAM_KEY}"
     SetShellVarContext current
     RMDir /r "$DOCUMENTS\Skyvane"

@@ -77,6 +77,11 @@ void ShowMissingWallpaperNotice()
     MessageBoxW(nullptr, L"Can't find wallpaper file", L"Notification", MB_ICONERROR);
 }
 
+void ShowUnloadableWallpaperNotice()
+{
+    MessageBoxW(nullptr, L"Can't load scene", L"Notification", MB_ICONERROR);
+}
+
 HRESULT LoadScene(RenderParts& parts, std::wstring& currentWallpaperPath, const wchar_t* meshPath)
 {
     if (!PathFileExistsW(meshPath)) {

@@ -20,3 +20,6 @@ void ReleaseGraphics(WallpaperParts& parts, bool withMouse);
 
 // The one notice for a wallpaper file that is not there.
 void ShowMissingWallpaperNotice();
+
+// The notice for a wallpaper file that is there but cannot be loaded.
+void ShowUnloadableWallpaperNotice();

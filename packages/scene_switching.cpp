@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include "input/mouse.h"
+#include "packages/failed_wallpapers.h"
 #include "packages/scene_loading.h"
 #include "packages/wallpaper_catalog.h"
 #include "render/camera_tour.h"
@@ -23,12 +24,27 @@ HWND DeviceWindow(const DisplayState& display)
     return display.ScreenSaverMode ? display.HostWindow : display.DesktopWindow;
 }
 
+// The wallpaper onto the device just made; a file that is there but cannot
+// be loaded is reported (LoadScene reports one that is not there).
+bool LoadOnDevice(WallpaperParts& parts, const wchar_t* meshPath)
+{
+    const std::wstring path = meshPath;
+    BeginWallpaperTrial(parts.switching, path);
+    if (SUCCEEDED(LoadScene(parts.render, parts.CurrentWallpaperPath, path.c_str())))
+        return true;
+    EndWallpaperTrial(parts.switching);
+    if (PathFileExistsW(path.c_str()))
+        ShowUnloadableWallpaperNotice();
+    return false;
+}
+
 void LoadOnNewDevice(WallpaperParts& parts, const DisplayState& display, const wchar_t* meshPath, HWND deviceWindow)
 {
     CreateGraphicsDevice(parts.render, DeviceRequestFor(display, deviceWindow));
     // Nothing may draw with a device that could not be made.
-    if (parts.render.graphics.Device != nullptr)
-        LoadScene(parts.render, parts.CurrentWallpaperPath, meshPath);
+    if (parts.render.graphics.Device == nullptr)
+        return;
+    LoadOnDevice(parts, meshPath);
 }
 
 // Copies first: the path may be the current wallpaper's own buffer.
@@ -65,14 +81,14 @@ SwitchOutcome SwitchToWallpaper(WallpaperParts& parts, const DisplayState& displ
     return SwitchOutcome::Loaded;
 }
 
-bool TryReloadOnNewDevice(WallpaperParts& parts, const DisplayState& display)
+ReloadOutcome TryReloadOnNewDevice(WallpaperParts& parts, const DisplayState& display)
 {
     // A failed attempt leaves nothing behind, so the next starts clean.
     if (CreateGraphicsDevice(parts.render, DeviceRequestFor(display, display.DesktopWindow)) != S_OK)
-        return false;
-    LoadScene(parts.render, parts.CurrentWallpaperPath, parts.CurrentWallpaperPath.c_str());
+        return ReloadOutcome::NoDevice;
+    const bool loaded = LoadOnDevice(parts, parts.CurrentWallpaperPath.c_str());
     InitMouse(parts.input, display.Instance);
-    return true;
+    return loaded ? ReloadOutcome::Loaded : ReloadOutcome::WallpaperFailed;
 }
 
 void EnterScreenSaverMode(WallpaperParts& parts, const DisplayState& display)
@@ -97,7 +113,12 @@ SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display,
     AppSettings& settings = parts.render.settings;
     if (!AutoChangeDue(now, switching.LastAutoChange, settings.AutoChangeW))
         return SwitchOutcome::Loaded;
-    settings.LastWpIn = NextWallpaperPosition(settings.LastWpIn, static_cast<int>(catalog.Wallpapers.size()));
+    const int count = static_cast<int>(catalog.Wallpapers.size());
+    // A wallpaper that ended a run is left out until the user picks it.
+    const int following = NextWallpaperPosition(settings.LastWpIn, count);
+    const int unmarked =
+        FirstUnmarkedPosition(following, count, [&](int at) { return WallpaperMarked(WallpaperAt(catalog, at)->Path); });
+    settings.LastWpIn = unmarked != 0 ? unmarked : following;
     const WallpaperEntry* next = WallpaperAt(catalog, settings.LastWpIn);
     const wchar_t* path = next != nullptr ? next->Path.c_str() : nullptr;
     const bool shutdown = display.ShutdownMode;

@@ -23,9 +23,12 @@ static const int ReloadAttempts = 18;
 static const DWORD ReloadRetryDelay = 800;
 
 // One attempt of a reload, once everything was released: a new device on
-// the desktop window, the current wallpaper and the mouse on it. False, and
-// nothing left behind, when the device could not be made.
-bool TryReloadOnNewDevice(WallpaperParts& parts, const DisplayState& display);
+// the desktop window, the current wallpaper and the mouse on it. NoDevice,
+// and nothing left behind, when the device could not be made;
+// WallpaperFailed, the user told, when the device is there but the
+// wallpaper could not be loaded onto it (as after a pick of a missing one).
+enum class ReloadOutcome { NoDevice, Loaded, WallpaperFailed };
+ReloadOutcome TryReloadOnNewDevice(WallpaperParts& parts, const DisplayState& display);
 
 // The current wallpaper full screen on the host window for the screen saver:
 // the window goes topmost and visible, the cursor is hidden.

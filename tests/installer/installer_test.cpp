@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "resources/program_messages.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/missing_dll.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/registry_fixture.h"
+#include "tests/support/scene_files.h"
 #include "tests/support/standin_shell.h"
 #include "tests/support/test_paths.h"
 
@@ -351,12 +353,43 @@ TEST_F(Installer, UpgradeEndsTheRunningSkyvaneAndStartsItAgain)
     EXPECT_EQ(0u, again.ExitThroughMenu(20000));
 }
 
-TEST_F(Installer, SilentUninstallLeavesTheUsersSettingsAndScreenshotsOnly)
+const wchar_t SlideshowKey[] = L"Control Panel\\Personalization\\Desktop Slideshow";
+
+DWORD SlideshowInterval()
+{
+    DWORD interval = 0;
+    DWORD size = sizeof(interval);
+    if (RegGetValueW(HKEY_CURRENT_USER, SlideshowKey, L"Interval", RRF_RT_REG_DWORD, nullptr, &interval, &size) !=
+        ERROR_SUCCESS)
+        return 0;
+    return interval;
+}
+
+// A user with a wallpaper, layout values and a slideshow interval of their
+// own runs Skyvane (whose snapshot replaces them), then uninstalls silently:
+// everything of the user's is back, and the settings, screenshots and the
+// user's own wallpapers stay.
+TEST_F(Installer, SilentUninstallGivesTheUsersDesktopBackAndKeepsWhatIsTheirs)
 {
     StandInShell shell;
     ASSERT_TRUE(shell.Start());
     ASSERT_EQ(0u, Install());
     const std::wstring uninstaller = KeepUninstaller();
+    const std::wstring picture = MakeScratchFolder(L"users-picture") + L"\\Beach.bmp";
+    WriteSolidBmp(picture, 16, 9, 250, 200, 0);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(picture.c_str()), SPIF_UPDATEINIFILE));
+    SetRegistryText(DesktopKey, L"TileWallpaper", L"1");
+    SetRegistryText(DesktopKey, L"WallpaperStyle", L"0");
+    HKEY slideshow = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, SlideshowKey, 0, nullptr, 0, KEY_WRITE, nullptr,
+                                             &slideshow, nullptr));
+    const DWORD usersInterval = 600000;
+    RegSetValueExW(slideshow, L"Interval", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&usersInterval),
+                   sizeof(usersInterval));
+    RegCloseKey(slideshow);
+    const std::wstring mine = DocumentsFolder() + L"\\Skyvane\\Wallpapers\\Mine";
+    SHCreateDirectoryExW(nullptr, mine.c_str(), nullptr);
+    WriteTextFile(mine + L"\\Mine.skvw", "a wallpaper of the user's");
 
     SkyvaneProcess program;
     ASSERT_TRUE(program.Start(InstallFolder() + L"\\Skyvane.exe", InstallFolder(), L""));
@@ -365,11 +398,24 @@ TEST_F(Installer, SilentUninstallLeavesTheUsersSettingsAndScreenshotsOnly)
     const std::wstring screenshots = DocumentsFolder() + L"\\Skyvane\\Screenshots";
     SHCreateDirectoryExW(nullptr, screenshots.c_str(), nullptr);
     WriteTextFile(screenshots + L"\\Screen_1.jpg", "a picture");
+    // Switched off, the last frame is the wallpaper, stretched, with the
+    // slideshow held off.
+    PostMessageW(FindWindowW(HostWindowClass, HostWindowTitle), WM_COMMAND, IDM_SHUTDOWN, 0);
+    ASSERT_TRUE(WaitFor([&] { return !shell.LayeredAttributes().Layered; }, 30000)) << "never switched off";
+    EXPECT_EQ(0, lstrcmpiW(SnapshotPath().c_str(), CurrentDesktop().Wallpaper.c_str()));
+    EXPECT_EQ("2", Narrow(RegistryText(DesktopKey, L"WallpaperStyle")));
+    EXPECT_EQ(86400000u, SlideshowInterval());
 
     ASSERT_EQ(0u, Uninstall(uninstaller));
     EXPECT_EQ(0u, program.WaitForExit(1000)) << "ended through its exit command";
     EXPECT_FALSE(shell.LayeredAttributes().Layered) << "the desktop given back";
-    EXPECT_EQ(UserColour, CurrentDesktop().Colour);
+    const DesktopNow desktop = CurrentDesktop();
+    EXPECT_EQ(UserColour, desktop.Colour);
+    EXPECT_EQ(Narrow(picture), Narrow(desktop.Wallpaper)) << "the user's own picture is the wallpaper again";
+    EXPECT_EQ("1", Narrow(RegistryText(DesktopKey, L"TileWallpaper")));
+    EXPECT_EQ("0", Narrow(RegistryText(DesktopKey, L"WallpaperStyle")));
+    EXPECT_EQ(usersInterval, SlideshowInterval());
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\Skyvane\\UserDesktop")) << "given back, then forgotten";
 
     EXPECT_FALSE(Exists(InstallFolder())) << "nothing left in the install folder";
     EXPECT_FALSE(Exists(SystemFolder() + L"\\Driftglass.scr"));
@@ -382,7 +428,38 @@ TEST_F(Installer, SilentUninstallLeavesTheUsersSettingsAndScreenshotsOnly)
     EXPECT_TRUE(RegistryValueExists(OptionsKey, L"LastCamR")) << "settings kept";
     EXPECT_TRUE(RegistryValueExists(ProgramKey, L"PathToLastWp")) << "settings kept";
     EXPECT_TRUE(Exists(screenshots + L"\\Screen_1.jpg")) << "screenshots kept";
+    EXPECT_TRUE(Exists(mine + L"\\Mine.skvw")) << "the user's own wallpapers kept";
+    RemoveTree(DocumentsFolder() + L"\\Skyvane\\Wallpapers");
+    DeleteFileW((screenshots + L"\\Screen_1.jpg").c_str());
     RemoveDirectoryW(screenshots.c_str());
+}
+
+// A wallpaper the user chose after Skyvane's snapshot stays: only Skyvane's
+// own picture is replaced by the user's earlier one.
+TEST_F(Installer, UninstallLeavesAWallpaperTheUserChoseSince)
+{
+    StandInShell shell;
+    ASSERT_TRUE(shell.Start());
+    ASSERT_EQ(0u, Install());
+    const std::wstring uninstaller = KeepUninstaller();
+    const std::wstring folder = MakeScratchFolder(L"users-pictures");
+    const std::wstring before = folder + L"\\Before.bmp";
+    const std::wstring after = folder + L"\\After.bmp";
+    WriteSolidBmp(before, 16, 9, 250, 200, 0);
+    WriteSolidBmp(after, 16, 9, 0, 200, 250);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(before.c_str()), SPIF_UPDATEINIFILE));
+
+    SkyvaneProcess program;
+    ASSERT_TRUE(program.Start(InstallFolder() + L"\\Skyvane.exe", InstallFolder(), L""));
+    ASSERT_TRUE(program.WaitUntilStarted(60000));
+    ASSERT_TRUE(WaitFor([&] { return shell.LayeredAttributes().Layered; }, 30000));
+    EXPECT_EQ(0u, program.ExitThroughMenu(20000));
+    ASSERT_EQ(0, lstrcmpiW(SnapshotPath().c_str(), CurrentDesktop().Wallpaper.c_str()));
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(after.c_str()), SPIF_UPDATEINIFILE));
+
+    ASSERT_EQ(0u, Uninstall(uninstaller));
+    EXPECT_EQ(Narrow(after), Narrow(CurrentDesktop().Wallpaper));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\Skyvane\\UserDesktop"));
 }
 
 TEST_F(Installer, AnotherScreenSaverStaysChosenAfterUninstall)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "desktop/snapshot.h"
+#include "packages/failed_wallpapers.h"
 #include "packages/scene_switching.h"
 #include "packages/wallpaper_catalog.h"
 
@@ -26,6 +27,39 @@ TEST(SwitchingRules, AutomaticChangeGoesOnInMenuOrderAndWraps)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.Next, NextWallpaperPosition(c.LastWpIn, c.Count)) << "LastWpIn " << c.LastWpIn << " of " << c.Count;
+}
+
+// Wallpapers that ended a run are stepped over, wrapping round; the walk
+// starts at the position it is given.
+TEST(SwitchingRules, FirstUnmarkedPositionStepsOverMarkedWallpapers)
+{
+    const struct {
+        int Position;
+        int Count;
+        std::set<int> Marked;
+        int Found;
+    } cases[] = {
+        {2, 5, {}, 2},               // nothing marked: the position itself
+        {2, 5, {2}, 3},
+        {4, 5, {4, 5}, 1},           // on past the last, round to the first
+        {3, 5, {1, 2, 3, 4, 5}, 0},  // every one marked
+        {1, 1, {1}, 0},
+        {1, 1, {}, 1},
+        {0, 5, {}, 0},               // no position 0
+        {6, 5, {}, 0},
+        {1, 0, {}, 0},               // no wallpapers at all
+    };
+    for (const auto& c : cases) {
+        std::set<int> asked;
+        const int found = FirstUnmarkedPosition(c.Position, c.Count, [&](int at) {
+            asked.insert(at);
+            return c.Marked.count(at) != 0;
+        });
+        EXPECT_EQ(c.Found, found) << "from " << c.Position << " of " << c.Count;
+        EXPECT_LE(asked.size(), static_cast<size_t>(c.Count > 0 ? c.Count : 0)) << "each asked at most once";
+        for (int at : asked)
+            EXPECT_TRUE(at >= 1 && at <= c.Count) << "asked about " << at;
+    }
 }
 
 TEST(SwitchingRules, PreviousWallpaperGoesBackInCatalogOrderAndWraps)

@@ -11,6 +11,7 @@
 #include "render/wallpaper_fade.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/message_box_watcher.h"
+#include "tests/support/registry_fixture.h"
 #include "tests/support/program_in_process.h"
 #include "tests/support/scene_files.h"
 #include "tests/support/test_paths.h"
@@ -311,7 +312,7 @@ TEST(DeviceCreation, ReloadReleasesTheDirect3DObjectOfEveryFailedAttempt)
     g_madeObjects.clear();
     SetDirect3DSource(CountedDirect3D);
     MessageBoxWatcher boxes(GetCurrentProcessId());
-    std::vector<bool> attempts;
+    std::vector<ReloadOutcome> attempts;
     {
         // Two whole attempts fail (the hardware and the software device of
         // each); the third makes its device.
@@ -321,7 +322,8 @@ TEST(DeviceCreation, ReloadReleasesTheDirect3DObjectOfEveryFailedAttempt)
             attempts.push_back(TryReloadOnNewDevice(parts, {nullptr, nullptr, root, false, false, 0}));
     }
     SetDirect3DSource(nullptr);
-    EXPECT_EQ((std::vector<bool>{false, false, true}), attempts);
+    EXPECT_EQ((std::vector<ReloadOutcome>{ReloadOutcome::NoDevice, ReloadOutcome::NoDevice, ReloadOutcome::Loaded}),
+              attempts);
     EXPECT_EQ(2u, boxes.Seen().size()) << "a notice for each refused hardware device";
     EXPECT_NE(nullptr, g_app.scene.Mesh) << "the scene is on the third attempt's device";
     ASSERT_EQ(3u, g_madeObjects.size()) << "one Direct3D object an attempt";
@@ -330,6 +332,43 @@ TEST(DeviceCreation, ReloadReleasesTheDirect3DObjectOfEveryFailedAttempt)
     EXPECT_EQ(g_madeObjects[2], g_app.graphics.Direct3D);
     ReleaseProgramGraphics(true);
     EXPECT_EQ(0u, g_madeObjects[2]->Release()) << "the program's last reference goes with its graphics";
+}
+
+// A reload whose device is made but whose wallpaper cannot be loaded says
+// so, to the caller and to the user, and leaves no trial behind: it failed
+// cleanly, it did not end the program.
+TEST(DeviceCreation, AReloadWhoseWallpaperCannotBeLoadedReportsIt)
+{
+    const struct {
+        const char* Case;
+        const char* Content;  // null: no file at all
+        const char* Notice;
+    } cases[] = {
+        {"damaged", "xof 0303txt 0032\nMesh { 3; 1.0; }", "Can't load scene"},
+        {"missing", nullptr, "Can't find wallpaper file"},
+    };
+    for (const auto& c : cases) {
+        ResetSkyvaneState();
+        HWND root = GetDesktopWindow();
+        g_app.desktop.RootDesktopWindow = root;
+        g_app.settings.GraphicsQuality = 1;
+        const std::wstring mesh = MakeScratchFolder(L"reload-fails") + L"\\Broken.skvw";
+        if (c.Content != nullptr)
+            WriteTextFile(mesh, c.Content);
+        g_app.CurrentWallpaperPath = mesh;
+        MessageBoxWatcher boxes(GetCurrentProcessId());
+        WallpaperParts parts = ProgramWallpaper();
+        EXPECT_EQ(ReloadOutcome::WallpaperFailed, TryReloadOnNewDevice(parts, {nullptr, nullptr, root, false, false, 0}))
+            << c.Case;
+        EXPECT_NE(nullptr, g_app.graphics.Device) << c.Case << ": the device is there";
+        EXPECT_EQ(nullptr, g_app.scene.Mesh) << c.Case;
+        const std::vector<SeenMessageBox> seen = boxes.Seen();
+        ASSERT_EQ(1u, seen.size()) << c.Case;
+        EXPECT_EQ(c.Notice, Narrow(seen[0].Text)) << c.Case;
+        EXPECT_FALSE(g_app.switching.WallpaperOnTrial) << c.Case;
+        EXPECT_FALSE(RegistryValueExists(L"Software\\Skyvane", L"WallpaperOnTrial")) << c.Case;
+        ReleaseProgramGraphics(true);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "desktop/snapshot.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
+#include "app/program_settings.h"
+#include "packages/failed_wallpapers.h"
 #include "packages/scene_loading.h"
 #include "packages/scene_switching.h"
 #include "packages/wallpaper_catalog.h"
@@ -88,6 +90,65 @@ TEST_F(LiveWallpaper, AutomaticChangeFollowsTheMenuOrder)
         // The notice is modal: shown and answered before the change returned.
         EXPECT_EQ(c.Notice ? 1u : 0u, boxes.Seen().size()) << "LastWpIn " << c.LastWpIn;
     }
+}
+
+// A wallpaper is on trial from its load to its first frame. A run that ends
+// meanwhile (here: the trial left behind, as a crash leaves it) gets the
+// wallpaper marked at the next start; the start then takes the next one
+// that is not marked and says so, the automatic change steps over it, and
+// a pick by hand gives it its chance again.
+TEST_F(LiveWallpaper, AWallpaperThatEndedARunIsLeftOutUntilPickedByHand)
+{
+    const std::wstring second = MenuWallpaper(2), third = MenuWallpaper(3), fourth = MenuWallpaper(4);
+    Command(IDM_WALLPAPER_FIRST + 1);
+    EXPECT_EQ(Narrow(second), Narrow(RegistryText(L"Software\\Skyvane", L"WallpaperOnTrial"))) << "loaded, not yet shown";
+    Frames(1);
+    EXPECT_FALSE(RegistryValueExists(L"Software\\Skyvane", L"WallpaperOnTrial")) << "its first frame ends the trial";
+    EXPECT_EQ(L"", MarkWallpaperLeftOnTrial()) << "a run that ended well marks nothing";
+
+    for (const std::wstring& path : {second, third}) {
+        SwitchState crashedRun;
+        BeginWallpaperTrial(crashedRun, path);
+        EXPECT_EQ(Narrow(path), Narrow(MarkWallpaperLeftOnTrial()));
+    }
+    EXPECT_TRUE(WallpaperMarked(second));
+    EXPECT_TRUE(WallpaperMarked(third));
+    EXPECT_FALSE(WallpaperMarked(fourth));
+
+    g_app.CurrentWallpaperPath = second;
+    AvoidWallpaperThatEndedARun();
+    EXPECT_EQ(Narrow(fourth), Narrow(g_app.CurrentWallpaperPath)) << "the next one not marked";
+    EXPECT_EQ(4, g_app.settings.LastWpIn);
+    EXPECT_EQ("A wallpaper was left out", Narrow(g_app.tray.TrayIconData.szInfoTitle));
+    EXPECT_NE(std::string::npos, Narrow(g_app.tray.TrayIconData.szInfo).find("ended Skyvane last time"))
+        << Narrow(g_app.tray.TrayIconData.szInfo);
+    EXPECT_EQ(L"", g_app.tray.BalloonOpens) << "a click on this balloon opens nothing";
+
+    // The automatic change from the first steps over both.
+    Command(IDM_WALLPAPER_FIRST);
+    g_app.settings.AutoChangeW = 3;
+    g_app.settings.LastWpIn = 1;
+    g_app.switching.LastAutoChange = 1000;
+    g_app.frame.FrameClock = 1000 + 180001;
+    AutoChangeWallpaper();
+    EXPECT_EQ(Narrow(fourth), Narrow(g_app.CurrentWallpaperPath));
+    EXPECT_EQ(4, g_app.settings.LastWpIn);
+
+    Command(IDM_WALLPAPER_FIRST + 1);
+    EXPECT_EQ(Narrow(second), Narrow(g_app.CurrentWallpaperPath)) << "picked by hand, it loads";
+    EXPECT_NE(nullptr, g_app.scene.Mesh);
+    EXPECT_FALSE(WallpaperMarked(second)) << "and its mark is gone";
+    EXPECT_TRUE(WallpaperMarked(third));
+
+    // Every one marked: the stored one is all there is, and stays.
+    for (int position = 1; position <= 5; ++position) {
+        SwitchState crashedRun;
+        BeginWallpaperTrial(crashedRun, MenuWallpaper(position));
+        MarkWallpaperLeftOnTrial();
+    }
+    g_app.CurrentWallpaperPath = second;
+    AvoidWallpaperThatEndedARun();
+    EXPECT_EQ(Narrow(second), Narrow(g_app.CurrentWallpaperPath));
 }
 
 TEST_F(OneWallpaper, AutomaticChangeOnlyMovesItsTimeOn)

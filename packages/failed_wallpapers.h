@@ -1,0 +1,29 @@
+// Wallpapers that ended a run: a wallpaper is "on trial" from the moment its
+// load begins until its first frame is shown. A run that ends meanwhile
+// without the program's own exit (a crash, a kill) leaves the trial behind;
+// the next start marks that wallpaper and does not load it again on its own,
+// so one bad file cannot end every start. Picking it by hand clears the mark.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "packages/package_state.h"
+
+static const wchar_t FailedWallpapersKeyPath[] = L"Software\\Skyvane\\FailedWallpapers";
+
+// The trial, kept in the registry so that it outlives the process. Ending
+// it does nothing when none is under way.
+void BeginWallpaperTrial(SwitchState& switching, const std::wstring& path);
+void EndWallpaperTrial(SwitchState& switching);
+
+// A trial an earlier run left behind becomes a mark; its path is returned
+// ("" when the last run ended well).
+std::wstring MarkWallpaperLeftOnTrial();
+
+bool WallpaperMarked(const std::wstring& path);
+void ClearWallpaperMark(const std::wstring& path);
+
+// From `position` on (1-based, wrapping round, `position` itself first), the
+// first of `count` positions that `marked` does not refuse; 0 when every
+// one is refused, or when `position` is none of them.
+int FirstUnmarkedPosition(int position, int count, const std::function<bool(int position)>& marked);
