@@ -658,6 +658,45 @@ TEST_F(ProgramOverShell, CrashLeavesADumpAndTheGuardGivesTheDesktopBack)
     EXPECT_TRUE(boxes_.Seen().empty());
 }
 
+// The probe crashes while the start's wallpaper loads. The next start of
+// the real program leaves that wallpaper out, shows the next one and runs;
+// picked by hand from the menu, the wallpaper loads again.
+TEST_F(ProgramOverShell, AWallpaperThatCrashedTheStartIsLeftOutNextTimeUntilPickedByHand)
+{
+    folder_ = MakeInstallFolder(L"crash-loading", {{L"cube.skvw", L"A\\Bad.skvw"}, {L"cube.skvw", L"B\\Good.skvw"}});
+    const std::wstring bad = folder_ + L"\\Wallpapers\\A\\Bad.skvw";
+    const std::wstring good = folder_ + L"\\Wallpapers\\B\\Good.skvw";
+    SetRegistryText(L"Software\\Skyvane", L"PathToLastWp", bad);
+    CopyFileOrFail(CrashProbePath(), folder_ + L"\\crash_probe.exe");
+    SkyvaneProcess probe;
+    ASSERT_TRUE(probe.Start(folder_ + L"\\crash_probe.exe", folder_, L"-while-loading"));
+    boxes_.WatchProcess(probe.Id());
+    EXPECT_EQ(static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION), probe.WaitForExit(60000)) << "it crashed";
+    ASSERT_EQ(Narrow(bad), Narrow(RegistryText(L"Software\\Skyvane", L"WallpaperOnTrial")));
+
+    ASSERT_NE(nullptr, StartProgram()) << "the next start runs";
+    EXPECT_TRUE(RegistryValueExists(L"Software\\Skyvane\\FailedWallpapers", bad.c_str())) << "the wallpaper is marked";
+    EXPECT_TRUE(WaitFor([] { return !RegistryValueExists(L"Software\\Skyvane", L"WallpaperOnTrial"); }, 20000))
+        << "the other wallpaper drew its first frame";
+    EXPECT_EQ(0u, program_.ExitThroughMenu(20000));
+    EXPECT_EQ(Narrow(good), Narrow(RegistryText(L"Software\\Skyvane", L"PathToLastWp"))) << "the other one was shown";
+
+    SetRegistryText(L"Software\\Skyvane", L"PathToLastWp", bad);
+    ASSERT_NE(nullptr, StartProgram()) << "started again on the marked one, it is still left out";
+    HWND host = FindWindowW(HostWindowClass, HostWindowTitle);
+    ASSERT_NE(nullptr, host);
+    // The bad one is the first of the menu.
+    PostMessageW(host, WM_COMMAND, IDM_WALLPAPER_FIRST, 0);
+    EXPECT_TRUE(WaitFor([&] { return !RegistryValueExists(L"Software\\Skyvane\\FailedWallpapers", bad.c_str()); },
+                        20000))
+        << "picked by hand, its mark is gone";
+    EXPECT_TRUE(WaitFor([] { return !RegistryValueExists(L"Software\\Skyvane", L"WallpaperOnTrial"); }, 20000))
+        << "and it loads and draws";
+    EXPECT_EQ(0u, program_.ExitThroughMenu(20000));
+    EXPECT_EQ(Narrow(bad), Narrow(RegistryText(L"Software\\Skyvane", L"PathToLastWp")));
+    EXPECT_TRUE(boxes_.Seen().empty());
+}
+
 // Last-write time of a file, 0 when there is none.
 ULONGLONG WriteTimeOf(const std::wstring& path)
 {
