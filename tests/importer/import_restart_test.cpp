@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
 
 #include "render/camera_tour.h"
 #include "resources/program_messages.h"
@@ -189,6 +191,91 @@ TEST_F(ImportWithSkyvaneRunning, TheNewWallpaperIsFirstSeenFromItsFirstStopThenF
     EXPECT_GT(side.Width(), 0) << "the model is there";
     EXPECT_LT(side.Width(), first.Width() / 2) << "seen from the stored camera at its side: the first view was once";
     EXPECT_TRUE(boxes_.Seen().empty());
+}
+
+// Every file and folder under `root` with its size and last-write time.
+std::map<std::wstring, std::pair<ULONGLONG, ULONGLONG>> TreeOf(const std::wstring& root)
+{
+    std::map<std::wstring, std::pair<ULONGLONG, ULONGLONG>> tree;
+    ForEachEntry(root, [&](const FolderEntry& entry) {
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        GetFileAttributesExW(entry.Path.c_str(), GetFileExInfoStandard, &data);
+        const ULONGLONG written =
+            (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+        tree[entry.Path.substr(root.size())] = {entry.IsFolder ? 0 : entry.Size, written};
+    });
+    return tree;
+}
+
+// The top-level windows shown now.
+std::set<HWND> ShownWindows()
+{
+    std::set<HWND> shown;
+    EnumWindows(
+        [](HWND window, LPARAM found) {
+            if (IsWindowVisible(window))
+                reinterpret_cast<std::set<HWND>*>(found)->insert(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+
+// A standard user cannot write into Program Files; Wine lets everyone, so
+// the install folder's tree is compared instead: a run that imports a
+// model, opens the wallpaper folder, takes a screenshot, switches off and
+// on and exits leaves it as it was. The imported wallpaper is the user's,
+// listed and loaded from Documents\Skyvane\Wallpapers.
+TEST_F(ImportWithSkyvaneRunning, NothingOfSkyvaneIsWrittenIntoItsInstallFolder)
+{
+    const auto before = TreeOf(folder_);
+    const std::wstring screenshots = DocumentsFolder() + L"\\Skyvane\\Screenshots";
+    RemoveTree(screenshots);
+    ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", folder_, L""));
+    boxes_.WatchProcess(program_.Id());
+    ASSERT_TRUE(program_.WaitUntilStarted(30000));
+
+    const ImporterRun run = RunImporter(Quoted(TestModelPath(L"glTF2\\BoxTextured-glTF-Binary\\BoxTextured.glb")), 0,
+                                        folder_ + L"\\SkyvaneImport.exe");
+    ASSERT_EQ(0u, run.ExitCode) << run.Output;
+    const std::wstring mesh = UserWallpapersFolder() + L"\\BoxTextured\\BoxTextured.skvw";
+    EXPECT_EQ(0u, program_.WaitForExit(10000));
+    SkyvaneProcess restarted;
+    ASSERT_TRUE(WaitFor([&] { return restarted.AttachToRunning(); }, 30000)) << "Skyvane runs again";
+    boxes_.WatchProcess(restarted.Id());
+    ASSERT_TRUE(restarted.WaitUntilStarted(30000));
+    EXPECT_TRUE(WaitForScreenPixel(ScreenCorner(), PackageBackground(UserWallpapersFolder() + L"\\BoxTextured"), 30000))
+        << "the user's new wallpaper is shown";
+    HWND host = FindWindowW(HostWindowClass, HostWindowTitle);
+    ASSERT_NE(nullptr, host);
+
+    const std::set<HWND> windowsBefore = ShownWindows();
+    SendMessageW(host, WM_COMMAND, IDM_OPEN_FOLDER, 0);
+    SendMessageW(host, WM_COMMAND, IDM_SCREENSHOT, 0);
+    EXPECT_TRUE(WaitFor([&] { return GetFileAttributesW((screenshots + L"\\Screen_1.jpg").c_str()) != INVALID_FILE_ATTRIBUTES; },
+                        10000));
+    SendMessageW(host, WM_COMMAND, IDM_SHUTDOWN, 0);
+    EXPECT_TRUE(WaitFor([&] { return !shell_.LayeredAttributes().Layered; }, 20000)) << "switched off";
+    SendMessageW(host, WM_COMMAND, IDM_SHUTDOWN, 0);
+    EXPECT_TRUE(WaitFor([&] { return shell_.LayeredAttributes().Layered; }, 20000)) << "switched on again";
+    EXPECT_EQ(0u, restarted.ExitThroughMenu(20000));
+    EXPECT_EQ(Narrow(mesh), Narrow(RegistryText(ProgramKey, L"PathToLastWp")));
+    // The file browser "Open folder" started, closed again.
+    WaitFor([&] { return ShownWindows().size() > windowsBefore.size(); }, 5000);
+    for (HWND window : ShownWindows())
+        if (windowsBefore.count(window) == 0)
+            PostMessageW(window, WM_CLOSE, 0, 0);
+
+    const auto after = TreeOf(folder_);
+    for (const auto& entry : after)
+        EXPECT_TRUE(before.count(entry.first) != 0) << "written into the install folder: " << Narrow(entry.first);
+    for (const auto& entry : before) {
+        const auto now = after.find(entry.first);
+        ASSERT_TRUE(now != after.end()) << "gone from the install folder: " << Narrow(entry.first);
+        EXPECT_EQ(entry.second, now->second) << "changed in the install folder: " << Narrow(entry.first);
+    }
+    EXPECT_TRUE(boxes_.Seen().empty());
+    RemoveTree(screenshots);
 }
 
 TEST(ImportWithoutSkyvane, PutsTheWallpaperInTheUsersFolderAndSaysWhereItIsInTheMenu)
