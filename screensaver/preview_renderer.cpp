@@ -216,6 +216,10 @@ static void RenderPreviewFrame()
 
 bool PreviewStep()
 {
+    // The box belongs to the settings page's process. When that process dies
+    // without destroying it, nothing tells the preview: it looks every step.
+    if (!IsWindow(g_saver.preview.Parent))
+        return false;
     MSG message;
     if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT)

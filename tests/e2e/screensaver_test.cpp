@@ -389,6 +389,23 @@ TEST_F(DriftglassRun, PreviewFillsTheBoxUntilTheBoxGoes)
     EXPECT_TRUE(boxes_.Seen().empty());
 }
 
+// The settings page's process killed: its box goes without a word to the
+// preview, which must not run on for good. The stand-in shell's full-screen
+// window serves as a box of another process.
+TEST_F(DriftglassRun, APreviewEndsWhenTheProcessOfItsBoxIsKilled)
+{
+    boxes_.WatchProcess(0);
+    StandInShell page;
+    ASSERT_TRUE(page.Start());
+    ASSERT_TRUE(StartSaver(WithHandle(L"/p %ld", page.ProgMan())));
+    ASSERT_TRUE(WaitFor([&] { return FindPreviewChild(page.ProgMan()) != nullptr; }, 20000));
+    EXPECT_EQ(static_cast<DWORD>(STILL_ACTIVE), saver_.WaitForExit(1000)) << "it draws while the box is there";
+    ASSERT_TRUE(TerminateProcess(page.Process(), 1));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(page.Process(), 10000));
+    EXPECT_EQ(0u, saver_.WaitForExit(5000)) << "the box's end ends it";
+    EXPECT_TRUE(boxes_.Seen().empty());
+}
+
 TEST_F(DriftglassRun, APreviewBoxThatIsNotAWindowEndsItAtOnce)
 {
     boxes_.WatchProcess(0);
