@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <map>
+#include <vector>
+
 #include "render/camera_tour.h"
 #include "settings/settings_text.h"
 
@@ -55,13 +58,66 @@ static std::wstring IniText(const std::wstring& file, const wchar_t* section, co
     return text;
 }
 
+// The longest section read, in characters: far past any real tour.
+static const DWORD LongestSection = 4u << 20;
+
+static std::wstring Trimmed(const std::wstring& text)
+{
+    const size_t first = text.find_first_not_of(L" \t");
+    if (first == std::wstring::npos)
+        return std::wstring();
+    return text.substr(first, text.find_last_not_of(L" \t") - first + 1);
+}
+
+static std::wstring UpperCase(std::wstring text)
+{
+    if (!text.empty())
+        CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
+    return text;
+}
+
+// A section's keys (upper case) and values, read from the file at once, as
+// GetPrivateProfileString gives each: the first of a repeated key, the value
+// without the blanks and the pair of quotes round it, cut to 127 characters.
+static std::map<std::wstring, std::wstring> IniSection(const std::wstring& file, const wchar_t* section)
+{
+    std::vector<wchar_t> buffer(16384);
+    DWORD length = 0;
+    for (;;) {
+        length = GetPrivateProfileSectionW(section, buffer.data(), static_cast<DWORD>(buffer.size()), file.c_str());
+        if (length + 2 < buffer.size() || buffer.size() >= LongestSection)
+            break;
+        buffer.resize(buffer.size() * 4);
+    }
+    std::map<std::wstring, std::wstring> entries;
+    for (size_t at = 0; at < length && buffer[at] != L'\0';) {
+        const std::wstring line(&buffer[at]);
+        at += line.size() + 1;
+        const size_t equals = line.find(L'=');
+        const std::wstring key = UpperCase(Trimmed(line.substr(0, equals)));
+        std::wstring value = equals == std::wstring::npos ? std::wstring() : Trimmed(line.substr(equals + 1));
+        if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        entries.emplace(key, value.substr(0, TextLimit));
+    }
+    return entries;
+}
+
+static std::wstring Entry(const std::map<std::wstring, std::wstring>& section, const std::wstring& key)
+{
+    const auto found = section.find(key);
+    return found != section.end() ? found->second : std::wstring();
+}
+
 static void ReadCameraStops(const std::wstring& file, SceneDescriptor& descriptor)
 {
+    const std::map<std::wstring, std::wstring> camera = IniSection(file, L"CAMERA");
+    const std::map<std::wstring, std::wstring> captions = IniSection(file, L"CAPTION");
     for (int n = 0;; ++n) {
         const std::wstring number = IntegerText(n);
-        const std::wstring x = IniText(file, L"CAMERA", L"POS" + number + L"X", L"");
-        const std::wstring y = IniText(file, L"CAMERA", L"POS" + number + L"Y", L"");
-        const std::wstring z = IniText(file, L"CAMERA", L"POS" + number + L"Z", L"");
+        const std::wstring x = Entry(camera, L"POS" + number + L"X");
+        const std::wstring y = Entry(camera, L"POS" + number + L"Y");
+        const std::wstring z = Entry(camera, L"POS" + number + L"Z");
         if (x.empty() || y.empty() || z.empty())
             return;
         CameraStop& stop = descriptor.CameraStops[n];
@@ -69,7 +125,7 @@ static void ReadCameraStops(const std::wstring& file, SceneDescriptor& descripto
         stop.Y = RealFromText(y.c_str());
         stop.Z = RealFromText(z.c_str());
         descriptor.LastStopIndex = static_cast<int>(descriptor.CameraStops.size()) - 1;
-        const std::wstring caption = IniText(file, L"CAPTION", L"CAP" + number, L"");
+        const std::wstring caption = Entry(captions, L"CAP" + number);
         if (!caption.empty())
             descriptor.Captions[n] = MakeCaptionText(caption.c_str());
     }

@@ -206,6 +206,66 @@ TEST(DescriptorFile, ReadsTheValuesOfTheFileAndDefaultsForTheRest)
     }
 }
 
+// The stops and captions are read from their sections at once; what comes
+// out is what the system's ini reader gives key by key, however the file is
+// written.
+TEST(DescriptorFile, StopsReadAtOnceAreWhatTheIniReaderGivesKeyByKey)
+{
+    const char* const files[] = {
+        "[CAMERA]\n  POS0X = 1.5  \nPOS0Y=\"2\"\nPOS0Z='3'\n[CAPTION]\nCAP0 =  \"Quoted  caption\"  \n",
+        "[CAMERA]\nPOS0X=1\nPOS0X=9\nPOS0Y=2\nPOS0Z=3\n[CAMERA]\nPOS1X=4\nPOS1Y=5\nPOS1Z=6\n",
+        "[CAMERA]\n;POS0X=8\nPOS0X=1\nPOS0Y=2\nPOS0Z=3\nPOS1X\nPOS1Y=5\nPOS1Z=6\n",
+        "[CAMERA]\npos0x=1\nPOS0Y=2=3\nPOS0Z=\"4\n[caption]\ncap0=a=b\n",
+        "[CAMERA]\r\nPOS0X=1\r\nPOS0Y=2\r\nPOS0Z=3\r\n[CAPTION]\r\nCAP0=Windows lines\r\n",
+    };
+    for (size_t i = 0; i < sizeof(files) / sizeof(files[0]); ++i) {
+        const std::wstring folder = MakeScratchFolder((L"descriptor-oneread-" + std::to_wstring(i)).c_str());
+        const std::wstring ini = folder + L"\\wp_data.ini";
+        WriteTextFile(ini, files[i]);
+        SceneDescriptor read;
+        ASSERT_TRUE(ReadSceneDescriptor((folder + L"\\Sea.skvw").c_str(), read));
+        for (int n = 0; n < 3; ++n) {
+            wchar_t x[128] = {}, y[128] = {}, z[128] = {}, caption[128] = {};
+            const std::wstring number = std::to_wstring(n);
+            GetPrivateProfileStringW(L"CAMERA", (L"POS" + number + L"X").c_str(), L"", x, 128, ini.c_str());
+            GetPrivateProfileStringW(L"CAMERA", (L"POS" + number + L"Y").c_str(), L"", y, 128, ini.c_str());
+            GetPrivateProfileStringW(L"CAMERA", (L"POS" + number + L"Z").c_str(), L"", z, 128, ini.c_str());
+            GetPrivateProfileStringW(L"CAPTION", (L"CAP" + number).c_str(), L"", caption, 128, ini.c_str());
+            const bool stop = x[0] != L'\0' && y[0] != L'\0' && z[0] != L'\0' &&
+                              (n == 0 || read.CameraStops.count(n - 1) != 0);
+            ASSERT_EQ(stop, read.CameraStops.count(n) != 0) << "file " << i << " stop " << n;
+            if (!stop)
+                continue;
+            EXPECT_EQ(static_cast<float>(wcstod(x, nullptr)), read.CameraStops[n].X) << "file " << i << " stop " << n;
+            EXPECT_EQ(static_cast<float>(wcstod(y, nullptr)), read.CameraStops[n].Y) << "file " << i << " stop " << n;
+            EXPECT_EQ(static_cast<float>(wcstod(z, nullptr)), read.CameraStops[n].Z) << "file " << i << " stop " << n;
+            const std::wstring shown = caption[0] != L'\0' ? MakeCaptionText(caption) : L"";
+            EXPECT_EQ(Narrow(shown), Narrow(read.Captions.count(n) != 0 ? read.Captions[n] : L"")) << "file " << i;
+        }
+    }
+}
+
+// A long tour: every one of 5000 stops, with its caption.
+TEST(DescriptorFile, AFileOfThousandsOfStopsIsReadWhole)
+{
+    std::string ini = "[CAMERA]\n", captions = "[CAPTION]\n";
+    for (int n = 0; n < 5000; ++n) {
+        const std::string number = std::to_string(n);
+        ini += "POS" + number + "X=" + number + "\nPOS" + number + "Y=1\nPOS" + number + "Z=-" + number + "\n";
+        captions += "CAP" + number + "=Stop " + number + "\n";
+    }
+    const std::wstring folder = MakeScratchFolder(L"descriptor-long");
+    WriteTextFile(folder + L"\\wp_data.ini", ini + captions + "[FONCOLOR]\nR=9\n");
+    SceneDescriptor read;
+    ASSERT_TRUE(ReadSceneDescriptor((folder + L"\\Sea.skvw").c_str(), read));
+    EXPECT_EQ(5000u, read.CameraStops.size());
+    EXPECT_EQ(4999, read.LastStopIndex);
+    EXPECT_EQ(4999.0f, read.CameraStops[4999].X);
+    EXPECT_EQ(-4999.0f, read.CameraStops[4999].Z);
+    EXPECT_EQ("Stop 4999", Narrow(read.Captions[4999]));
+    EXPECT_EQ(9, read.BackgroundRed);
+}
+
 TEST(DescriptorFile, TourStopIndexIsResetOnlyWhenBeyondTheNewStops)
 {
     const struct {
