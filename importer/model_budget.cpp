@@ -39,6 +39,18 @@ bool SpendPart(ModelBudget& budget, std::string& error)
     return true;
 }
 
+bool SpendFaceCutting(ModelBudget& budget, size_t corners, std::string& error)
+{
+    const uint64_t n = corners, work = n * n * n;
+    if (corners > 2000000 || work > MostFaceCuttingWork - budget.FaceCuttingWork) {
+        error = "its faces of many corners are too many to cut into triangles (it could take some twenty faces of "
+                "1000 corners, or more of fewer)";
+        return false;
+    }
+    budget.FaceCuttingWork += work;
+    return true;
+}
+
 bool UsableCoordinate(double value)
 {
     return std::fabs(value) <= LargestCoordinate;

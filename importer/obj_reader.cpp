@@ -297,6 +297,8 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
                 known[key] = corners[k];
                 subset.Vertices.push_back(v);
             }
+            if (!SpendFaceCutting(budget, count, result.Error))
+                return result;
             const FaceTriangles cut = TriangulateFace(points);
             if (!cut.Clean)
                 ++crossingFaces;

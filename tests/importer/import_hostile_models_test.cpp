@@ -174,6 +174,22 @@ const HostileModel HostileModels[] = {
          return text + "\n";
      }),
      "line 4 has a face of 1000000 corners; the importer reads faces of up to 1000"},
+    {"an OBJ of 100 faces of 1000 corners each", "many-round-faces.obj",
+     Obj([] {
+         // Round ones, the quickest to cut: it is their number that is refused.
+         std::string text;
+         for (int i = 0; i < 1000; ++i) {
+             const double angle = i * 0.0062831853;
+             text += "v " + std::to_string(std::cos(angle)) + " " + std::to_string(std::sin(angle)) + " 0\n";
+         }
+         std::string face = "f";
+         for (int i = 1; i <= 1000; ++i)
+             face += " " + std::to_string(i);
+         for (int i = 0; i < 100; ++i)
+             text += face + "\n";
+         return text;
+     }),
+     "its faces of many corners are too many to cut into triangles"},
     {"an OBJ vertex number past what an int holds", "huge-number.obj",
      Obj([] { return std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999\n"); }),
      "line 4 has a face corner \"99999999999\" whose numbers are too large to name a vertex"},
