@@ -3,10 +3,12 @@
 // transform baked into its vertices.
 #include "importer/model_readers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "importer/image_files.h"
+#include "importer/model_budget.h"
 
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_NO_STB_IMAGE
@@ -68,6 +70,40 @@ Matrix4 LocalTransform(const tinygltf::Node& node)
     return Multiply(t, Multiply(r, s));
 }
 
+bool AllFinite(const std::vector<double>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+bool IsFinite(const Matrix4& a)
+{
+    return std::all_of(std::begin(a.m), std::end(a.m), [](double v) { return std::isfinite(v); });
+}
+
+// A factor of a material, which glTF keeps between 0 and 1.
+float Factor(double value, float otherwise)
+{
+    return std::isfinite(value) ? static_cast<float>(std::min(1.0, std::max(0.0, value))) : otherwise;
+}
+
+// How deep the node hierarchy may go: far past any model's skeleton.
+const int DeepestNode = 1000;
+
+const char* ComponentTypeName(int type)
+{
+    switch (type) {
+    case TINYGLTF_COMPONENT_TYPE_BYTE: return "signed byte";
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return "unsigned byte";
+    case TINYGLTF_COMPONENT_TYPE_SHORT: return "signed short";
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return "unsigned short";
+    case TINYGLTF_COMPONENT_TYPE_INT: return "signed int";
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return "unsigned int";
+    case TINYGLTF_COMPONENT_TYPE_FLOAT: return "float";
+    case TINYGLTF_COMPONENT_TYPE_DOUBLE: return "double";
+    default: return "unknown";
+    }
+}
+
 double Determinant3(const Matrix4& a)
 {
     const double* m = a.m;
@@ -110,20 +146,38 @@ public:
         componentSize_ = static_cast<size_t>(componentSize);
         stride_ = view.byteStride != 0 ? view.byteStride : componentSize_ * static_cast<size_t>(components_);
         count_ = accessor.count;
-        const size_t start = view.byteOffset + accessor.byteOffset;
+        // Each sum is checked before it is made: the offsets are the file's
+        // own, and size_t has 32 bits in the 32-bit build.
         const size_t element = componentSize_ * static_cast<size_t>(components_);
-        const size_t viewEnd = view.byteOffset + view.byteLength;
-        if (count_ > 0 && (viewEnd > data.size() || start > viewEnd || (count_ - 1) > (viewEnd - start) / stride_ ||
-                           start + (count_ - 1) * stride_ + element > viewEnd)) {
+        const bool viewInside = view.byteOffset <= data.size() && view.byteLength <= data.size() - view.byteOffset;
+        const size_t room = viewInside && accessor.byteOffset <= view.byteLength ? view.byteLength - accessor.byteOffset : 0;
+        if (count_ > 0 && (!viewInside || accessor.byteOffset > view.byteLength || room < element ||
+                           (count_ - 1) > (room - element) / stride_)) {
             error_ = "an accessor reaches past the end of its buffer";
             return;
         }
-        base_ = data.data() + start;
+        base_ = count_ > 0 ? data.data() + view.byteOffset + accessor.byteOffset : data.data();
         ok_ = true;
     }
     bool Ok() const { return ok_; }
     size_t Count() const { return count_; }
     int Components() const { return components_; }
+    int ComponentType() const { return type_; }
+    // An element of an unsigned whole-number accessor as it is stored.
+    uint32_t Whole(size_t element) const
+    {
+        const unsigned char* p = base_ + element * stride_;
+        if (type_ == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE)
+            return *p;
+        if (type_ == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+            uint16_t v;
+            memcpy(&v, p, 2);
+            return v;
+        }
+        uint32_t v;
+        memcpy(&v, p, 4);
+        return v;
+    }
     double At(size_t element, int component) const
     {
         const unsigned char* p = base_ + element * stride_ + static_cast<size_t>(component) * componentSize_;
@@ -197,6 +251,8 @@ public:
 
     bool Run(std::string& error)
     {
+        if (!CheckHierarchy(error))
+            return false;
         for (const tinygltf::Image& image : source_.images) {
             imageIndex_.push_back(-1);
             // Missing or undecodable: the model comes without it.
@@ -221,50 +277,145 @@ public:
                                   ? source_.defaultScene
                                   : 0;
             roots = source_.scenes[scene].nodes;
+            if (!CheckRoots(roots, error))
+                return false;
         } else {
             // No scene: every node that is nobody's child is a root.
-            std::vector<bool> child(source_.nodes.size(), false);
-            for (const tinygltf::Node& node : source_.nodes)
-                for (int c : node.children)
-                    if (c >= 0 && c < static_cast<int>(child.size()))
-                        child[c] = true;
-            for (size_t i = 0; i < child.size(); ++i)
-                if (!child[i])
+            for (size_t i = 0; i < parent_.size(); ++i)
+                if (parent_[i] < 0)
                     roots.push_back(static_cast<int>(i));
         }
-        for (int root : roots)
-            if (!VisitNode(root, Identity(), error))
-                return false;
+        if (!WalkNodes(roots, error))
+            return false;
+        if (nonFiniteNormals_)
+            model_.Warnings.push_back("some normals are not finite numbers; they are computed from the faces instead");
+        if (nonFiniteUvs_)
+            model_.Warnings.push_back("some texture coordinates are not finite numbers; they are taken as 0");
         return true;
     }
 
 private:
-    bool VisitNode(int index, const Matrix4& parent, std::string& error)
+    std::string NodeName(int index) const
     {
-        if (index < 0 || index >= static_cast<int>(source_.nodes.size())) {
-            error = "the scene names a node the file does not have";
-            return false;
-        }
-        if (onPath_.count(index) != 0) {
-            error = "its node hierarchy loops back on itself";
-            return false;
-        }
-        onPath_.insert(index);
-        const tinygltf::Node& node = source_.nodes[index];
-        const Matrix4 world = Multiply(parent, LocalTransform(node));
-        if (node.mesh >= 0) {
-            if (node.mesh >= static_cast<int>(source_.meshes.size())) {
-                error = "a node names a mesh the file does not have";
+        std::string name = "node " + std::to_string(index);
+        if (index < 0 || index >= static_cast<int>(source_.nodes.size()) || source_.nodes[index].name.empty())
+            return name;
+        std::string shown = source_.nodes[index].name.substr(0, 40);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20)
+                c = '?';
+        return name + " (\"" + shown + "\")";
+    }
+
+    // glTF wants the nodes to be trees: every node the child of one parent
+    // at most, listed once. A node reached by two ways would be copied once
+    // for each, doubling with every level of such sharing.
+    bool CheckHierarchy(std::string& error)
+    {
+        const int count = static_cast<int>(source_.nodes.size());
+        parent_.assign(source_.nodes.size(), -1);
+        for (int node = 0; node < count; ++node)
+            for (int child : source_.nodes[node].children) {
+                if (child < 0 || child >= count) {
+                    error = NodeName(node) + " names a child node the file does not have";
+                    return false;
+                }
+                if (parent_[child] == node) {
+                    error = NodeName(child) + " is listed twice among the children of " + NodeName(node);
+                    return false;
+                }
+                if (parent_[child] >= 0) {
+                    error = NodeName(child) + " is the child of both " + NodeName(parent_[child]) + " and " +
+                            NodeName(node) + "; a glTF node has one parent at most";
+                    return false;
+                }
+                parent_[child] = node;
+            }
+        // With one parent each, a climb from any node ends at a root or
+        // comes round to a node of the same climb: a loop.
+        enum : char { Unseen, Climbing, EndsAtRoot };
+        std::vector<char> state(source_.nodes.size(), Unseen);
+        for (int start = 0; start < count; ++start) {
+            int node = start;
+            while (node >= 0 && state[node] == Unseen) {
+                state[node] = Climbing;
+                node = parent_[node];
+            }
+            if (node >= 0 && state[node] == Climbing) {
+                error = "its node hierarchy loops back on itself at " + NodeName(node);
                 return false;
             }
-            for (const tinygltf::Primitive& primitive : source_.meshes[node.mesh].primitives)
-                if (!AddPrimitive(primitive, world, error))
-                    return false;
+            for (node = start; node >= 0 && state[node] == Climbing; node = parent_[node])
+                state[node] = EndsAtRoot;
         }
-        for (int child : node.children)
-            if (!VisitNode(child, world, error))
+        return true;
+    }
+
+    bool CheckRoots(const std::vector<int>& roots, std::string& error) const
+    {
+        std::vector<bool> listed(source_.nodes.size(), false);
+        for (int root : roots) {
+            if (root < 0 || root >= static_cast<int>(source_.nodes.size())) {
+                error = "the scene names a node the file does not have";
                 return false;
-        onPath_.erase(index);
+            }
+            if (listed[root]) {
+                error = NodeName(root) + " is listed twice in the scene";
+                return false;
+            }
+            if (parent_[root] >= 0) {
+                error = NodeName(root) + " is a root of the scene and also the child of " + NodeName(parent_[root]);
+                return false;
+            }
+            listed[root] = true;
+        }
+        return true;
+    }
+
+    // Depth first, in the order of the file, on a stack of its own: a chain
+    // of nodes as long as the file allows cannot reach the end of the
+    // thread's stack.
+    bool WalkNodes(const std::vector<int>& roots, std::string& error)
+    {
+        struct PendingNode {
+            int Index;
+            int Depth;
+            Matrix4 Parent;
+        };
+        std::vector<PendingNode> pending;
+        for (auto root = roots.rbegin(); root != roots.rend(); ++root)
+            pending.push_back({*root, 1, Identity()});
+        while (!pending.empty()) {
+            const PendingNode visit = pending.back();
+            pending.pop_back();
+            if (visit.Depth > DeepestNode) {
+                error = "its node hierarchy is more than " + std::to_string(DeepestNode) + " levels deep (at " +
+                        NodeName(visit.Index) + ")";
+                return false;
+            }
+            const tinygltf::Node& node = source_.nodes[visit.Index];
+            if (!AllFinite(node.matrix) || !AllFinite(node.translation) || !AllFinite(node.rotation) ||
+                !AllFinite(node.scale)) {
+                error = NodeName(visit.Index) + " has a transform that is not a finite number";
+                return false;
+            }
+            const Matrix4 world = Multiply(visit.Parent, LocalTransform(node));
+            if (!IsFinite(world)) {
+                error = "the transforms down to " + NodeName(visit.Index) + " multiply past the largest number";
+                return false;
+            }
+            if (node.mesh >= 0) {
+                if (node.mesh >= static_cast<int>(source_.meshes.size())) {
+                    error = "a node names a mesh the file does not have";
+                    return false;
+                }
+                for (const tinygltf::Primitive& primitive : source_.meshes[node.mesh].primitives)
+                    if (!AddPrimitive(primitive, world, visit.Index, error))
+                        return false;
+            }
+            for (auto child = node.children.rbegin(); child != node.children.rend(); ++child)
+                pending.push_back({*child, visit.Depth + 1, world});
+        }
         return true;
     }
 
@@ -279,9 +430,9 @@ private:
         doubleSided = m.doubleSided;
         const std::vector<double>& base = m.pbrMetallicRoughness.baseColorFactor;
         for (size_t i = 0; i < 4 && i < base.size(); ++i)
-            material.Diffuse[i] = static_cast<float>(base[i]);
+            material.Diffuse[i] = Factor(base[i], material.Diffuse[i]);
         for (size_t i = 0; i < 3 && i < m.emissiveFactor.size(); ++i)
-            material.Emissive[i] = static_cast<float>(m.emissiveFactor[i]);
+            material.Emissive[i] = Factor(m.emissiveFactor[i], material.Emissive[i]);
         int texture = m.pbrMetallicRoughness.baseColorTexture.index;
         texCoord = m.pbrMetallicRoughness.baseColorTexture.texCoord;
         const auto glossiness = m.extensions.find("KHR_materials_pbrSpecularGlossiness");
@@ -289,7 +440,7 @@ private:
             const tinygltf::Value& ext = glossiness->second;
             if (ext.Has("diffuseFactor") && ext.Get("diffuseFactor").ArrayLen() == 4)
                 for (int i = 0; i < 4; ++i)
-                    material.Diffuse[i] = static_cast<float>(ext.Get("diffuseFactor").Get(i).GetNumberAsDouble());
+                    material.Diffuse[i] = Factor(ext.Get("diffuseFactor").Get(i).GetNumberAsDouble(), material.Diffuse[i]);
             if (ext.Has("diffuseTexture") && ext.Get("diffuseTexture").Has("index")) {
                 texture = ext.Get("diffuseTexture").Get("index").GetNumberAsInt();
                 texCoord = ext.Get("diffuseTexture").Has("texCoord")
@@ -305,7 +456,7 @@ private:
         return material;
     }
 
-    bool AddPrimitive(const tinygltf::Primitive& primitive, const Matrix4& world, std::string& error)
+    bool AddPrimitive(const tinygltf::Primitive& primitive, const Matrix4& world, int node, std::string& error)
     {
         const int mode = primitive.mode < 0 ? TINYGLTF_MODE_TRIANGLES : primitive.mode;
         if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP && mode != TINYGLTF_MODE_TRIANGLE_FAN) {
@@ -315,7 +466,14 @@ private:
         const auto position = primitive.attributes.find("POSITION");
         if (position == primitive.attributes.end())
             return true;
-        AccessorView positions(source_, position->second, error);
+        // The count is spent before anything of the accessor is read, so
+        // a file is refused for what it asks, whatever else is wrong.
+        const int positionAccessor = position->second;
+        if (!SpendPart(budget_, error) ||
+            (positionAccessor >= 0 && positionAccessor < static_cast<int>(source_.accessors.size()) &&
+             !SpendVertices(budget_, source_.accessors[positionAccessor].count, error)))
+            return false;
+        AccessorView positions(source_, positionAccessor, error);
         if (!positions.Ok())
             return false;
         if (positions.Components() != 3) {
@@ -341,42 +499,98 @@ private:
         }
 
         const double* m = world.m;
+        // Normals follow the inverse transpose; the cofactors give it up to
+        // a scale, so they are scaled down to keep their products finite.
+        double cofactor[9] = {m[5] * m[10] - m[6] * m[9], m[6] * m[8] - m[4] * m[10], m[4] * m[9] - m[5] * m[8],
+                              m[2] * m[9] - m[1] * m[10], m[0] * m[10] - m[2] * m[8], m[1] * m[8] - m[0] * m[9],
+                              m[1] * m[6] - m[2] * m[5], m[2] * m[4] - m[0] * m[6], m[0] * m[5] - m[1] * m[4]};
+        double largest = 0;
+        for (double v : cofactor)
+            largest = std::max(largest, std::fabs(v));
+        if (!(largest > 0) || !std::isfinite(largest))
+            subset.HasNormals = false;
+        else
+            for (double& v : cofactor)
+                v /= largest;
         subset.Vertices.resize(positions.Count());
         for (size_t i = 0; i < positions.Count(); ++i) {
             ImportedVertex& v = subset.Vertices[i];
             const double x = positions.At(i, 0), y = positions.At(i, 1), z = positions.At(i, 2);
-            for (int k = 0; k < 3; ++k)
-                v.Position[k] = static_cast<float>(m[k] * x + m[4 + k] * y + m[8 + k] * z + m[12 + k]);
-            if (subset.HasNormals) {
-                // Normals follow the inverse transpose; the cofactors give it up to a scale.
-                const double nx = normals.At(i, 0), ny = normals.At(i, 1), nz = normals.At(i, 2);
-                const double c[9] = {m[5] * m[10] - m[6] * m[9], m[6] * m[8] - m[4] * m[10], m[4] * m[9] - m[5] * m[8],
-                                     m[2] * m[9] - m[1] * m[10], m[0] * m[10] - m[2] * m[8], m[1] * m[8] - m[0] * m[9],
-                                     m[1] * m[6] - m[2] * m[5], m[2] * m[4] - m[0] * m[6], m[0] * m[5] - m[1] * m[4]};
-                for (int k = 0; k < 3; ++k)
-                    v.Normal[k] = static_cast<float>(c[k] * nx + c[3 + k] * ny + c[6 + k] * nz);
-            } else {
-                v.Normal[0] = v.Normal[1] = v.Normal[2] = 0.0f;
+            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+                error = "the mesh of " + NodeName(node) + " has a vertex position that is not a finite number";
+                return false;
             }
-            v.Uv[0] = hasUvs ? static_cast<float>(uvs.At(i, 0)) : 0.0f;
-            v.Uv[1] = hasUvs ? static_cast<float>(uvs.At(i, 1)) : 0.0f;
+            for (int k = 0; k < 3; ++k) {
+                const double placed = m[k] * x + m[4 + k] * y + m[8 + k] * z + m[12 + k];
+                if (!UsableCoordinate(placed)) {
+                    error = "the mesh of " + NodeName(node) +
+                            " is placed farther out than a wallpaper can hold (a coordinate beyond 1e30)";
+                    return false;
+                }
+                v.Position[k] = static_cast<float>(placed);
+            }
+            v.Normal[0] = v.Normal[1] = v.Normal[2] = 0.0f;
+            if (subset.HasNormals) {
+                const double nx = normals.At(i, 0), ny = normals.At(i, 1), nz = normals.At(i, 2);
+                if (!std::isfinite(nx) || !std::isfinite(ny) || !std::isfinite(nz)) {
+                    // Left to be computed from the faces, as missing ones are.
+                    nonFiniteNormals_ = true;
+                    subset.HasNormals = false;
+                } else {
+                    double n[3], length = 0;
+                    for (int k = 0; k < 3; ++k) {
+                        n[k] = cofactor[k] * nx + cofactor[3 + k] * ny + cofactor[6 + k] * nz;
+                        length += n[k] * n[k];
+                    }
+                    length = std::sqrt(length);
+                    for (int k = 0; k < 3 && length > 0; ++k)
+                        v.Normal[k] = static_cast<float>(n[k] / length);
+                }
+            }
+            v.Uv[0] = v.Uv[1] = 0.0f;
+            for (int k = 0; k < 2 && hasUvs; ++k) {
+                const double value = uvs.At(i, k);
+                if (std::isfinite(value))
+                    v.Uv[k] = static_cast<float>(value);
+                else
+                    nonFiniteUvs_ = true;
+            }
         }
 
+        // A list has a triangle for every three corners, a strip or a fan
+        // one for every corner past the second.
+        auto triangles = [mode](size_t corners) {
+            return mode == TINYGLTF_MODE_TRIANGLES ? corners / 3 : corners > 2 ? corners - 2 : 0;
+        };
         std::vector<uint32_t> order;
         if (primitive.indices >= 0) {
             AccessorView indices(source_, primitive.indices, error);
             if (!indices.Ok())
                 return false;
+            const int type = indices.ComponentType();
+            if (type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+                type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
+                error = std::string("the indices of the mesh of ") + NodeName(node) + " are " + ComponentTypeName(type) +
+                        " numbers; glTF indices are unsigned whole numbers";
+                return false;
+            }
+            if (indices.Components() != 1) {
+                error = "the indices of the mesh of " + NodeName(node) + " are not single numbers";
+                return false;
+            }
+            if (!SpendTriangles(budget_, triangles(indices.Count()), error))
+                return false;
             order.resize(indices.Count());
             for (size_t i = 0; i < indices.Count(); ++i) {
-                const double index = indices.At(i, 0);
-                if (index < 0 || index >= static_cast<double>(positions.Count())) {
+                order[i] = indices.Whole(i);
+                if (order[i] >= positions.Count()) {
                     error = "an index points past the vertices of its primitive";
                     return false;
                 }
-                order[i] = static_cast<uint32_t>(index);
             }
         } else {
+            if (!SpendTriangles(budget_, triangles(positions.Count()), error))
+                return false;
             order.resize(positions.Count());
             for (size_t i = 0; i < order.size(); ++i)
                 order[i] = static_cast<uint32_t>(i);
@@ -416,7 +630,10 @@ private:
     const tinygltf::Model& source_;
     ImportedModel& model_;
     std::vector<int> imageIndex_;
-    std::set<int> onPath_;
+    std::vector<int> parent_;  // of each node, or -1
+    ModelBudget budget_;
+    bool nonFiniteNormals_ = false;
+    bool nonFiniteUvs_ = false;
 };
 
 // glTF 1.0 keeps its meshes and accessors in named objects where 2.0 has
@@ -442,6 +659,47 @@ bool IsGltfOne(const std::string& bytes)
     return meshes != file.end() && meshes->is_object();
 }
 
+// The JSON of a .gltf file, or the first chunk of a .glb file.
+std::string JsonText(const std::string& bytes)
+{
+    if (bytes.compare(0, 4, "glTF") != 0)
+        return bytes;
+    if (bytes.size() < 20)
+        return std::string();
+    size_t length = 0;
+    for (int i = 3; i >= 0; --i)
+        length = length << 8 | static_cast<unsigned char>(bytes[12 + static_cast<size_t>(i)]);
+    return bytes.substr(20, std::min(length, bytes.size() - 20));
+}
+
+// How deep the arrays and objects of `text` nest; what is in strings does not
+// count. The library reads nested values by recursion, and a file nested
+// some thousand levels deep runs the thread out of stack.
+size_t NestingDepth(const std::string& text)
+{
+    size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Far deeper than glTF's own structure and any sensible "extras".
+const size_t DeepestJson = 100;
+
 std::string FirstLine(const std::string& text)
 {
     std::string line = text.substr(0, text.find('\n'));
@@ -456,7 +714,12 @@ ReadResult ReadGltfModel(const std::wstring& path, ImportedModel& model)
 {
     ReadResult result;
     std::string bytes;
-    if (ReadWholeFile(path, bytes) && IsGltfOne(bytes)) {
+    const bool read = ReadWholeFile(path, bytes);
+    if (read && NestingDepth(JsonText(bytes)) > DeepestJson) {
+        result.Error = "its JSON nests more than " + std::to_string(DeepestJson) + " levels deep";
+        return result;
+    }
+    if (read && IsGltfOne(bytes)) {
         result.Error = "glTF 1.0 is not supported (glTF 2.0 is)";
         return result;
     }

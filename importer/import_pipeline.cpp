@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <new>
+#include <stdexcept>
+
 #include "importer/conversion_rules.h"
 #include "importer/descriptor_writer.h"
 #include "importer/image_files.h"
+#include "importer/model_budget.h"
 #include "importer/model_readers.h"
 #include "importer/package_writer.h"
 
@@ -23,9 +27,7 @@ std::string FileName(const std::wstring& path)
     return ToUtf8(path.substr(slash == std::wstring::npos ? 0 : slash + 1));
 }
 
-}  // namespace
-
-ImportOutcome ImportModel(const ImportRequest& request)
+ImportOutcome ImportWithinMemory(const ImportRequest& request)
 {
     ImportOutcome outcome;
     const std::wstring modelPath = FullPath(request.ModelPath);
@@ -101,5 +103,20 @@ ImportOutcome ImportModel(const ImportRequest& request)
     outcome.MeshPath = written.MeshPath;
     outcome.SubsetCount = model.Subsets.size();
     outcome.Message = "Imported " + shown + " as the wallpaper \"" + ToUtf8(outcome.Name) + "\" in " + ToUtf8(folder) + ".";
+    return outcome;
+}
+
+}  // namespace
+
+ImportOutcome ImportModel(const ImportRequest& request)
+{
+    try {
+        return ImportWithinMemory(request);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    ImportOutcome outcome;
+    outcome.ExitCode = ImportBadInput;
+    outcome.Message = "Cannot import " + FileName(request.ModelPath) + ": it needs more memory than the importer can have.";
     return outcome;
 }

@@ -26,10 +26,9 @@ struct ImportOutcome {
     size_t SubsetCount = 0;
 };
 
+// Never throws: a model too large for the memory the importer can have is
+// refused like any other (ImportBadInput), and nothing is left written.
 ImportOutcome ImportModel(const ImportRequest& request);
 
 // Skyvane keeps wallpaper paths in 127 characters.
 constexpr size_t LongestWallpaperPath = 127;
-// Skyvane loads a mesh past 65535 vertices with 32-bit indices; drivers
-// commonly take indices up to this.
-constexpr size_t LargestVertexCount = 0xFFFFFF;

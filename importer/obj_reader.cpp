@@ -2,11 +2,14 @@
 // (or object) of faces with one material becomes a subset.
 #include "importer/model_readers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 
 #include "importer/face_triangulation.h"
 #include "importer/image_files.h"
+#include "importer/model_budget.h"
 
 #define TINYOBJLOADER_IMPLEMENTATION
 #include <tiny_obj_loader.h>
@@ -70,6 +73,26 @@ private:
     std::wstring folder_;
 };
 
+// A corner of a face names a vertex, and maybe a texture coordinate and a
+// normal, by number: "7", "7/2", "7//3", "7/2/3", negative ones counting
+// back from the last. The library reads the numbers as int with atoi,
+// whose answer for a longer one is undefined.
+bool CornerNumbersFit(const std::string& corner)
+{
+    size_t at = 0;
+    while (at < corner.size()) {
+        const size_t end = std::min(corner.find('/', at), corner.size());
+        size_t digits = at < end && (corner[at] == '-' || corner[at] == '+') ? at + 1 : at;
+        while (digits < end && corner[digits] == '0')
+            ++digits;
+        const std::string number = corner.substr(digits, end - digits);
+        if (number.size() > 10 || (number.size() == 10 && number > "2147483647"))
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
 // The corner count of every face line, in the order of the file. A face
 // line needs three corners; the library skips shorter ones quietly, which
 // would hide a broken file.
@@ -86,8 +109,14 @@ bool ReadFaceCorners(const std::string& text, std::vector<size_t>& faces, std::s
             continue;
         size_t corners = 0;
         std::string corner;
-        while (words >> corner)
+        while (words >> corner) {
+            if (!CornerNumbersFit(corner)) {
+                error = "line " + std::to_string(number) + " has a face corner \"" + corner.substr(0, 30) +
+                        "\" whose numbers are too large to name a vertex";
+                return false;
+            }
             ++corners;
+        }
         if (corners < 3) {
             error = "line " + std::to_string(number) + " has a face with fewer than three corners";
             return false;
@@ -100,6 +129,11 @@ bool ReadFaceCorners(const std::string& text, std::vector<size_t>& faces, std::s
         faces.push_back(corners);
     }
     return true;
+}
+
+float FiniteOr(float value, float otherwise)
+{
+    return std::isfinite(value) ? value : otherwise;
 }
 
 std::string TextureFileName(const std::string& name)
@@ -171,6 +205,8 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
         ++model.PointAndLineParts;
     int crossingFaces = 0;
     size_t faceLine = 0;
+    ModelBudget budget;
+    bool nonFiniteNormals = false, nonFiniteUvs = false;
     for (const tinyobj::shape_t& shape : shapes) {
         if (!shape.lines.indices.empty() || !shape.points.indices.empty())
             ++model.PointAndLineParts;
@@ -192,16 +228,18 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
             }
             const int material = face < shape.mesh.material_ids.size() ? shape.mesh.material_ids[face] : -1;
             if (subsets.count(material) == 0) {
+                if (!SpendPart(budget, result.Error))
+                    return result;
                 order.push_back(material);
                 ImportedSubset& fresh = subsets[material];
                 fresh.HasNormals = true;
                 if (material >= 0 && material < static_cast<int>(materials.size())) {
                     const tinyobj::material_t& m = materials[material];
                     for (int k = 0; k < 3; ++k) {
-                        fresh.Material.Diffuse[k] = static_cast<float>(m.diffuse[k]);
-                        fresh.Material.Emissive[k] = static_cast<float>(m.emission[k]);
+                        fresh.Material.Diffuse[k] = FiniteOr(m.diffuse[k], fresh.Material.Diffuse[k]);
+                        fresh.Material.Emissive[k] = FiniteOr(m.emission[k], fresh.Material.Emissive[k]);
                     }
-                    fresh.Material.Diffuse[3] = static_cast<float>(m.dissolve);
+                    fresh.Material.Diffuse[3] = FiniteOr(m.dissolve, 1.0f);
                     fresh.Material.Image = pictureOf(m.diffuse_texname);
                 }
             }
@@ -216,6 +254,14 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
                     return result;
                 }
                 const float* position = &attrib.vertices[3 * static_cast<size_t>(index.vertex_index)];
+                for (int c = 0; c < 3; ++c)
+                    if (!UsableCoordinate(position[c])) {
+                        result.Error = "vertex " + std::to_string(index.vertex_index + 1) +
+                                       (std::isfinite(position[c])
+                                            ? " lies farther out than a wallpaper can hold (a coordinate beyond 1e30)"
+                                            : " is not a finite number");
+                        return result;
+                    }
                 points[k] = {position[0], position[1], position[2]};
                 const int normal = index.normal_index >= 0 && static_cast<size_t>(index.normal_index) < normalCount ? index.normal_index : -1;
                 const int uv = index.texcoord_index >= 0 && static_cast<size_t>(index.texcoord_index) < uvCount ? index.texcoord_index : -1;
@@ -228,24 +274,38 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
                     corners[k] = found->second;
                     continue;
                 }
+                if (!SpendVertices(budget, 1, result.Error))
+                    return result;
                 ImportedVertex v{};
                 for (int c = 0; c < 3; ++c) {
                     v.Position[c] = position[c];
                     v.Normal[c] = normal >= 0 ? attrib.normals[3 * static_cast<size_t>(normal) + c] : 0.0f;
+                    if (!std::isfinite(v.Normal[c])) {
+                        // Left to be computed from the faces, as missing ones are.
+                        nonFiniteNormals = true;
+                        subset.HasNormals = false;
+                    }
                 }
-                if (uv >= 0) {
-                    v.Uv[0] = attrib.texcoords[2 * static_cast<size_t>(uv)];
-                    v.Uv[1] = attrib.texcoords[2 * static_cast<size_t>(uv) + 1];
+                for (int c = 0; c < 2 && uv >= 0; ++c) {
+                    v.Uv[c] = attrib.texcoords[2 * static_cast<size_t>(uv) + c];
+                    if (!std::isfinite(v.Uv[c])) {
+                        nonFiniteUvs = true;
+                        v.Uv[c] = 0.0f;
+                    }
                 }
                 corners[k] = static_cast<uint32_t>(subset.Vertices.size());
                 known[key] = corners[k];
                 subset.Vertices.push_back(v);
             }
+            if (!SpendFaceCutting(budget, count, result.Error))
+                return result;
             const FaceTriangles cut = TriangulateFace(points);
             if (!cut.Clean)
                 ++crossingFaces;
             if (cut.Corners.empty())
                 ++model.FacesWithoutArea;
+            if (!SpendTriangles(budget, cut.Corners.size() / 3, result.Error))
+                return result;
             for (size_t t = 0; t + 2 < cut.Corners.size(); t += 3) {
                 const uint32_t a = corners[cut.Corners[t]], b = corners[cut.Corners[t + 1]], c = corners[cut.Corners[t + 2]];
                 if (a != b && b != c && a != c)
@@ -264,6 +324,10 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
     else if (crossingFaces > 1)
         model.Warnings.push_back(std::to_string(crossingFaces) +
                                  " faces cross themselves; they are split into triangles as well as they allow");
+    if (nonFiniteNormals)
+        model.Warnings.push_back("some normals are not finite numbers; they are computed from the faces instead");
+    if (nonFiniteUvs)
+        model.Warnings.push_back("some texture coordinates are not finite numbers; they are taken as 0");
     if (!warning.empty() && warning.find("not found") != std::string::npos)
         model.Warnings.push_back(warning.substr(0, warning.find('\n')));
     result.Ok = true;

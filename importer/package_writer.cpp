@@ -67,6 +67,33 @@ std::string SystemText(DWORD code)
     return s.empty() ? "error " + std::to_string(code) : s;
 }
 
+// The textures, the descriptor and the mesh, written into the folder that
+// becomes the package.
+bool FillWorkFolder(const std::wstring& work, const PackageContent& content, std::vector<std::string>& warnings,
+                    std::string& error)
+{
+    const ImportedModel& model = *content.Model;
+    std::vector<std::string> textures = TextureFileNames(model);
+    for (size_t i = 0; i < model.Images.size(); ++i)
+        if (!WritePngFile(work + L"\\" + FromUtf8(textures[i]), model.Images[i])) {
+            warnings.push_back("texture " + model.Images[i].Name.substr(0, 80) + " could not be written");
+            textures[i].clear();
+        }
+    const std::wstring descriptor = L"\xFEFF" + content.Descriptor;
+    if (!WriteFileBytes(work + L"\\wp_data.ini", descriptor.data(), descriptor.size() * sizeof(wchar_t))) {
+        error = "the scene descriptor cannot be written: " + SystemText(GetLastError());
+        return false;
+    }
+    // The mesh gets its wallpaper name last, so an interrupted import never
+    // leaves a file Skyvane would list.
+    const std::string mesh = XMeshText(model, textures);
+    if (!WriteFileBytes(work + L"\\mesh.part", mesh.data(), mesh.size())) {
+        error = "the mesh cannot be written: " + SystemText(GetLastError());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool RemoveFolderTree(const std::wstring& folder)
@@ -148,21 +175,15 @@ PackageWriteResult WritePackage(const std::wstring& folder, const PackageContent
         return result;
     };
 
-    const ImportedModel& model = *content.Model;
-    std::vector<std::string> textures = TextureFileNames(model);
-    for (size_t i = 0; i < model.Images.size(); ++i)
-        if (!WritePngFile(work + L"\\" + FromUtf8(textures[i]), model.Images[i])) {
-            result.Warnings.push_back("texture " + model.Images[i].Name.substr(0, 80) + " could not be written");
-            textures[i].clear();
-        }
-    const std::wstring descriptor = L"\xFEFF" + content.Descriptor;
-    if (!WriteFileBytes(work + L"\\wp_data.ini", descriptor.data(), descriptor.size() * sizeof(wchar_t)))
-        return fail("the scene descriptor cannot be written: " + SystemText(GetLastError()));
-    // The mesh gets its wallpaper name last, so an interrupted import never
-    // leaves a file Skyvane would list.
-    const std::string mesh = XMeshText(model, textures);
-    if (!WriteFileBytes(work + L"\\mesh.part", mesh.data(), mesh.size()))
-        return fail("the mesh cannot be written: " + SystemText(GetLastError()));
+    // Out of memory on the way, the half-written folder goes too.
+    std::string filling;
+    try {
+        if (!FillWorkFolder(work, content, result.Warnings, filling))
+            return fail(filling);
+    } catch (...) {
+        RemoveFolderTree(work);
+        throw;
+    }
     const std::wstring meshName = content.Name + L".skvw";
     if (!MoveFileW((work + L"\\mesh.part").c_str(), (work + L"\\" + meshName).c_str()))
         return fail("the mesh cannot be named: " + SystemText(GetLastError()));

@@ -6,7 +6,12 @@
 namespace {
 
 const size_t HeaderSize = 16;
-const size_t LargestMesh = 256u << 20;
+
+// Checked by each build's own compiler, the 32-bit one too: a header asking
+// for 4 GB, and sizes whose product with 1032 passes 32 bits.
+static_assert(!ExpandedSizeFits(0xFFFFFFFFu, 0xFFFFFFFFu), "4 GB is past the cap");
+static_assert(ExpandedSizeFits(16 + 200000000u, 20 + 4200000u), "a 4 MB file may expand to 200 MB");
+static_assert(!ExpandedSizeFits(16 + 1032u * 100 + 1, 20 + 100), "100 bytes of blocks give 103200 at most");
 
 struct BitReader {
     const unsigned char* Data;
@@ -87,9 +92,10 @@ const unsigned short DistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13
                                          193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 const unsigned char DistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-// The symbols of one block; every copy stays inside what is written and
-// below `limit`.
-bool InflateCodes(BitReader& in, std::string& out, size_t limit, const Huffman& lengths, const Huffman& distances)
+// The symbols of one block; every copy stays inside what is written after
+// `start` and below `limit`.
+bool InflateCodes(BitReader& in, std::string& out, size_t start, size_t limit, const Huffman& lengths,
+                  const Huffman& distances)
 {
     for (;;) {
         int symbol = Decode(in, lengths);
@@ -111,7 +117,7 @@ bool InflateCodes(BitReader& in, std::string& out, size_t limit, const Huffman& 
         if (distanceSymbol < 0 || distanceSymbol >= 30)
             return false;
         const size_t distance = DistanceBase[distanceSymbol] + static_cast<size_t>(in.Bits(DistanceExtra[distanceSymbol]));
-        if (in.Overrun || distance > out.size() || length > limit - out.size())
+        if (in.Overrun || distance > out.size() - start || length > limit - out.size())
             return false;
         for (size_t i = 0; i < length; ++i)
             out += out[out.size() - distance];
@@ -134,7 +140,7 @@ bool InflateStored(BitReader& in, std::string& out, size_t limit)
     return true;
 }
 
-bool InflateFixed(BitReader& in, std::string& out, size_t limit)
+bool InflateFixed(BitReader& in, std::string& out, size_t start, size_t limit)
 {
     unsigned char lengths[288];
     for (int symbol = 0; symbol < 288; ++symbol)
@@ -143,10 +149,10 @@ bool InflateFixed(BitReader& in, std::string& out, size_t limit)
     BuildHuffman(lengthCode, lengths, 288);
     std::memset(lengths, 5, 30);
     BuildHuffman(distanceCode, lengths, 30);
-    return InflateCodes(in, out, limit, lengthCode, distanceCode);
+    return InflateCodes(in, out, start, limit, lengthCode, distanceCode);
 }
 
-bool InflateDynamic(BitReader& in, std::string& out, size_t limit)
+bool InflateDynamic(BitReader& in, std::string& out, size_t start, size_t limit)
 {
     static const unsigned char Order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
     const int lengthCount = in.Bits(5) + 257;
@@ -193,12 +199,12 @@ bool InflateDynamic(BitReader& in, std::string& out, size_t limit)
     if (!BuildHuffman(lengthCode, lengths, lengthCount) ||
         !BuildHuffman(distanceCode, lengths + lengthCount, distanceCount))
         return false;
-    return InflateCodes(in, out, limit, lengthCode, distanceCode);
+    return InflateCodes(in, out, start, limit, lengthCode, distanceCode);
 }
 
-// One deflate stream, appended to `out`, which holds what earlier blocks
-// wrote: their data is the history matches may reach into.
-bool Inflate(BitReader& in, std::string& out, size_t limit)
+// One deflate stream, appended to `out`, which holds from `start` on what
+// earlier blocks wrote: their data is the history matches may reach into.
+bool Inflate(BitReader& in, std::string& out, size_t start, size_t limit)
 {
     for (;;) {
         const int last = in.Bits(1);
@@ -208,8 +214,8 @@ bool Inflate(BitReader& in, std::string& out, size_t limit)
         bool good = false;
         switch (type) {
         case 0: good = InflateStored(in, out, limit); break;
-        case 1: good = InflateFixed(in, out, limit); break;
-        case 2: good = InflateDynamic(in, out, limit); break;
+        case 1: good = InflateFixed(in, out, start, limit); break;
+        case 2: good = InflateDynamic(in, out, start, limit); break;
         default: good = false; break;
         }
         if (!good)
@@ -239,11 +245,12 @@ bool ExpandCompressedMesh(const std::string& file, std::string& expanded)
     if (!IsCompressedMeshHeader(file) || file.size() < HeaderSize + 4)
         return false;
     const size_t total = Little(file, HeaderSize, 4);
-    if (total < HeaderSize || total > LargestMesh)
+    if (!ExpandedSizeFits(total, file.size()))
         return false;
-    const size_t limit = total - HeaderSize;
-    std::string body;
-    body.reserve(limit);
+    // The blocks expand straight after the plain header: the string grows
+    // only as far as the data really reaches.
+    expanded.assign(file, 0, HeaderSize);
+    expanded.replace(8, 4, file[8] == 't' ? "txt " : "bin ");
     for (size_t at = HeaderSize + 4; at < file.size();) {
         if (at + 6 > file.size())
             return false;
@@ -252,15 +259,11 @@ bool ExpandCompressedMesh(const std::string& file, std::string& expanded)
         if (packedSize < 2 || packedSize > file.size() - at - 4 || file[at + 4] != 'C' || file[at + 5] != 'K')
             return false;
         BitReader in = {reinterpret_cast<const unsigned char*>(file.data()) + at + 6, packedSize - 2};
-        const size_t before = body.size();
-        if (blockSize > limit - before || !Inflate(in, body, before + blockSize) || body.size() - before != blockSize)
+        const size_t before = expanded.size();
+        if (blockSize > total - before || !Inflate(in, expanded, HeaderSize, before + blockSize) ||
+            expanded.size() - before != blockSize)
             return false;
         at += 4 + packedSize;
     }
-    if (body.size() != limit)
-        return false;
-    expanded = file.substr(0, HeaderSize);
-    expanded.replace(8, 4, file[8] == 't' ? "txt " : "bin ");
-    expanded += body;
-    return true;
+    return expanded.size() == total;
 }

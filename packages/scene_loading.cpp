@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,18 +37,19 @@ IDirect3DBaseTexture9* LoadTexture(IDirect3DDevice9* device, const wchar_t* mesh
     return base;
 }
 
-// No wallpaper mesh comes near this; a larger file is not read whole.
-const DWORD LargestCompressedMesh = 256u << 20;
-
-// Up to `limit` bytes from the start of the file.
-std::string ReadFileStart(const wchar_t* path, DWORD limit)
+// Up to `limit` bytes from the start of the file; nothing at all from a
+// file longer than `longest`, which is not read.
+std::string ReadFileStart(const wchar_t* path, DWORD limit, uint64_t longest)
 {
     std::string content;
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return content;
     LARGE_INTEGER size = {};
-    GetFileSizeEx(file, &size);
+    if (!GetFileSizeEx(file, &size) || static_cast<uint64_t>(size.QuadPart) > longest) {
+        CloseHandle(file);
+        return content;
+    }
     content.resize(static_cast<size_t>(size.QuadPart < limit ? size.QuadPart : limit));
     DWORD read = 0;
     if (!content.empty() && !ReadFile(file, &content[0], static_cast<DWORD>(content.size()), &read, nullptr))
@@ -61,28 +64,17 @@ std::string ReadFileStart(const wchar_t* path, DWORD limit)
 HRESULT LoadMeshFile(const wchar_t* meshPath, DWORD options, IDirect3DDevice9* device, ID3DXBuffer** materials,
                      DWORD* count, ID3DXMesh** mesh)
 {
-    if (!IsCompressedMeshHeader(ReadFileStart(meshPath, 16)))
+    if (!IsCompressedMeshHeader(ReadFileStart(meshPath, 16, UINT64_MAX)))
         return D3DXLoadMeshFromXW(meshPath, options, device, nullptr, materials, nullptr, count, mesh);
     std::string expanded;
-    if (!ExpandCompressedMesh(ReadFileStart(meshPath, LargestCompressedMesh), expanded))
+    if (!ExpandCompressedMesh(ReadFileStart(meshPath, LargestMeshFile, LargestMeshFile), expanded))
         return E_FAIL;
     return D3DXLoadMeshFromXInMemory(expanded.data(), static_cast<DWORD>(expanded.size()), options, device, nullptr,
                                      materials, nullptr, count, mesh);
 }
 
-}  // namespace
-
-void ShowMissingWallpaperNotice()
-{
-    MessageBoxW(nullptr, L"Can't find wallpaper file", L"Notification", MB_ICONERROR);
-}
-
-void ShowUnloadableWallpaperNotice()
-{
-    MessageBoxW(nullptr, L"Can't load scene", L"Notification", MB_ICONERROR);
-}
-
-HRESULT LoadScene(RenderParts& parts, std::wstring& currentWallpaperPath, const wchar_t* meshPath)
+HRESULT LoadSceneFromFile(RenderParts& parts, std::wstring& currentWallpaperPath, const wchar_t* meshPath,
+                          ID3DXBuffer*& materialBuffer)
 {
     if (!PathFileExistsW(meshPath)) {
         ShowMissingWallpaperNotice();
@@ -90,7 +82,6 @@ HRESULT LoadScene(RenderParts& parts, std::wstring& currentWallpaperPath, const 
     }
     IDirect3DDevice9* device = parts.graphics.Device;
     LoadedScene& scene = parts.scene;
-    ID3DXBuffer* materialBuffer = nullptr;
     DWORD materialCount = 0;
     ID3DXMesh* mesh = nullptr;
     if (device == nullptr || FAILED(LoadMeshFile(meshPath, D3DXMESH_SYSTEMMEM, device, &materialBuffer, &materialCount, &mesh)))
@@ -136,6 +127,33 @@ HRESULT LoadScene(RenderParts& parts, std::wstring& currentWallpaperPath, const 
     if (TakeNewWallpaperMark(meshPath))
         StartAtFirstStop(parts.tour);
     return S_OK;
+}
+
+}  // namespace
+
+void ShowMissingWallpaperNotice()
+{
+    MessageBoxW(nullptr, L"Can't find wallpaper file", L"Notification", MB_ICONERROR);
+}
+
+void ShowUnloadableWallpaperNotice()
+{
+    MessageBoxW(nullptr, L"Can't load scene", L"Notification", MB_ICONERROR);
+}
+
+HRESULT LoadScene(RenderParts& parts, std::wstring& currentWallpaperPath, const wchar_t* meshPath)
+{
+    ID3DXBuffer* materialBuffer = nullptr;
+    try {
+        return LoadSceneFromFile(parts, currentWallpaperPath, meshPath, materialBuffer);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // Out of memory on the way: a scene that cannot be loaded, and nothing
+    // of it left half made.
+    ReleaseAndClear(materialBuffer);
+    ReleaseScene(parts.scene);
+    return E_OUTOFMEMORY;
 }
 
 void ReleaseScene(LoadedScene& scene)

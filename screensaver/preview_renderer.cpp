@@ -3,6 +3,8 @@
 #include <mmsystem.h>
 #include <windowsx.h>
 
+#include <new>
+
 #include "screensaver/bounded_text.h"
 #include "screensaver/driftglass_state.h"
 #include "screensaver/preview_rules.h"
@@ -144,8 +146,13 @@ static HRESULT LoadPreviewScene()
     if (materialBuffer == nullptr)
         return S_OK;
     const D3DXMATERIAL* loaded = static_cast<const D3DXMATERIAL*>(materialBuffer->GetBufferPointer());
-    preview.Materials = new D3DMATERIAL9[materialCount];
-    preview.Textures = new IDirect3DTexture9*[materialCount]();
+    // Out of memory, the scene cannot be loaded; EndPreview gives back what was made.
+    preview.Materials = new (std::nothrow) D3DMATERIAL9[materialCount];
+    preview.Textures = new (std::nothrow) IDirect3DTexture9*[materialCount]();
+    if (preview.Materials == nullptr || preview.Textures == nullptr) {
+        materialBuffer->Release();
+        return E_OUTOFMEMORY;
+    }
     preview.MaterialCount = materialCount;
     for (DWORD i = 0; i < materialCount; ++i) {
         preview.Materials[i] = loaded[i].MatD3D;

@@ -62,6 +62,25 @@ TEST_F(StartupModes, DeviceFailureShowsTheErrorAndLeavesTheDesktopAlone)
     EXPECT_EQ("-16744320", Narrow(RegistryText(OptionsKey, L"FontColor"))) << "settings are saved on the way out";
 }
 
+// The only wallpaper's compressed mesh asks in its header for 4 GB: the
+// program refuses it before allocating, says so and ends as after any
+// scene it cannot load.
+TEST_F(StartupModes, CompressedMeshAskingFor4GBShowsCantLoadSceneAndEnds)
+{
+    const std::wstring folder =
+        MakeInstallFolder(L"asks-4gb", {{L"hostile\\mesh\\compressed-header-asks-4gb.x", L"Huge.skvw"}});
+    MessageBoxWatcher boxes;
+    SkyvaneProcess program;
+    ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, L""));
+    boxes.WatchProcess(program.Id());
+    EXPECT_EQ(0u, program.WaitForExit(30000)) << "ended as the program ends, not by a crash";
+    const std::vector<SeenMessageBox> seen = boxes.Seen();
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("Notification", Narrow(seen[0].Caption));
+    EXPECT_EQ(0u, seen[0].Text.find(L"Can't load scene:\r\nerror code: ")) << Narrow(seen[0].Text);
+    EXPECT_EQ(Narrow(folder + L"\\Wallpapers\\Huge.skvw"), Narrow(RegistryText(ProgramKey, L"PathToLastWp")));
+}
+
 TEST_F(StartupModes, NoWallpaperShowsTheNoticeAndEnds)
 {
     const std::wstring folder = MakeInstallFolder(L"no-wallpapers", {});

@@ -35,6 +35,11 @@ const HostileCase Cases[] = {
     {HostileKind::Mesh, L"mesh\\compressed-block-past-end.x", false, "a block reaching past the file's end"},
     {HostileKind::Mesh, L"mesh\\compressed-block-without-mark.x", false, "a block without its \"CK\" mark"},
     {HostileKind::Mesh, L"mesh\\compressed-deflate-distance-too-far.x", false, "a match reaching before the data"},
+    // Headers asking for more than any mesh, or than the file's blocks can
+    // give: refused before anything is allocated for them.
+    {HostileKind::Mesh, L"mesh\\compressed-header-asks-4gb.x", false, "a header asking for 4 GB"},
+    {HostileKind::Mesh, L"mesh\\compressed-header-asks-more-than-its-blocks-give.x", false,
+     "a header asking for 200 MB of 282 bytes"},
 };
 
 class HostileInput : public ::testing::Test {

@@ -4,7 +4,9 @@
 #include <shlwapi.h>
 
 #include <cstdlib>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include "app/program_options.h"
@@ -280,7 +282,9 @@ void ApplyRegistryInput(const std::string& text)
     }
 }
 
-HostileOutcome RunHostileInput(HostileKind kind, const std::wstring& inputFile, const std::wstring& work)
+namespace {
+
+HostileOutcome RunInputOfKind(HostileKind kind, const std::wstring& inputFile, const std::wstring& work)
 {
     CreateDirectoryW(work.c_str(), nullptr);
     switch (kind) {
@@ -312,6 +316,21 @@ HostileOutcome RunHostileInput(HostileKind kind, const std::wstring& inputFile, 
     case HostileKind::Settings: return RunSettings(inputFile, work);
     }
     return HostileOutcome();
+}
+
+}  // namespace
+
+HostileOutcome RunHostileInput(HostileKind kind, const std::wstring& inputFile, const std::wstring& work)
+{
+    // Running out of memory is a refusal like any other, not a crash to keep.
+    try {
+        return RunInputOfKind(kind, inputFile, work);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    HostileOutcome outcome;
+    outcome.Note = "out of memory";
+    return outcome;
 }
 
 void EndHostileRuns()

@@ -47,6 +47,8 @@ const BadInput BadInputs[] = {
     {"glTF with all indices out of range", L"glTF2\\IndexOutOfRange\\AllIndicesOutOfRange.gltf", "Cannot import AllIndicesOutOfRange.gltf: "},
     {"glTF with short vertex arrays", L"glTF2\\IncorrectVertexArrays\\Cube.gltf", "Cannot import Cube.gltf: "},
     {"glTF whose nodes loop", L"glTF2\\RecursiveNodes\\RecursiveNodes.gltf", "loops back on itself"},
+    {"glTF with infinite positions", L"glTF2\\BoxWithInfinites-glTF-Binary\\BoxWithInfinites.glb",
+     "Cannot import BoxWithInfinites.glb: the mesh of node 1 (\"nodes_1\") has a vertex position that is not a finite number."},
     {"glTF with Draco compression", L"glTF2\\draco\\2CylinderEngine.gltf", "KHR_draco_mesh_compression"},
     {"glTF of the wrong schema", L"glTF2\\SchemaFailures\\sceneWrongType.gltf", "Cannot import sceneWrongType.gltf: "},
 };

@@ -28,7 +28,7 @@ std::wstring ImporterExePath()
     return FromUnixPath(SKYVANE_IMPORT_EXE_UNIX);
 }
 
-ImporterRun RunImporter(const std::wstring& arguments, DWORD creationFlags, const std::wstring& exe)
+ImporterRun RunImporter(const std::wstring& arguments, DWORD creationFlags, const std::wstring& exe, DWORD timeoutMs)
 {
     ImporterRun run;
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
@@ -65,11 +65,15 @@ ImporterRun RunImporter(const std::wstring& arguments, DWORD creationFlags, cons
             run.Output.append(chunk, got);
     };
     const DWORD start = GetTickCount();
-    while (WaitForSingleObject(info.hProcess, 20) == WAIT_TIMEOUT && GetTickCount() - start < 120000)
+    while (WaitForSingleObject(info.hProcess, 20) == WAIT_TIMEOUT && GetTickCount() - start < timeoutMs)
         drain();
     drain();
     CloseHandle(readEnd);
     GetExitCodeProcess(info.hProcess, &run.ExitCode);
+    if (run.ExitCode == STILL_ACTIVE) {
+        TerminateProcess(info.hProcess, 1);
+        WaitForSingleObject(info.hProcess, 5000);
+    }
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
     return run;

@@ -12,13 +12,15 @@ std::wstring TestModelPath(const wchar_t* relative);
 std::wstring Quoted(const std::wstring& text);
 
 // SkyvaneImport.exe run to its end with these arguments, its output read.
+// One still running after `timeoutMs` is ended; its exit code is then
+// STILL_ACTIVE.
 struct ImporterRun {
     DWORD ExitCode = STILL_ACTIVE;
     std::string Output;  // what it wrote to its standard output and error
 };
 std::wstring ImporterExePath();
 ImporterRun RunImporter(const std::wstring& arguments, DWORD creationFlags = 0,
-                        const std::wstring& exe = ImporterExePath());
+                        const std::wstring& exe = ImporterExePath(), DWORD timeoutMs = 120000);
 
 // A fresh program record and its device on the root desktop window, with a
 // camera that moves only when a test moves it.
