@@ -158,11 +158,32 @@ bool UsableLanguageCode(const wchar_t* code)
     return true;
 }
 
+// Only a code the index lists names a language. Without the index nothing
+// can be told; its own notice comes with the dialog.
+static bool LanguageListed(const wchar_t* code)
+{
+    wchar_t index[TextCapacity] = {};
+    IndexFilePath(index);
+    if (!PathFileExistsW(index))
+        return true;
+    wchar_t listed[TextCapacity];
+    for (int i = 0;; ++i) {
+        ReadText(index, L"FILES", i, L"", listed);
+        if (listed[0] == L'\0')
+            return false;
+        if (lstrcmpiW(listed, code) == 0)
+            return true;
+    }
+}
+
 void ApplyLanguage(LanguageMode mode, HWND dialog, int choice, AppSettings& settings, const LanguageTargets& targets)
 {
     wchar_t file[TextCapacity] = {};
     LanguageFilePath(settings.Language, file, TextCapacity);
-    if (!UsableLanguageCode(settings.Language) || !PathFileExistsW(file)) {
+    // At start-up the stored code is all there is; in the dialog the list
+    // is filled all the same, so that a language can be chosen.
+    const bool named = mode == LanguageMode::Dialog || LanguageListed(settings.Language);
+    if (!UsableLanguageCode(settings.Language) || !named || !PathFileExistsW(file)) {
         Notice(targets.Owner, L"Catn't find *language*.ini file");
         return;
     }
@@ -171,6 +192,10 @@ void ApplyLanguage(LanguageMode mode, HWND dialog, int choice, AppSettings& sett
         return;
     }
     if (!FillLanguageList(dialog, choice, settings, targets))
+        return;
+    // A stored code the index does not list names no file: the dialog keeps
+    // its own texts until a language is chosen.
+    if (!UsableLanguageCode(settings.Language) || !LanguageListed(settings.Language))
         return;
     LanguageFilePath(settings.Language, file, TextCapacity);
     TranslateDialog(dialog, file);

@@ -285,18 +285,21 @@ TEST_F(OptionsDialogInProcess, MissingLanguageFileLeavesTheMenuAsItIs)
 }
 
 // The stored code is outside text put into a file's path: a path of its
-// own reaches no file, even where one is there to be found.
-TEST_F(OptionsDialogInProcess, OnlyAPlainCodeNamesALanguageFile)
+// own reaches no file, even where one is there to be found, and neither
+// does a code the index does not list.
+TEST_F(OptionsDialogInProcess, OnlyAPlainListedCodeNamesALanguageFile)
 {
     CreateDirectoryW((folder_ + L"\\Lang\\Sub").c_str(), nullptr);
     const std::wstring sub = folder_ + L"\\Lang\\Sub\\EN.ini";
     CopyFileW(LangFile(L"RU").c_str(), sub.c_str(), FALSE);
+    CopyFileW(LangFile(L"RU").c_str(), (folder_ + L"\\Lang\\XY.ini").c_str(), FALSE);
     const struct {
         const wchar_t* Language;
         bool Translated;
     } cases[] = {
         {L"RU", true},          {L"ru", true},           {L"QQ", false},        {L"Sub\\EN", false},
         {L"..\\Lang\\RU", false}, {L"C:\\Windows\\win", false}, {L"RU.", false}, {L"", false},
+        {L"XY", false},  // its file is there, the index does not list it
     };
     for (const auto& c : cases) {
         DestroyMenu(tray_);
