@@ -106,6 +106,9 @@ void RunFrame()
     if (g_app.settings.AutoChangeW != 0)
         AutoChangeWallpaper();
     GetCursorPos(&frame.CursorPos);
+    LeaveScreenSaverIfCursorMoved();
+    if (!DrawsFrames(g_app.mode))
+        return;
     // A window the shell took away is not drawn into; the shell's restart
     // notice brings the scene back.
     const bool fullScreen = InScreenSaver(g_app.mode);

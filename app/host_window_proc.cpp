@@ -63,17 +63,6 @@ static void OnCommand(WPARAM wParam)
     }
 }
 
-static void OnMouseMove()
-{
-    if (!InScreenSaver(g_app.mode))
-        return;
-    POINT cursor;
-    GetCursorPos(&cursor);
-    const POINT saved = g_app.shell.ScreenSaverCursor;
-    if (std::abs(cursor.x - saved.x) > 3 || std::abs(cursor.y - saved.y) > 3)
-        ChangeMode(ModeEvent::ScreenSaverLeft);
-}
-
 static void OnSessionChange(WPARAM wParam)
 {
     if (wParam == WTS_SESSION_LOCK || wParam == WTS_CONSOLE_DISCONNECT)
@@ -123,7 +112,7 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: ChangeMode(ModeEvent::ScreenSaverLeft); return 0;
-    case WM_MOUSEMOVE: OnMouseMove(); return 0;
+    case WM_MOUSEMOVE: LeaveScreenSaverIfCursorMoved(); return 0;
     case WM_POWERBROADCAST: return OnPowerBroadcast(wParam);
     case WM_WTSSESSION_CHANGE: OnSessionChange(wParam); return 0;
     case WM_TRAYNOTIFY: OnTrayNotify(lParam); return 0;

@@ -1,5 +1,7 @@
 #include "app/mode_changes.h"
 
+#include <cstdlib>
+
 #include "app/cover_check.h"
 #include "app/frame_loop.h"
 #include "app/host_window.h"
@@ -155,6 +157,17 @@ void ChangeMode(ModeEvent event)
         g_app.mode.ScreenSaverWaiting = g_app.mode.ScreenSaverWaiting || waiting;
     }
     Settle(step.Action);
+}
+
+void LeaveScreenSaverIfCursorMoved()
+{
+    if (!InScreenSaver(g_app.mode))
+        return;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    const POINT saved = g_app.shell.ScreenSaverCursor;
+    if (std::abs(cursor.x - saved.x) > 3 || std::abs(cursor.y - saved.y) > 3)
+        ChangeMode(ModeEvent::ScreenSaverLeft);
 }
 
 void EndStartup()

@@ -26,6 +26,12 @@ void LeaveDesktopLayer();
 // A wallpaper from the menu (its catalog position), or the automatic
 // change's next one.
 void PickWallpaper(int position);
+
+// In the screen saver's run, a cursor moved more than a few pixels from
+// where the run began ends it. Asked on every mouse message and every
+// frame: a move made while the full-screen window is not yet on the screen
+// reaches another window.
+void LeaveScreenSaverIfCursorMoved();
 void AutoChangeWallpaper();
 
 // A new device and scene on the layer as it is now. True when the scene is

@@ -5,26 +5,19 @@
 
 #include "resources/program_messages.h"
 #include "settings/options_rules.h"
+#include "settings/system_registration.h"
 
 static const int TextCapacity = 128;
 
-static void WorkingFolder(wchar_t* folder)
+// Whole, however long the install folder is: a cut path finds no file.
+std::wstring LanguageFilePath(const wchar_t* code)
 {
-    GetCurrentDirectoryW(MAX_PATH, folder);
+    return WorkingFolder() + L"\\Lang\\" + code + L".ini";
 }
 
-void LanguageFilePath(const wchar_t* code, wchar_t* path, size_t capacity)
+static std::wstring IndexFilePath()
 {
-    wchar_t folder[MAX_PATH] = {};
-    WorkingFolder(folder);
-    swprintf(path, capacity < 128 ? capacity : 128, L"%ls\\Lang\\%ls.ini", folder, code);
-}
-
-static void IndexFilePath(wchar_t* path)
-{
-    wchar_t folder[MAX_PATH] = {};
-    WorkingFolder(folder);
-    swprintf(path, 128, L"%ls\\Lang\\LANGUAGES.ini", folder);
+    return WorkingFolder() + L"\\Lang\\LANGUAGES.ini";
 }
 
 bool LanguageCodeMatches(const wchar_t* code, const wchar_t* language)
@@ -80,8 +73,8 @@ static void InsertItem(HWND dialog, int list, int position, const wchar_t* text)
 // becomes the language. False when there is no index.
 static bool FillLanguageList(HWND dialog, int choice, AppSettings& settings, const LanguageTargets& targets)
 {
-    wchar_t index[TextCapacity] = {};
-    IndexFilePath(index);
+    const std::wstring indexPath = IndexFilePath();
+    const wchar_t* index = indexPath.c_str();
     if (!PathFileExistsW(index)) {
         Notice(targets.Owner, L"Catn't find LANGUAGES.ini file");
         return false;
@@ -162,8 +155,8 @@ bool UsableLanguageCode(const wchar_t* code)
 // can be told; its own notice comes with the dialog.
 static bool LanguageListed(const wchar_t* code)
 {
-    wchar_t index[TextCapacity] = {};
-    IndexFilePath(index);
+    const std::wstring indexPath = IndexFilePath();
+    const wchar_t* index = indexPath.c_str();
     if (!PathFileExistsW(index))
         return true;
     wchar_t listed[TextCapacity];
@@ -178,8 +171,8 @@ static bool LanguageListed(const wchar_t* code)
 
 void ApplyLanguage(LanguageMode mode, HWND dialog, int choice, AppSettings& settings, const LanguageTargets& targets)
 {
-    wchar_t file[TextCapacity] = {};
-    LanguageFilePath(settings.Language, file, TextCapacity);
+    std::wstring filePath = LanguageFilePath(settings.Language);
+    const wchar_t* file = filePath.c_str();
     // At start-up the stored code is all there is; in the dialog the list
     // is filled all the same, so that a language can be chosen.
     const bool named = mode == LanguageMode::Dialog || LanguageListed(settings.Language);
@@ -197,7 +190,8 @@ void ApplyLanguage(LanguageMode mode, HWND dialog, int choice, AppSettings& sett
     // its own texts until a language is chosen.
     if (!UsableLanguageCode(settings.Language) || !LanguageListed(settings.Language))
         return;
-    LanguageFilePath(settings.Language, file, TextCapacity);
+    filePath = LanguageFilePath(settings.Language);
+    file = filePath.c_str();
     TranslateDialog(dialog, file);
     FillIntervalLists(dialog, file);
     FillQualityList(dialog, file, targets);

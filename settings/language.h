@@ -2,6 +2,7 @@
 // in the install folder's "Lang" folder.
 #pragma once
 #include <windows.h>
+#include <string>
 
 #include "settings/app_settings.h"
 #include "settings/options_dialog_state.h"
@@ -15,7 +16,7 @@ enum class LanguageMode { Menu, Dialog };
 void ApplyLanguage(LanguageMode mode, HWND dialog, int choice, AppSettings& settings, const LanguageTargets& targets);
 
 // The language file of `code` in the working folder's Lang folder.
-void LanguageFilePath(const wchar_t* code, wchar_t* path, size_t capacity);
+std::wstring LanguageFilePath(const wchar_t* code);
 
 // A stored code that may name a language file: letters and digits only.
 // Any other gives the notice of a missing language file.

@@ -29,7 +29,7 @@ protected:
                                                const std::wstring& arguments, DWORD& exitCode)
     {
         const WithoutDll missing(L"d3dx9_43");
-        MessageBoxWatcher boxes;
+        MessageBoxWatcher boxes(static_cast<DWORD>(-1));  // none until the program is known
         boxes.AnswerWith(IDNO);
         SkyvaneProcess process;
         EXPECT_TRUE(process.Start(program, folder, arguments));

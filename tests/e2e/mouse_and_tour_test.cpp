@@ -380,7 +380,7 @@ TEST_F(FirstStartTour, GoesQuicklyRoundTheStopsThenSwitchesTheWallpaperOff)
     SetRegistryText(OptionsKey, L"FontColor", std::to_wstring(static_cast<int>(0xFF00FF00u)));
     SetRegistryText(OptionsKey, L"FontSize", L"60");
 
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher boxes(static_cast<DWORD>(-1));  // none until the program is known
     SkyvaneProcess program;
     const DWORD launched = GetTickCount();
     ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, L""));

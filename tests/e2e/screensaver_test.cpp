@@ -335,7 +335,7 @@ TEST_F(DriftglassRun, WithoutSkyvanesInstallFolderItShowsTheErrorBoxWithTheRegis
             break;
         }
         }
-        MessageBoxWatcher boxes;
+        MessageBoxWatcher boxes(static_cast<DWORD>(-1));  // none until the program is known
         boxes.AnswerWith(IDNO);
         ASSERT_TRUE(StartSaver(c.Arguments));
         boxes.WatchProcess(saver_.Id());

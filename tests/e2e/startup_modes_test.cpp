@@ -23,7 +23,7 @@ TEST_F(StartupModes, AutostartWithoutInstallPathEndsSilently)
 {
     const std::wstring folder = MakeInstallFolder(L"no-path", {{L"cube.skvw", L"Cube.skvw"}});
     for (const wchar_t* arguments : {L"-a", L"-z"}) {
-        MessageBoxWatcher boxes;
+        MessageBoxWatcher boxes(static_cast<DWORD>(-1));  // none until the program is known
         SkyvaneProcess program;
         ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, arguments));
         boxes.WatchProcess(program.Id());
@@ -38,7 +38,7 @@ TEST_F(StartupModes, DeviceFailureShowsTheErrorAndLeavesTheDesktopAlone)
     const std::wstring folder = MakeInstallFolder(L"no-device", {{L"cube.skvw", L"Cube.skvw"}});
     const DesktopNow before = CurrentDesktop();
 
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher boxes(static_cast<DWORD>(-1));  // none until the program is known
     SkyvaneProcess program;
     {
         // The program inherits the fault switch: no device can be made.
@@ -69,7 +69,7 @@ TEST_F(StartupModes, CompressedMeshAskingFor4GBShowsCantLoadSceneAndEnds)
 {
     const std::wstring folder =
         MakeInstallFolder(L"asks-4gb", {{L"hostile\\mesh\\compressed-header-asks-4gb.x", L"Huge.skvw"}});
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher boxes(static_cast<DWORD>(-1));  // none until the program is known
     SkyvaneProcess program;
     ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, L""));
     boxes.WatchProcess(program.Id());
@@ -85,7 +85,7 @@ TEST_F(StartupModes, NoWallpaperShowsTheNoticeAndEnds)
 {
     const std::wstring folder = MakeInstallFolder(L"no-wallpapers", {});
     RemoveTree(UserWallpapersFolder());
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher boxes(static_cast<DWORD>(-1));  // none until the program is known
     SkyvaneProcess program;
     ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, L""));
     boxes.WatchProcess(program.Id());
@@ -112,14 +112,15 @@ TEST_F(StartupModes, AnInstallFolderOf200CharactersStartsFromItsAutostartEntry)
     ASSERT_EQ(200u, folder.size()) << Narrow(folder);
 
     {
-        MessageBoxWatcher boxes;
+        MessageBoxWatcher boxes(static_cast<DWORD>(-1));  // none until the program is known
         SkyvaneProcess first;
         ASSERT_TRUE(first.Start(folder + L"\\Skyvane.exe", folder, L""));
         boxes.WatchProcess(first.Id());
         ASSERT_TRUE(first.WaitUntilStarted(30000));
         EXPECT_EQ(Narrow(folder), Narrow(RegistryText(ProgramKey, L"Path"))) << "stored whole";
         EXPECT_EQ(0u, first.ExitThroughMenu(30000));
-        EXPECT_TRUE(boxes.Seen().empty());
+        for (const SeenMessageBox& box : boxes.Seen())
+            ADD_FAILURE() << "a box: " << Narrow(box.Caption) << ": " << Narrow(box.Text);
     }
 
     // The options dialog writes the entry from the program's working folder.
@@ -132,7 +133,7 @@ TEST_F(StartupModes, AnInstallFolderOf200CharactersStartsFromItsAutostartEntry)
     ASSERT_NE(std::wstring::npos, closing);
 
     DeleteRegistryValue(ProgramKey, L"PathToLastWp");
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher boxes(static_cast<DWORD>(-1));  // none until the program is known
     SkyvaneProcess atLogon;
     ASSERT_TRUE(atLogon.Start(command.substr(1, closing - 1), L"C:\\", command.substr(closing + 2)));
     boxes.WatchProcess(atLogon.Id());
@@ -169,7 +170,7 @@ TEST_F(StartupModes, NormalStartRendersAndEndsOnCloseOrExit)
     for (UINT way : {static_cast<UINT>(WM_CLOSE), static_cast<UINT>(WM_COMMAND)}) {
         ClearSkyvaneRegistry();
         ASSERT_TRUE(PaintScreen(RGB(10, 60, 110)));
-        MessageBoxWatcher boxes;
+        MessageBoxWatcher boxes(static_cast<DWORD>(-1));  // none until the program is known
         SkyvaneProcess program;
         ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, L""));
         boxes.WatchProcess(program.Id());
