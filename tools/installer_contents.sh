@@ -25,7 +25,7 @@ rm -rf "$out"
 mkdir -p "$out"
 7z x -y -o"$out" "$installer" >/dev/null || fail "7z cannot unpack $installer"
 
-for program in Skyvane.exe Driftglass.scr; do
+for program in Skyvane.exe Skyvane.com Driftglass.scr; do
     cmp -s "$payload/$program" "$out/$program" || fail "$program differs from $payload/$program"
     [ "$(format_of "$out/$program")" = "pei-$machine" ] || fail "$program is $(format_of "$out/$program")"
 done
