@@ -89,6 +89,8 @@ CommandAnswer Later(UINT message, WPARAM wParam, LPARAM lParam)
 
 CommandAnswer AskToExit()
 {
+    // A tray menu open now runs a loop of its own that would hold the way out.
+    EndMenu();
     ChangeMode(ModeEvent::ExitAsked);
     return Done();
 }
