@@ -4,28 +4,17 @@
 #include <windows.h>
 #include <wtsapi32.h>
 
+#include "app/command_answers.h"
 #include "app/frame_loop.h"
 #include "app/mode_changes.h"
 #include "app/program_exit.h"
+#include "app/program_menu.h"
 #include "app/program_options.h"
 #include "app/skyvane_state.h"
 #include "desktop/snapshot.h"
 #include "desktop/tray_menu.h"
-#include "render/camera_tour.h"
 
 static const UINT TaskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
-
-static void StartCameraChangeNow()
-{
-    CameraTour& tour = g_app.tour;
-    AppSettings& settings = g_app.settings;
-    if (tour.TourMoving)
-        return;
-    // With the tour off, one move is made after a one-minute interval.
-    if (!settings.ChangeCamPos)
-        settings.ChangeCamInterval = 1.0f;
-    MakeCameraChangeDue(tour, settings.ChangeCamInterval, g_app.frame.FrameClock, !settings.ChangeCamPos);
-}
 
 static void OpenBalloonFolder()
 {
@@ -118,6 +107,8 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_TRAYNOTIFY: OnTrayNotify(lParam); return 0;
     case WM_SCREENSAVER: ChangeMode(ModeEvent::ScreenSaverAsked); return 0;
     case WM_ANOTHER_INSTANCE: ChangeMode(ModeEvent::SwitchOn); return 0;
+    case WM_COPYDATA:
+        return AnswerCommandMessage(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_COMMAND: OnCommand(wParam); return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
     }

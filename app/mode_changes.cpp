@@ -212,6 +212,44 @@ void PickWallpaper(int position)
     g_app.settings.LastWpIn = position;
 }
 
+// The scene is up after a switch, or waits for the resume while switched off.
+static bool WallpaperShown()
+{
+    return SwitchedOff(g_app.mode) || g_app.scene.Mesh != nullptr;
+}
+
+bool ShowWallpaperFile(const std::wstring& meshPath)
+{
+    const std::wstring before = g_app.CurrentWallpaperPath;
+    const int position = PositionOfWallpaper(g_app.catalog, meshPath.c_str());
+    if (position != 0) {
+        PickWallpaper(position);
+    } else if (lstrcmpiW(meshPath.c_str(), before.c_str()) != 0 || SwitchedOff(g_app.mode)) {
+        WallpaperParts parts = ProgramWallpaper();
+        ActOnSwitch(SwitchToWallpaper(parts, ProgramDisplay(), meshPath.c_str()));
+    }
+    if (lstrcmpiW(g_app.CurrentWallpaperPath.c_str(), meshPath.c_str()) == 0 && WallpaperShown())
+        return true;
+    g_app.CurrentWallpaperPath = before;
+    if (!before.empty()) {
+        WallpaperParts parts = ProgramWallpaper();
+        ActOnSwitch(SwitchToWallpaper(parts, ProgramDisplay(), before.c_str()));
+    }
+    return false;
+}
+
+bool StepWallpaper(int direction)
+{
+    const int count = static_cast<int>(g_app.catalog.Wallpapers.size());
+    if (count == 0)
+        return false;
+    int from = PositionOfWallpaper(g_app.catalog, g_app.CurrentWallpaperPath.c_str());
+    if (from == 0)
+        from = g_app.settings.LastWpIn;
+    PickWallpaper(direction > 0 ? NextWallpaperPosition(from, count) : PreviousWallpaperPosition(from, count));
+    return true;
+}
+
 void AutoChangeWallpaper()
 {
     WallpaperParts parts = ProgramWallpaper();

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 #include "app/program_mode.h"
 
 // The program's changes of mode and wallpaper, carried out whole. The mode
@@ -33,6 +35,17 @@ void PickWallpaper(int position);
 // reaches another window.
 void LeaveScreenSaverIfCursorMoved();
 void AutoChangeWallpaper();
+
+// A wallpaper from anywhere on disk, as a command names it by its mesh
+// file: shown as a menu pick shows one, its catalog position kept when it
+// has one. A mesh that does not load leaves the wallpaper shown before.
+// True when it is the current wallpaper afterwards.
+bool ShowWallpaperFile(const std::wstring& meshPath);
+
+// The next (+1) or previous (-1) wallpaper of the catalog, counted from the
+// current one's position (or the one last picked, when the current one is
+// not in the catalog). False when the catalog is empty.
+bool StepWallpaper(int direction);
 
 // A new device and scene on the layer as it is now. True when the scene is
 // on it; false while the device cannot be made yet and the next attempt

@@ -5,6 +5,7 @@
 #include "app/skyvane_state.h"
 #include "desktop/tray_menu.h"
 #include "packages/wallpaper_catalog.h"
+#include "render/camera_tour.h"
 #include "settings/system_registration.h"
 #include "settings/user_folders.h"
 
@@ -17,4 +18,16 @@ void LoadWallpaperMenu()
     if (!g_app.catalog.Wallpapers.empty())
         g_app.CurrentWallpaperPath = g_app.catalog.Wallpapers.front().Path;
     BuildTrayMenu(g_app.tray, g_app.catalog, g_app.shell.Instance, SwitchedOff(g_app.mode));
+}
+
+void StartCameraChangeNow()
+{
+    CameraTour& tour = g_app.tour;
+    AppSettings& settings = g_app.settings;
+    if (tour.TourMoving)
+        return;
+    // With the tour off, one move is made after a one-minute interval.
+    if (!settings.ChangeCamPos)
+        settings.ChangeCamInterval = 1.0f;
+    MakeCameraChangeDue(tour, settings.ChangeCamInterval, g_app.frame.FrameClock, !settings.ChangeCamPos);
 }

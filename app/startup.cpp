@@ -14,6 +14,8 @@
 #include "app/run_mode.h"
 #include "app/skyvane_state.h"
 #include "app/startup_error.h"
+#include "commands/command_arguments.h"
+#include "commands/command_client.h"
 #include "desktop/desktop_layer.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
@@ -28,7 +30,6 @@
 #include "settings/registry_text.h"
 #include "settings/settings_store.h"
 
-static const wchar_t InstanceMutexName[] = L"SkyvaneMEx";
 static const DWORD AutostartDelay = 34000;
 
 // A second start only wakes the running instance and leaves.
@@ -229,6 +230,9 @@ int SkyvaneMain(HINSTANCE instance, const wchar_t* arguments)
 {
     if (IsGuardCommand(arguments))
         return RunGuard(arguments);
+    // A command for the running program: no window, no desktop, no D3DX.
+    if (IsVerbCommandLine(arguments))
+        return RunVerbsWithoutConsole(arguments);
     // Before anything else of the program: without D3DX it cannot draw, and
     // the desktop must not be taken only to be given back.
     if (!D3dxRuntimePresent()) {

@@ -82,7 +82,7 @@ void SaveSnapshotWallpaper(IDirect3DDevice9* device)
     SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, snapshot, SPIF_UPDATEINIFILE);
 }
 
-void TakeScreenshot(IDirect3DDevice9* device, TrayState& tray)
+std::wstring TakeScreenshot(IDirect3DDevice9* device, TrayState& tray)
 {
     wchar_t folder[128];
     ProductFolder(folder);
@@ -92,15 +92,31 @@ void TakeScreenshot(IDirect3DDevice9* device, TrayState& tray)
         CreateDirectoryW(screenshots, nullptr);
     const int number = NextScreenshotNumber(screenshots, FileExists);
     if (number == 0)
-        return;
+        return L"";
     wchar_t path[128];
     swprintf(path, 128, L"%lsScreen_%i.jpg", screenshots, number);
     // A balloon that names a file never written would tell the user a lie.
     if (!SaveBackBuffer(device, path, D3DXIFF_JPG))
-        return;
+        return L"";
     wchar_t fileName[17];
     swprintf(fileName, 17, L"Screen_%i.jpg", number);
     ShowScreenshotBalloon(tray, fileName, screenshots);
+    return path;
+}
+
+bool SaveScreenshotAs(IDirect3DDevice9* device, const std::wstring& path)
+{
+    return SaveBackBuffer(device, path.c_str(), ScreenshotFormatFor(path));
+}
+
+D3DXIMAGE_FILEFORMAT ScreenshotFormatFor(const std::wstring& path)
+{
+    const wchar_t* extension = PathFindExtensionW(path.c_str());
+    if (lstrcmpiW(extension, L".png") == 0)
+        return D3DXIFF_PNG;
+    if (lstrcmpiW(extension, L".bmp") == 0)
+        return D3DXIFF_BMP;
+    return D3DXIFF_JPG;
 }
 
 void WriteDesktopRegistry(unsigned char osGeneration)

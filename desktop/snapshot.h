@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 #include <d3d9.h>
+#include <d3dx9.h>
 #include <string>
 
 #include "desktop/desktop_state.h"
@@ -13,8 +14,16 @@ std::wstring SnapshotWallpaperPath();
 void SaveSnapshotWallpaper(IDirect3DDevice9* device);
 
 // Saves the current frame as the next free Screen_N.jpg in
-// Documents\Skyvane\Screenshots and says so in a tray balloon.
-void TakeScreenshot(IDirect3DDevice9* device, TrayState& tray);
+// Documents\Skyvane\Screenshots and says so in a tray balloon. The file
+// written, or "" when none was.
+std::wstring TakeScreenshot(IDirect3DDevice9* device, TrayState& tray);
+
+// Saves the current frame to `path`, in the format its name gives
+// (ScreenshotFormatFor). False when no file was written.
+bool SaveScreenshotAs(IDirect3DDevice9* device, const std::wstring& path);
+
+// PNG for a name ending in ".png", BMP for ".bmp", JPEG for any other.
+D3DXIMAGE_FILEFORMAT ScreenshotFormatFor(const std::wstring& path);
 
 // Wallpaper layout values: not tiled, stretched; a one-day slideshow
 // interval where the system has slideshows (OS generation 2).

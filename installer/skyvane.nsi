@@ -221,6 +221,8 @@ Section "Skyvane" SecProgram
   ${EndIf}
 
   File "${PAYLOAD}\Skyvane.exe"
+  ; The console twin: "skyvane --status" at a prompt finds it first.
+  File "${PAYLOAD}\Skyvane.com"
   File "${PAYLOAD}\SkyvaneImport.exe"
   File "${PAYLOAD}\Driftglass.scr"
   File /r "${PAYLOAD}\Wallpapers"
@@ -405,6 +407,7 @@ Section "Uninstall"
   StrCpy $R9 $0
 
   Delete "$INSTDIR\Skyvane.exe"
+  Delete "$INSTDIR\Skyvane.com"
   Delete "$INSTDIR\SkyvaneImport.exe"
   Delete "$INSTDIR\Driftglass.scr"
   Delete "$INSTDIR\${LOG_NAME}"

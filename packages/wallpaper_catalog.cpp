@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 
 namespace {
@@ -114,6 +115,42 @@ int PositionOfWallpaper(const WallpaperCatalog& catalog, const wchar_t* path)
         if (lstrcmpiW(catalog.Wallpapers[i].Path.c_str(), path) == 0)
             return static_cast<int>(i) + 1;
     return 0;
+}
+
+// A mesh file in any of the .x forms begins so.
+static bool IsDirectXFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    char start[4] = {};
+    DWORD read = 0;
+    const bool readAll = ReadFile(file, start, sizeof(start), &read, nullptr) && read == sizeof(start);
+    CloseHandle(file);
+    return readAll && std::memcmp(start, "xof ", sizeof(start)) == 0;
+}
+
+WallpaperLookup FindWallpaperMesh(const std::wstring& path, std::wstring& meshPath)
+{
+    const DWORD attributes = GetFileAttributesW(LongForm(path).c_str());
+    if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES)
+        return WallpaperLookup::Missing;
+    std::wstring mesh = path;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        const std::wstring folder = path.back() == L'\\' ? path : path + L'\\';
+        const std::vector<FolderEntry> entries = ReadFolder(folder);
+        const auto file = std::find_if(entries.begin(), entries.end(), [](const FolderEntry& entry) { return !entry.IsFolder; });
+        if (file == entries.end())
+            return WallpaperLookup::NotAWallpaper;
+        mesh = folder + file->Name;
+    } else if (std::wcsstr(PathFindFileNameW(path.c_str()), L".skvw") == nullptr) {
+        return WallpaperLookup::NotAWallpaper;
+    }
+    if (!IsDirectXFile(LongForm(mesh)))
+        return WallpaperLookup::NotAWallpaper;
+    meshPath = LongForm(mesh);
+    return WallpaperLookup::Found;
 }
 
 int NextWallpaperPosition(int position, int count)

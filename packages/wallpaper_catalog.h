@@ -35,6 +35,13 @@ const WallpaperEntry* WallpaperAt(const WallpaperCatalog& catalog, int position)
 // without regard to case), or 0.
 int PositionOfWallpaper(const WallpaperCatalog& catalog, const wchar_t* path);
 
+// What a path given for a wallpaper names: its mesh file (a name holding
+// ".skvw", a DirectX file), or a package folder holding one, the first in
+// Explorer's order. `path` is a full path; `meshPath` gets the mesh file's
+// path in the form the catalog holds paths, so positions compare.
+enum class WallpaperLookup { Found, Missing, NotAWallpaper };
+WallpaperLookup FindWallpaperMesh(const std::wstring& path, std::wstring& meshPath);
+
 // The next and previous 1-based positions, wrapping round. A position out
 // of range (compared unsigned, so negative ones too) moves to the first
 // wallpaper.

@@ -10,6 +10,8 @@ static const wchar_t HostWindowTitle[] = L"Skyvane";
 static const wchar_t WallpaperWindowClass[] = L"WC_SkyvaneWallpaper";
 static const wchar_t ScreenSaverWindowClass[] = L"WC_Driftglass";
 static const wchar_t ScreenSaverWindowTitle[] = L"Driftglass";
+// Held by the running program from its start to its end.
+static const wchar_t InstanceMutexName[] = L"SkyvaneMEx";
 
 enum : UINT {
     WM_TRAYNOTIFY = WM_USER + 1,

@@ -220,6 +220,15 @@ void SaveSettings(const AppSettings& s, const wchar_t* currentWallpaperPath, con
         RegCloseKey(program);
 }
 
+void StoreLastWallpaper(const wchar_t* meshPath)
+{
+    HKEY program = OpenOrCreateKey(HKEY_CURRENT_USER, ProgramKeyPath);
+    if (program == nullptr)
+        return;
+    WriteRegistryText(program, L"PathToLastWp", meshPath);
+    RegCloseKey(program);
+}
+
 void MarkNewWallpaper(const wchar_t* meshPath)
 {
     HKEY marks = OpenOrCreateKey(HKEY_CURRENT_USER, NewWallpapersKeyPath);

@@ -35,6 +35,10 @@ void FinishFirstStart(AppSettings& settings);
 // Writes the options in use back; nothing before a completed load.
 void SaveSettings(const AppSettings& settings, const wchar_t* currentWallpaperPath, const StoredCamera& camera);
 
+// A wallpaper shown on a command is stored at once as the one to start
+// with; the rest of the settings wait for the exit.
+void StoreLastWallpaper(const wchar_t* meshPath);
+
 // The importer marks each wallpaper it writes; the first time the program
 // shows one so marked, its camera starts at the wallpaper's first stop.
 void MarkNewWallpaper(const wchar_t* meshPath);

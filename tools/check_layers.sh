@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that the program's folders depend in one direction only, lowest
-# first: settings, input, render, packages, desktop, app. A file may include
+# first: settings, input, render, packages, commands, desktop, app. A file may include
 # headers of its own folder, of lower folders and of resources/; a state
 # header (*_state.h, but the program's record app/skyvane_state.h) includes
 # nothing from other folders. Only app/ names the program's record, g_app.
@@ -8,7 +8,7 @@
 #   tools/check_layers.sh [ROOT]   ROOT defaults to the repository
 set -u
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
-layers=(settings input render packages desktop app)
+layers=(settings input render packages commands desktop app)
 
 rank() {
     local i
@@ -83,7 +83,7 @@ done < <(for folder in "${layers[@]}" screensaver; do
          done | sort)
 
 if [ "$failures" -gt 0 ]; then
-    echo "$failures include(s) against the direction settings < input < render < packages < desktop < app (importer beside them)"
+    echo "$failures include(s) against the direction settings < input < render < packages < commands < desktop < app (importer beside them)"
     exit 1
 fi
 echo "folders depend in one direction: ${layers[*]}"

@@ -154,6 +154,103 @@ TEXTS = {
     },
 }
 
+# COMMAND_LINE 1..15: the help of "skyvane --help": its heading, the verbs
+# in the order the help lists them, and the exit codes.
+COMMAND_LINE = {
+    "EN": [
+        "Commands to the running Skyvane:",
+        "show a wallpaper: a .skvw file or a package folder (starts Skyvane if needed)",
+        "the next wallpaper of the Wallpapers folder", "the previous wallpaper of the Wallpapers folder",
+        "switch the live wallpaper off", "switch it on again (starts Skyvane if needed)", "switch it off, or on again",
+        "save the current frame (JPEG; PNG or BMP by the name) and print the file", "move the camera to the next stop",
+        "open the options", "open the tray menu at the cursor", "end Skyvane",
+        "print the state as one line of key=value pairs", "show this help",
+        "Exit codes: 0 done, 1 Skyvane is not running, 2 bad arguments or not a wallpaper, 3 refused.",
+    ],
+    "FR": [
+        "Commandes pour Skyvane en cours d'exécution :",
+        "afficher un fond d'écran : un fichier .skvw ou un dossier de paquet (démarre Skyvane si besoin)",
+        "le fond d'écran suivant du dossier Wallpapers", "le fond d'écran précédent du dossier Wallpapers",
+        "désactiver le fond d'écran animé", "le réactiver (démarre Skyvane si besoin)", "le désactiver, ou le réactiver",
+        "enregistrer l'image actuelle (JPEG ; PNG ou BMP selon le nom) et afficher le fichier",
+        "amener la caméra à la position suivante", "ouvrir les options",
+        "ouvrir le menu de la zone de notification au curseur", "quitter Skyvane",
+        "afficher l'état sur une ligne de paires clé=valeur", "afficher cette aide",
+        "Codes de sortie : 0 fait, 1 Skyvane n'est pas lancé, 2 arguments incorrects ou pas un fond d'écran, 3 refusé.",
+    ],
+    "DE": [
+        "Befehle an das laufende Skyvane:",
+        "einen Hintergrund zeigen: eine .skvw-Datei oder einen Paketordner (startet Skyvane bei Bedarf)",
+        "den nächsten Hintergrund des Ordners Wallpapers", "den vorigen Hintergrund des Ordners Wallpapers",
+        "den Live-Hintergrund ausschalten", "ihn wieder einschalten (startet Skyvane bei Bedarf)",
+        "ihn aus- oder wieder einschalten",
+        "das aktuelle Bild speichern (JPEG; PNG oder BMP nach dem Namen) und die Datei ausgeben",
+        "die Kamera zur nächsten Position bewegen", "die Optionen öffnen", "das Infobereichsmenü am Mauszeiger öffnen",
+        "Skyvane beenden", "den Zustand als eine Zeile aus Schlüssel=Wert-Paaren ausgeben", "diese Hilfe zeigen",
+        "Exitcodes: 0 erledigt, 1 Skyvane läuft nicht, 2 falsche Argumente oder kein Hintergrund, 3 abgelehnt.",
+    ],
+    "ES": [
+        "Órdenes para Skyvane en ejecución:",
+        "mostrar un fondo: un archivo .skvw o una carpeta de paquete (inicia Skyvane si hace falta)",
+        "el fondo siguiente de la carpeta Wallpapers", "el fondo anterior de la carpeta Wallpapers",
+        "desactivar el fondo animado", "activarlo de nuevo (inicia Skyvane si hace falta)",
+        "desactivarlo o volver a activarlo",
+        "guardar la imagen actual (JPEG; PNG o BMP según el nombre) y mostrar el archivo",
+        "llevar la cámara a la posición siguiente", "abrir las opciones",
+        "abrir el menú del área de notificación en el cursor", "cerrar Skyvane",
+        "mostrar el estado en una línea de pares clave=valor", "mostrar esta ayuda",
+        "Códigos de salida: 0 hecho, 1 Skyvane no se está ejecutando, 2 argumentos incorrectos o no es un fondo, "
+        "3 rechazado.",
+    ],
+    "PT": [
+        "Comandos para o Skyvane em execução:",
+        "mostrar um papel de parede: um arquivo .skvw ou uma pasta de pacote (inicia o Skyvane se preciso)",
+        "o próximo papel de parede da pasta Wallpapers", "o papel de parede anterior da pasta Wallpapers",
+        "desativar o papel de parede animado", "ativá-lo de novo (inicia o Skyvane se preciso)",
+        "desativá-lo, ou ativá-lo de novo",
+        "salvar a imagem atual (JPEG; PNG ou BMP pelo nome) e mostrar o arquivo", "levar a câmera à próxima posição",
+        "abrir as opções", "abrir o menu da área de notificação no cursor", "encerrar o Skyvane",
+        "mostrar o estado em uma linha de pares chave=valor", "mostrar esta ajuda",
+        "Códigos de saída: 0 feito, 1 o Skyvane não está em execução, 2 argumentos inválidos ou não é um papel de "
+        "parede, 3 recusado.",
+    ],
+    "RU": [
+        "Команды запущенному Skyvane:",
+        "показать обои: файл .skvw или папку пакета (запускает Skyvane при необходимости)",
+        "следующие обои из папки Wallpapers", "предыдущие обои из папки Wallpapers", "выключить живые обои",
+        "снова включить их (запускает Skyvane при необходимости)", "выключить или снова включить их",
+        "сохранить текущий кадр (JPEG; PNG или BMP по имени) и вывести имя файла",
+        "перевести камеру к следующему ракурсу", "открыть параметры",
+        "открыть меню значка в области уведомлений у курсора", "завершить Skyvane",
+        "вывести состояние одной строкой пар ключ=значение", "показать эту справку",
+        "Коды выхода: 0 выполнено, 1 Skyvane не запущен, 2 неверные аргументы или это не обои, 3 отказано.",
+    ],
+    "CN": [
+        "发送给正在运行的 Skyvane 的命令：", "显示壁纸：一个 .skvw 文件或一个壁纸包文件夹（必要时启动 Skyvane）",
+        "Wallpapers 文件夹中的下一张壁纸", "Wallpapers 文件夹中的上一张壁纸", "停用动态壁纸",
+        "重新启用（必要时启动 Skyvane）", "停用或重新启用", "保存当前画面（JPEG；按文件名也可为 PNG 或 BMP）并输出文件名",
+        "将镜头移到下一个位置", "打开选项", "在光标处打开托盘菜单", "退出 Skyvane", "以一行 键=值 的形式输出状态",
+        "显示此帮助", "退出代码：0 完成，1 Skyvane 未运行，2 参数错误或不是壁纸，3 被拒绝。",
+    ],
+    "IN": [
+        "चल रहे Skyvane के लिए कमांड:",
+        "वॉलपेपर दिखाएँ: एक .skvw फ़ाइल या पैकेज फ़ोल्डर (ज़रूरत हो तो Skyvane शुरू करता है)",
+        "Wallpapers फ़ोल्डर का अगला वॉलपेपर", "Wallpapers फ़ोल्डर का पिछला वॉलपेपर", "लाइव वॉलपेपर बंद करें",
+        "उसे फिर से चालू करें (ज़रूरत हो तो Skyvane शुरू करता है)", "उसे बंद करें, या फिर से चालू करें",
+        "मौजूदा फ़्रेम सहेजें (JPEG; नाम के अनुसार PNG या BMP) और फ़ाइल का नाम दिखाएँ", "कैमरे को अगली जगह पर ले जाएँ",
+        "विकल्प खोलें", "कर्सर पर ट्रे मेनू खोलें", "Skyvane बंद करें", "स्थिति को कुंजी=मान जोड़ों की एक पंक्ति में दिखाएँ",
+        "यह सहायता दिखाएँ", "निकास कोड: 0 हो गया, 1 Skyvane नहीं चल रहा, 2 गलत तर्क या वॉलपेपर नहीं, 3 अस्वीकार।",
+    ],
+    "JP": [
+        "実行中の Skyvane へのコマンド:", "壁紙を表示: .skvw ファイルまたはパッケージ フォルダー (必要なら Skyvane を起動)",
+        "Wallpapers フォルダーの次の壁紙", "Wallpapers フォルダーの前の壁紙", "ライブ壁紙を停止",
+        "再び開始 (必要なら Skyvane を起動)", "停止、または再び開始",
+        "現在の画面を保存 (JPEG。名前により PNG または BMP) してファイル名を表示", "カメラを次の位置へ移動",
+        "オプションを開く", "カーソル位置にトレイ メニューを開く", "Skyvane を終了", "状態を キー=値 の組の 1 行で表示",
+        "このヘルプを表示", "終了コード: 0 完了、1 Skyvane が実行されていない、2 引数が正しくないか壁紙ではない、3 拒否。",
+    ],
+}
+
 MENU_KEYS = [1000, 1001, 1002, 1003, 1004, 1005, 1008]
 DIALOG_KEYS = list(range(1000, 1023))
 
@@ -163,7 +260,8 @@ def write(path, lines):
         f.write(b"\xff\xfe" + ("\r\n".join(lines) + "\r\n").encode("utf-16-le"))
 
 
-def language_lines(texts):
+def language_lines(code):
+    texts = TEXTS[code]
     lines = ["[MENU]"]
     lines += [f"{key}={text}" for key, text in zip(MENU_KEYS, texts["MENU"], strict=True)]
     lines += ["", "[OPT_DIALOG]"]
@@ -171,6 +269,8 @@ def language_lines(texts):
     lines += [f"{1024 + i}={text}" for i, text in enumerate(texts["AUTO"])]
     lines += [f"{1029 + i}={text}" for i, text in enumerate(texts["CAMERA"])]
     lines += [f"{1035 + i}={text}" for i, text in enumerate(texts["QUALITY"])]
+    lines += ["", "[COMMAND_LINE]"]
+    lines += [f"{1 + i}={text}" for i, text in enumerate(COMMAND_LINE[code])]
     return lines
 
 
@@ -181,7 +281,8 @@ def main():
     index += ["", "[LANGUAGES]"] + [f"{i}={name}" for i, (_, name) in enumerate(LANGUAGES)]
     write(os.path.join(folder, "LANGUAGES.ini"), index)
     for code, _ in LANGUAGES:
-        write(os.path.join(folder, f"{code}.ini"), language_lines(TEXTS[code]))
+        assert len(COMMAND_LINE[code]) == 15, code
+        write(os.path.join(folder, f"{code}.ini"), language_lines(code))
 
 
 if __name__ == "__main__":

@@ -216,6 +216,7 @@ TEST_F(Installer, SilentInstallPutsEverythingInPlace)
 
     // The programs, their data and the screen saver in the system folder.
     EXPECT_TRUE(SameFile(Payload(L"Skyvane.exe"), folder + L"\\Skyvane.exe"));
+    EXPECT_TRUE(SameFile(Payload(L"Skyvane.com"), folder + L"\\Skyvane.com"));
     EXPECT_TRUE(SameFile(Payload(L"Driftglass.scr"), folder + L"\\Driftglass.scr"));
     EXPECT_TRUE(SameFile(Payload(L"Driftglass.scr"), SystemFolder() + L"\\Driftglass.scr"));
     for (const wchar_t* data : {L"Wallpapers\\Nature\\wp_data.ini", L"Wallpapers\\Nature\\FloatingIsle.skvw",
@@ -228,6 +229,7 @@ TEST_F(Installer, SilentInstallPutsEverythingInPlace)
     // One version everywhere: the programs, the installer, the entry.
     const std::wstring version = L"" SKYVANE_PRODUCT_VERSION;
     EXPECT_EQ(Narrow(version + L".0"), Narrow(ProductVersion(folder + L"\\Skyvane.exe")));
+    EXPECT_EQ(Narrow(version + L".0"), Narrow(ProductVersion(folder + L"\\Skyvane.com")));
     EXPECT_EQ(Narrow(version + L".0"), Narrow(ProductVersion(SystemFolder() + L"\\Driftglass.scr")));
     EXPECT_EQ(Narrow(version + L".0"), Narrow(ProductVersion(InstallerPath())));
 
@@ -350,6 +352,10 @@ TEST_F(Installer, UpgradeEndsTheRunningSkyvaneAndStartsItAgain)
     const std::wstring log = InstallLog();
     EXPECT_NE(std::wstring::npos, log.find(L"The running Skyvane was ended")) << Narrow(log);
     EXPECT_NE(std::wstring::npos, log.find(L"Skyvane started again")) << Narrow(log);
+    // The installed console twin reaches the program from any prompt.
+    const ProgramRun status = RunToEnd(InstallFolder() + L"\\Skyvane.com", SystemFolder(), L"--status");
+    EXPECT_EQ(0u, status.ExitCode) << status.Error;
+    EXPECT_EQ(0u, status.Output.find("state=")) << status.Output;
     EXPECT_EQ(0u, again.ExitThroughMenu(20000));
 }
 

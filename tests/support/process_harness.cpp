@@ -244,10 +244,68 @@ bool SkyvaneProcess::KillLinuxProcess()
     return ended;
 }
 
+ProgramRun RunToEnd(const std::wstring& exe, const std::wstring& folder, const std::wstring& arguments,
+                    DWORD timeoutMs)
+{
+    ProgramRun run;
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
+    if (!CreatePipe(&outRead, &outWrite, &inherit, 0))
+        return run;
+    if (!CreatePipe(&errRead, &errWrite, &inherit, 0)) {
+        CloseHandle(outRead);
+        CloseHandle(outWrite);
+        return run;
+    }
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION info = {};
+    const BOOL started = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                        folder.c_str(), &startup, &info);
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    if (started) {
+        // Read while it runs and stop at its end: a pipe held open by a
+        // process it started is not waited for.
+        auto drain = [](HANDLE pipe, std::string& into) {
+            char chunk[4096];
+            DWORD waiting = 0, got = 0;
+            while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0 &&
+                   ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) && got > 0)
+                into.append(chunk, got);
+        };
+        const DWORD start = GetTickCount();
+        bool ended = false;
+        while (!(ended = WaitForSingleObject(info.hProcess, 20) == WAIT_OBJECT_0) && GetTickCount() - start < timeoutMs) {
+            drain(outRead, run.Output);
+            drain(errRead, run.Error);
+        }
+        drain(outRead, run.Output);
+        drain(errRead, run.Error);
+        if (ended)
+            GetExitCodeProcess(info.hProcess, &run.ExitCode);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+    CloseHandle(outRead);
+    CloseHandle(errRead);
+    return run;
+}
+
 std::wstring MakeInstallFolder(const wchar_t* name, const std::vector<WallpaperFile>& wallpapers)
 {
     const std::wstring folder = MakeScratchFolder(name);
     CopyFileOrFail(SkyvaneExePath(), folder + L"\\Skyvane.exe");
+    CopyFileOrFail(SkyvaneComPath(), folder + L"\\Skyvane.com");
     CopyFileOrFail(DriftglassScrPath(), folder + L"\\Driftglass.scr");
     CopyLanguageFiles(folder);
     const std::wstring wallpaperRoot = folder + L"\\Wallpapers";

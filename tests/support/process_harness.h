@@ -51,6 +51,16 @@ private:
     std::wstring exe_;
 };
 
+// A program run to its end, what it wrote to its standard output and error
+// caught apart (Skyvane.com writes UTF-8 to a pipe).
+struct ProgramRun {
+    DWORD ExitCode = STILL_ACTIVE;  // also after `timeoutMs` without an end
+    std::string Output;
+    std::string Error;
+};
+ProgramRun RunToEnd(const std::wstring& exe, const std::wstring& folder, const std::wstring& arguments,
+                    DWORD timeoutMs = 120000);
+
 // An install folder: the programs and a Wallpapers folder holding copies of
 // the given fixture files, each at its relative path ("Nature\\Cube.skvw").
 struct WallpaperFile {

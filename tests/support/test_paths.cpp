@@ -21,6 +21,11 @@ std::wstring SkyvaneExePath()
     return FromUnixPath(SKYVANE_EXE_UNIX);
 }
 
+std::wstring SkyvaneComPath()
+{
+    return FromUnixPath(SKYVANE_COM_UNIX);
+}
+
 std::wstring DriftglassScrPath()
 {
     return FromUnixPath(DRIFTGLASS_SCR_UNIX);
@@ -149,4 +154,15 @@ std::string ReadFileBytes(const std::wstring& path)
 std::string Narrow(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
+}
+
+std::string AsUtf8(const std::wstring& text)
+{
+    if (text.empty())
+        return "";
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                          nullptr);
+    std::string utf8(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &utf8[0], bytes, nullptr, nullptr);
+    return utf8;
 }

@@ -9,6 +9,7 @@ std::wstring FromUnixPath(const char* unixPath);
 
 // Windows paths of the programs under test and the fixture folder.
 std::wstring SkyvaneExePath();
+std::wstring SkyvaneComPath();
 std::wstring DriftglassScrPath();
 std::wstring ReloadProbePath();
 std::wstring CrashProbePath();
@@ -52,3 +53,5 @@ std::string ReadFileBytes(const std::wstring& path);
 
 // Wide text as narrow text for assertion messages (the texts compared are ASCII).
 std::string Narrow(const std::wstring& text);
+// Wide text as UTF-8, as Skyvane.com writes it to a pipe.
+std::string AsUtf8(const std::wstring& text);

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "commands/command_message.h"
 #include "resources/program_messages.h"
 #include "tests/support/test_paths.h"
 
@@ -96,6 +97,29 @@ TEST(ProtocolNumbers, LanguageFilesKeyTheMenuByCommand)
         }
     }
     EXPECT_GT(files, 0) << "no language listed in " << Narrow(index);
+}
+
+// Skyvane.com and Skyvane.exe send commands to a running Skyvane that may
+// be of another build: the instance mutex they look for and the tags of
+// the command and its answer stay as they are.
+TEST(ProtocolNumbers, TheCommandLinesMessages)
+{
+    EXPECT_EQ("SkyvaneMEx", Narrow(InstanceMutexName));
+    EXPECT_EQ(0x534B5643u, CommandMessageTag);
+    EXPECT_EQ(0x534B5641u, AnswerMessageTag);
+    const struct {
+        CommandStatus Status;
+        LRESULT Pinned;
+    } statuses[] = {
+        {CommandStatus::Unanswered, 0}, {CommandStatus::Done, 1},      {CommandStatus::NotAWallpaper, 2},
+        {CommandStatus::Refused, 3},    {CommandStatus::Busy, 4},      {CommandStatus::Malformed, 5},
+        {CommandStatus::NotOurs, 6},
+    };
+    for (const auto& status : statuses)
+        EXPECT_EQ(status.Pinned, static_cast<LRESULT>(status.Status));
+    const Command command = {Verb::Wallpaper, L"C:\\A"};
+    const std::wstring packed = PackCommand(command);
+    EXPECT_EQ(std::wstring(L"--wallpaper\0C:\\A\0", 17), packed);
 }
 
 // The installer, an NSIS script, keeps its own copy of what it needs to end

@@ -400,3 +400,78 @@ TEST_F(WallpaperWalk, FoldersThatDisappearDuringTheWalkEndItWithOnlyRealWallpape
 }
 
 }  // namespace
+
+namespace {
+
+// A path given on the command line, from anywhere: a mesh file, or a
+// package folder holding one; anything else is not a wallpaper.
+TEST_F(WallpaperWalk, APathGivenForAWallpaperNamesItsMeshFile)
+{
+    const std::string mesh = "xof 0303txt 0032\n";
+    Folder(L"Wälder 森");
+    WriteTextFile(wallpapers_ + L"\\Wälder 森\\Scene 10.skvw", mesh);
+    WriteTextFile(wallpapers_ + L"\\Wälder 森\\Scene 2.skvw", mesh);
+    WriteTextFile(wallpapers_ + L"\\Wälder 森\\wp_data.ini", "[FONCOLOR]\n");
+    Folder(L"Empty");
+    Folder(L"Notes");
+    WriteTextFile(wallpapers_ + L"\\Notes\\read me.txt", "text");
+    WriteTextFile(wallpapers_ + L"\\Fake.skvw", "not a DirectX file");
+    WriteTextFile(wallpapers_ + L"\\Short.skvw", "xof");
+    WriteTextFile(wallpapers_ + L"\\Plain.x", mesh);
+    Folder(L"Nested");
+    Folder(L"Nested\\Inner");
+    WriteTextFile(wallpapers_ + L"\\Nested\\Inner\\Deep.skvw", mesh);
+
+    const struct {
+        std::wstring Given;
+        WallpaperLookup Lookup;
+        std::wstring Mesh;
+    } cases[] = {
+        {wallpapers_ + L"\\Wälder 森", WallpaperLookup::Found, wallpapers_ + L"\\Wälder 森\\Scene 2.skvw"},
+        {wallpapers_ + L"\\Wälder 森\\", WallpaperLookup::Found, wallpapers_ + L"\\Wälder 森\\Scene 2.skvw"},
+        {wallpapers_ + L"\\Wälder 森\\Scene 10.skvw", WallpaperLookup::Found, wallpapers_ + L"\\Wälder 森\\Scene 10.skvw"},
+        {wallpapers_ + L"\\Missing", WallpaperLookup::Missing, L""},
+        {wallpapers_ + L"\\Missing.skvw", WallpaperLookup::Missing, L""},
+        {L"", WallpaperLookup::Missing, L""},
+        {wallpapers_ + L"\\Empty", WallpaperLookup::NotAWallpaper, L""},
+        {wallpapers_ + L"\\Notes", WallpaperLookup::NotAWallpaper, L""},
+        {wallpapers_ + L"\\Notes\\read me.txt", WallpaperLookup::NotAWallpaper, L""},
+        {wallpapers_ + L"\\Fake.skvw", WallpaperLookup::NotAWallpaper, L""},
+        {wallpapers_ + L"\\Short.skvw", WallpaperLookup::NotAWallpaper, L""},
+        {wallpapers_ + L"\\Plain.x", WallpaperLookup::NotAWallpaper, L""},
+        // A folder of packages is not one: only its own files count.
+        {wallpapers_ + L"\\Nested", WallpaperLookup::NotAWallpaper, L""},
+    };
+    for (const auto& c : cases) {
+        std::wstring found = L"<untouched>";
+        EXPECT_EQ(static_cast<int>(c.Lookup), static_cast<int>(FindWallpaperMesh(c.Given, found))) << Narrow(c.Given);
+        const std::wstring expected = c.Lookup == WallpaperLookup::Found ? c.Mesh : L"<untouched>";
+        EXPECT_EQ(expected, found) << Narrow(c.Given);
+    }
+}
+
+// Past MAX_PATH the mesh is named in the long form the catalog lists it by,
+// so a command's wallpaper has its catalog position.
+TEST_F(WallpaperWalk, ALongPackagePathIsNamedAsTheCatalogNamesIt)
+{
+    std::wstring folder = wallpapers_;
+    while (folder.size() < 240) {
+        const size_t room = 240 - folder.size() - 1;
+        folder += L"\\" + std::wstring(room < 60 ? room : 60, L'd');
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr)) << folder.size();
+    }
+    ASSERT_EQ(240u, folder.size());
+    WriteTextFile(L"\\\\?\\" + folder + L"\\Long.skvw", "xof 0303txt 0032\n");
+    g_app.catalog = ReadWallpaperCatalog(wallpapers_ + L"\\");
+    ASSERT_EQ(1u, g_app.catalog.Wallpapers.size());
+
+    std::wstring found;
+    ASSERT_EQ(static_cast<int>(WallpaperLookup::Found), static_cast<int>(FindWallpaperMesh(folder, found)));
+    EXPECT_EQ(L"\\\\?\\" + folder + L"\\Long.skvw", found);
+    EXPECT_EQ(1, PositionOfWallpaper(g_app.catalog, found.c_str()));
+    ASSERT_EQ(static_cast<int>(WallpaperLookup::Found),
+              static_cast<int>(FindWallpaperMesh(folder + L"\\Long.skvw", found)));
+    EXPECT_EQ(1, PositionOfWallpaper(g_app.catalog, found.c_str()));
+}
+
+}  // namespace
