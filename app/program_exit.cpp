@@ -6,6 +6,7 @@
 #include "app/frame_loop.h"
 #include "app/mode_changes.h"
 #include "app/program_settings.h"
+#include "app/screen_watch.h"
 #include "app/skyvane_state.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
@@ -14,6 +15,7 @@
 static void StopSessionWatch()
 {
     ShellState& shell = g_app.shell;
+    StopScreenWatch();
     WTSUnRegisterSessionNotification(shell.HostWindow);
     if (shell.DesktopSwitchHookHandle != nullptr)
         UnhookWinEvent(shell.DesktopSwitchHookHandle);

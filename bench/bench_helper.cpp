@@ -2,6 +2,8 @@
 //   bench_helper.exe cover          a plain window over the whole screen, until killed
 //   bench_helper.exe command NAME   posts the menu command NAME (shutdown, exit) to the running Skyvane
 //   bench_helper.exe wait-host MS   waits up to MS for Skyvane's host window; 0 when it is there
+//   bench_helper.exe park-cursor    puts the cursor in the middle of the screen, away from the
+//                                   edges where it would turn the camera
 #include <windows.h>
 
 #include <cwchar>
@@ -42,10 +44,17 @@ static int Cover()
     return 0;
 }
 
+static int ParkCursor()
+{
+    return SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2) ? 0 : 1;
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     if (argc >= 2 && wcscmp(argv[1], L"cover") == 0)
         return Cover();
+    if (argc >= 2 && wcscmp(argv[1], L"park-cursor") == 0)
+        return ParkCursor();
     if (argc >= 3 && wcscmp(argv[1], L"command") == 0)
         return PostCommand(argv[2]);
     if (argc >= 3 && wcscmp(argv[1], L"wait-host") == 0) {

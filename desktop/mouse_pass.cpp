@@ -118,6 +118,11 @@ void OpenDesktopContextMenu(const DesktopState& desktop, POINT cursor)
 
 }  // namespace
 
+bool VeilRamping(const LeftButtonState& state)
+{
+    return state.IconsVeiled && state.VeilAlpha < VeilTopOpacity;
+}
+
 BYTE NextVeilAlpha(BYTE alpha, DWORD frameTime)
 {
     const double next = static_cast<double>(alpha) + 0.3 * static_cast<double>(frameTime);

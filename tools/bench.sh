@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Every cost of the program side by side, under Wine on a private prefix and
 # display, with the same mesh and settings throughout:
-#   - frame pacing (the real RunFrame at the cap);
-#   - CPU and resident memory running, against a bare Direct3D loop drawing
-#     the same mesh on the same device at the same cap;
-#   - CPU covered (a window over the whole screen) as a share of running;
+#   - frame pacing (the real RunFrame at the cap, the camera moving);
+#   - CPU and resident memory running (the frame-rate overlay shown, so every
+#     frame is drawn), against a bare Direct3D loop drawing the same mesh on
+#     the same device at the same cap;
+#   - CPU and wake-ups with the camera moving (a tour without stops) and at
+#     rest (camera and cursor still: nothing is drawn), against the bare loop;
+#   - CPU covered (a window over the whole screen) as a share of the moving
+#     camera's;
 #   - CPU and wake-ups a second switched off;
 #   - time to the first frame, and from a wallpaper pick to the new
 #     wallpaper's first frame, against the bare loop's own start;
@@ -84,32 +88,62 @@ kill "$bare"; wait "$bare" 2>/dev/null || true
 bare_first=$(tr -d '\r' <"$root/build/bench/bare.log" | sed -n 's/first frame after \([0-9]*\) ms/\1/p')
 echo "cpu ${bare_cpu}% of a core, ${bare_wake} wake-ups/s, resident ${bare_rss} MB, first frame after ${bare_first} ms"
 
+# Starts Skyvane from the install folder with the options given as
+# NAME=VALUE, the cursor parked away from the screen's edges; sets $sky.
+start_skyvane() {
+    local option
+    for option in "$@"; do
+        "$WINE64" reg add 'HKCU\Software\Skyvane\Options' /v "${option%%=*}" /d "${option#*=}" /f >/dev/null 2>&1
+    done
+    "$WINE64" "$build/tests/bench_helper.exe" park-cursor
+    (cd "$install" && exec "$WINE64" Skyvane.exe) &
+    started+=($!)
+    "$WINE64" "$build/tests/bench_helper.exe" wait-host 20000
+    sky=$(linux_pid Skyvane.exe)
+    sleep 5   # past the fade from the old wallpaper
+}
+stop_skyvane() {
+    "$WINE64" "$build/tests/bench_helper.exe" command exit
+    wait "$sky" 2>/dev/null || true
+    # The Linux process may outlive the window by a moment.
+    while kill -0 "$sky" 2>/dev/null; do sleep 0.2; done
+}
+
 echo "== Skyvane, the same mesh"
-(cd "$install" && exec "$WINE64" Skyvane.exe) &
-started+=($!)
-"$WINE64" "$build/tests/bench_helper.exe" wait-host 20000
-sky=$(linux_pid Skyvane.exe)
-sleep 5   # past the fade from the old wallpaper
+# Every frame drawn: the overlay's figures change each frame.
+start_skyvane ShowFPS=1 ChangeCamPos=n
 read -r run_cpu run_wake < <(measure "$sky")
 run_rss=$(resident_mb "$sky")
+stop_skyvane
+
+# The camera never stops: a tour without a pause between its moves.
+start_skyvane ShowFPS=0 ChangeCamPos=0
+read -r move_cpu move_wake < <(measure "$sky")
 "$WINE64" "$build/tests/bench_helper.exe" cover &
 started+=($!)
 cover=$!
 sleep 4   # the cover check runs every 51st frame
 read -r cov_cpu cov_wake < <(measure "$sky")
 kill "$cover" 2>/dev/null || true
+stop_skyvane
+
+# Nothing moves: the defaults, the camera and the cursor still.
+start_skyvane ShowFPS=0 ChangeCamPos=n
+read -r rest_cpu rest_wake < <(measure "$sky")
 "$WINE64" "$build/tests/bench_helper.exe" command shutdown
 sleep 3
 read -r off_cpu off_wake < <(measure "$sky")
-"$WINE64" "$build/tests/bench_helper.exe" command exit
-wait "$sky" 2>/dev/null || true
+stop_skyvane
 
 awk -v rc="$run_cpu" -v rw="$run_wake" -v rr="$run_rss" -v bc="$bare_cpu" -v br="$bare_rss" \
+    -v mc="$move_cpu" -v mw="$move_wake" -v sc="$rest_cpu" -v sw="$rest_wake" \
     -v cc="$cov_cpu" -v cw="$cov_wake" -v oc="$off_cpu" -v ow="$off_wake" 'BEGIN {
-    printf "running      cpu %7.3f%% of a core  (%.2fx the bare loop)  %6.1f wake-ups/s\n", rc, (bc > 0 ? rc / bc : 0), rw
-    printf "resident     %4d MB               (%.2fx the bare loop)\n", rr, (br > 0 ? rr / br : 0)
-    printf "covered      cpu %7.3f%% of a core  (%.1f%% of running)   %6.1f wake-ups/s\n", cc, (rc > 0 ? 100 * cc / rc : 0), cw
-    printf "switched off cpu %7.3f%% of a core                       %6.1f wake-ups/s\n", oc, ow
+    printf "running       cpu %7.3f%% of a core  (%.2fx the bare loop)   %6.1f wake-ups/s\n", rc, (bc > 0 ? rc / bc : 0), rw
+    printf "resident      %4d MB               (%.2fx the bare loop)\n", rr, (br > 0 ? rr / br : 0)
+    printf "camera moving cpu %7.3f%% of a core  (%.2fx the bare loop)   %6.1f wake-ups/s\n", mc, (bc > 0 ? mc / bc : 0), mw
+    printf "at rest       cpu %7.3f%% of a core  (%.1f%% of the bare loop) %6.1f wake-ups/s\n", sc, (bc > 0 ? 100 * sc / bc : 0), sw
+    printf "covered       cpu %7.3f%% of a core  (%.1f%% of camera moving) %6.1f wake-ups/s\n", cc, (mc > 0 ? 100 * cc / mc : 0), cw
+    printf "switched off  cpu %7.3f%% of a core                        %6.1f wake-ups/s\n", oc, ow
 }'
 
 echo "== start, switches and shutdown cycles in process"
