@@ -23,14 +23,15 @@ bool SamePicture(const PictureFacts& a, const PictureFacts& b)
     if (a.CaptionShown != b.CaptionShown || (a.CaptionShown && a.CaptionShownAt != b.CaptionShownAt))
         return false;
     return a.FillMode == b.FillMode && a.SourceBlend == b.SourceBlend && a.DestinationBlend == b.DestinationBlend &&
-           a.FpsShown == b.FpsShown && a.Device == b.Device;
+           a.FpsShown == b.FpsShown && a.FadeShown == b.FadeShown && a.Device == b.Device;
 }
 
 FrameDraw DecideFrameDraw(const FrameFacts& facts)
 {
-    // A picture that is new or half-way through its fade is still shown
-    // whole: resting freezes what the user saw last, not a transition.
-    if (facts.SceneRenewed || facts.FadeActive)
+    // A picture that is new, or the fade from the old wallpaper up to the
+    // frame after its last, is still shown whole: resting freezes what the
+    // user saw last, not a transition.
+    if (facts.SceneRenewed || facts.Now.FadeShown || facts.Presented.FadeShown)
         return FrameDraw::Draw;
     if (facts.Resting)
         return facts.RepaintAsked ? FrameDraw::PresentAgain : FrameDraw::Nothing;

@@ -16,6 +16,7 @@ struct PictureFacts {
     DWORD SourceBlend;
     DWORD DestinationBlend;
     bool FpsShown;
+    bool FadeShown;        // the old wallpaper falling away over it
     const void* Device;    // the device that drew it
 };
 
@@ -28,7 +29,6 @@ struct FrameFacts {
     bool RepaintAsked;       // the system asked for the picture again
     bool TourMoving;
     bool CaptionDue;         // the caption's time is over: this frame's draw takes it away
-    bool FadeActive;         // the old wallpaper is falling away
     bool OptionsOpen;        // what the options dialog changes shows at once
 };
 

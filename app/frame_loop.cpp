@@ -92,6 +92,7 @@ static PictureFacts CurrentPicture()
     picture.SourceBlend = look.SourceBlend;
     picture.DestinationBlend = look.DestinationBlend;
     picture.FpsShown = settings.ShowFPS;
+    picture.FadeShown = g_app.fade.FadeActive;
     picture.Device = graphics.Device;
     return picture;
 }
@@ -149,7 +150,6 @@ static FrameFacts FactsOfFrame(bool fullScreen)
     facts.RepaintAsked = frame.RepaintAsked;
     facts.TourMoving = tour.TourMoving;
     facts.CaptionDue = facts.Now.CaptionShown && frame.FrameClock - tour.CaptionShownAt > tour.CaptionDuration;
-    facts.FadeActive = g_app.fade.FadeActive;
     facts.OptionsOpen = g_app.options.OptionsDialogOpen;
     return facts;
 }

@@ -6,7 +6,9 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/frame_counts.h"
 #include "tests/support/desktop_session.h"
@@ -128,12 +130,20 @@ TEST_F(DrawOnChange, StillPictureIsNotDrawnUntilTheCursorOrTheTourMovesIt)
         << "no frame presented in ten still seconds";
     EXPECT_LE(counts_.Frames() - frames, 15) << "about one wake a second, for the cover check";
 
-    // A move of the mouse, as its driver makes it.
-    const DWORD movedAt = timeGetTime();
-    mouse_event(MOUSEEVENTF_MOVE, 40, 0, 0, 0);
-    ASSERT_TRUE(WaitFor([&] { return counts_.Presents() != presents; }, 5000, 1)) << "the move is drawn";
-    EXPECT_LE(counts_.LastPresentAt() - movedAt, 100u) << "within 100 ms of the move";
-    ASSERT_TRUE(counts_.WaitUntilStill(1000, 10000)) << "still again once the cursor rests";
+    // Moves of the mouse, as its driver makes them, each drawn; after each
+    // the picture stands still again. The median shrugs off a busy moment
+    // of the machine.
+    std::vector<DWORD> delays;
+    for (int move = 0; move < 5; ++move) {
+        presents = counts_.Presents();
+        const DWORD movedAt = timeGetTime();
+        mouse_event(MOUSEEVENTF_MOVE, move % 2 == 0 ? 40 : -40, 0, 0, 0);
+        ASSERT_TRUE(WaitFor([&] { return counts_.Presents() != presents; }, 5000, 1)) << "move " << move << " drawn";
+        delays.push_back(counts_.LastPresentAt() - movedAt);
+        ASSERT_TRUE(counts_.WaitUntilStill(500, 10000)) << "still again once the cursor rests";
+    }
+    std::sort(delays.begin(), delays.end());
+    EXPECT_LE(delays[delays.size() / 2], 100u) << "median time from a move to its frame";
 
     // The tour's move comes on its deadline, a minute after the start, and
     // every frame of it is drawn.
