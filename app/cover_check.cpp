@@ -103,10 +103,14 @@ static bool IsShellDesktopWindow(HWND window)
 
 BOOL CALLBACK CoveringWindowTest(HWND window, LPARAM)
 {
+    // Most top-level windows are hidden ones; nothing else is asked of them,
+    // as each question may be a call to another process.
+    if (!IsWindowVisible(window))
+        return TRUE;
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
     const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
     const CoverWindowFacts facts = {
-        IsWindowVisible(window) != FALSE,
+        true,
         (exStyle & WS_EX_TOOLWINDOW) != 0,
         (style & WS_MINIMIZE) != 0,
         GetWindow(window, GW_OWNER) != nullptr,

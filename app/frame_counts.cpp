@@ -45,6 +45,12 @@ void CountPresent()
     }
 }
 
+void CountWake()
+{
+    if (FrameCounts* counts = Counts())
+        InterlockedIncrement(&counts->Wakes);
+}
+
 void CloseFrameCounts()
 {
     if (g_view.Counts != nullptr)

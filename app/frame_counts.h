@@ -1,7 +1,8 @@
-// What tests that watch the program from another process count: when the
-// environment variable SKYVANE_FRAME_COUNTS names a file mapping the test
-// made, the frame loop counts there every frame it runs and every picture
-// it presents. Without the variable nothing is counted.
+// What tests and the benchmark watch from another process: when the
+// environment variable SKYVANE_FRAME_COUNTS names a file mapping they made,
+// the frame loop counts there every frame it runs, every picture it
+// presents and every time its thread wakes from its wait. Without the
+// variable nothing is counted.
 #pragma once
 #include <windows.h>
 
@@ -11,9 +12,11 @@ struct FrameCounts {
     volatile LONG Frames;
     volatile LONG Presents;
     volatile DWORD LastPresentAt;  // timeGetTime() of the last present
+    volatile LONG Wakes;
 };
 
 void CountFrame();
 void CountPresent();
+void CountWake();
 // Lets go of the mapping; the next count looks for it again.
 void CloseFrameCounts();

@@ -284,7 +284,9 @@ void WaitForMessages(DWORD timeoutMs)
 {
     HANDLE mouse = g_app.input.MouseEvent;
     const DWORD handles = mouse != nullptr && PictureStill() ? 1 : 0;
-    if (MsgWaitForMultipleObjectsEx(handles, &mouse, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT)
+    const DWORD woke = MsgWaitForMultipleObjectsEx(handles, &mouse, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    CountWake();
+    if (woke != WAIT_TIMEOUT)
         g_app.frame.Woken = true;
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <wtsapi32.h>
 
+#include "app/frame_counts.h"
 #include "app/frame_loop.h"
 #include "app/mode_changes.h"
 #include "app/program_settings.h"
@@ -72,6 +73,7 @@ void CleanExit()
     DestroyHostWindow();
     RedrawDesktop();
     EndFramePacing();
+    CloseFrameCounts();
     LetGoOfGuard();
 }
 
