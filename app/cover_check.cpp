@@ -1,6 +1,8 @@
 #include "app/cover_check.h"
 
+#include "app/frame_loop.h"
 #include "app/mode_changes.h"
+#include "app/rest_sources.h"
 #include "app/skyvane_state.h"
 #include "desktop/tray_icon.h"
 #include "resources/resource_ids.h"
@@ -39,6 +41,18 @@ bool CoverCheckDue(FrameLoopState& frame)
 {
     frame.CoverCheckCount += 1;
     return frame.CoverCheckCount > CoverCheckInterval;
+}
+
+DWORD FrameSlotsPassed(DWORD elapsed, DWORD frameTime)
+{
+    if (frameTime == 0 || elapsed < 2 * frameTime)
+        return 1;
+    return elapsed / frameTime;
+}
+
+DWORD FramesToCoverCheck(const FrameLoopState& frame)
+{
+    return frame.CoverCheckCount >= CoverCheckInterval ? 1 : CoverCheckInterval + 1 - frame.CoverCheckCount;
 }
 
 CoverOutcome RecordCoverResult(FrameLoopState& frame, bool covered, bool switchInProgress)
@@ -89,10 +103,14 @@ static bool IsShellDesktopWindow(HWND window)
 
 BOOL CALLBACK CoveringWindowTest(HWND window, LPARAM)
 {
+    // Most top-level windows are hidden ones; nothing else is asked of them,
+    // as each question may be a call to another process.
+    if (!IsWindowVisible(window))
+        return TRUE;
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
     const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
     const CoverWindowFacts facts = {
-        IsWindowVisible(window) != FALSE,
+        true,
         (exStyle & WS_EX_TOOLWINDOW) != 0,
         (style & WS_MINIMIZE) != 0,
         GetWindow(window, GW_OWNER) != nullptr,
@@ -119,10 +137,26 @@ DWORD CoverCheck()
     frame.BestCoverHeight = 0;
     EnumWindows(CoveringWindowTest, 0);
     const bool covered = frame.BestCoverWidth > 0 && frame.BestCoverHeight > 0;
-    const CoverOutcome outcome = RecordCoverResult(frame, covered, ChangeUnderWay(g_app.mode));
+    frame.Resting = ShouldRest(ReadRestFacts(), g_app.settings);
+    const CoverOutcome outcome = RecordCoverResult(frame, covered || frame.Resting, ChangeUnderWay(g_app.mode));
     if (outcome.TrayIcon != 0)
         SetTrayIcon(g_app.tray, outcome.TrayIcon);
     if (outcome.SwitchOff)
         ChangeMode(ModeEvent::SwitchOff);
     return outcome.SleepMs;
+}
+
+void CheckCoverNow()
+{
+    if (g_app.mode.Mode != ProgramMode::Running)
+        return;
+    FrameLoopState& frame = g_app.frame;
+    // The rest holds from the next frame on, which comes at once (a covered
+    // second is not waited out) and runs the whole check: the tray's look
+    // and the covered time.
+    frame.Resting = ShouldRest(ReadRestFacts(), g_app.settings);
+    if (frame.CoverCheckCount < CoverCheckInterval)
+        frame.CoverCheckCount = CoverCheckInterval;
+    frame.FrameTime = MinimumFrameTime;
+    frame.Woken = true;
 }

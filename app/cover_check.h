@@ -27,6 +27,14 @@ void ConsiderCoveringRect(const RECT& windowRect, UINT displayWidth, UINT displa
 // desktop is free and on every frame while it stays covered.
 bool CoverCheckDue(FrameLoopState& frame);
 
+// The frames a frame begun `elapsed` ms after the last one stands for, the
+// last one lasting `frameTime`: at least itself, and every frame time the
+// loop slept through while nothing was drawn.
+DWORD FrameSlotsPassed(DWORD elapsed, DWORD frameTime);
+
+// How many frame times from the last frame the next check comes.
+DWORD FramesToCoverCheck(const FrameLoopState& frame);
+
 struct CoverOutcome {
     int TrayIcon;      // icon resource to show now, 0 to leave the icon alone
     DWORD SleepMs;     // how long this frame waits
@@ -41,8 +49,12 @@ CoverOutcome RecordCoverResult(FrameLoopState& frame, bool covered, bool switchI
 bool IdleCursorExpired(FrameLoopState& frame, POINT cursor, DWORD frameClock, bool switchInProgress);
 
 // The check of the frame: a covered desktop slows the frames down to one a
-// second, and stays covered too long or an idle cursor switches off. Returns
-// how much longer this frame lasts (its wait is the frame loop's).
+// second, and stays covered too long or an idle cursor switches off. A rest
+// condition (rest_rules.h) counts as covered, and no frame is drawn then.
+// Returns how much longer this frame lasts (its wait is the frame loop's).
 DWORD CoverCheck();
+// A power or session notice: the rest conditions are read now and the
+// check runs in the next frame, at once, so a rest begins and ends at once.
+void CheckCoverNow();
 BOOL CALLBACK CoveringWindowTest(HWND window, LPARAM unused);
 void IdleCursorCheck();

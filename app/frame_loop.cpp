@@ -2,16 +2,34 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
+
 #include "app/cover_check.h"
+#include "app/draw_rules.h"
+#include "app/frame_counts.h"
 #include "app/mode_changes.h"
 #include "app/skyvane_state.h"
 #include "packages/failed_wallpapers.h"
 #include "desktop/desktop_layer.h"
 #include "desktop/mouse_pass.h"
+#include "desktop/snapshot.h"
 #include "render/camera_tour.h"
 #include "render/graphics_device.h"
+#include "render/orbit_camera.h"
 #include "render/scene_drawing.h"
 #include "resources/program_messages.h"
+
+static FrameClockSource g_frameClockSource = nullptr;
+
+void SetFrameClockSource(FrameClockSource source)
+{
+    g_frameClockSource = source;
+}
+
+DWORD FrameNow()
+{
+    return g_frameClockSource != nullptr ? g_frameClockSource() : timeGetTime();
+}
 
 DWORD FrameSleepFor(DWORD elapsed)
 {
@@ -59,16 +77,61 @@ void MeshModeCycle()
     ApplyDrawLook(g_app.graphics.Device, MeshModeLookFor(g_app.frame.MeshModePhase).Look);
 }
 
-void DrawFrame()
+// What the screen shows once the current state is drawn.
+static PictureFacts CurrentPicture()
 {
-    DesktopMousePass(ProgramMousePass());
+    const GraphicsState& graphics = g_app.graphics;
+    const AppSettings& settings = g_app.settings;
+    const DrawLook look = settings.MeshMode ? MeshModeLookFor(g_app.frame.MeshModePhase).Look : DefaultDrawLook;
+    PictureFacts picture = {};
+    picture.View = graphics.Transforms.View;
+    picture.Projection = graphics.Transforms.Projection;
+    picture.Light = graphics.SceneLight.Direction;
+    picture.CaptionShown = settings.UseCaptions && g_app.tour.CaptionVisible;
+    picture.CaptionShownAt = g_app.tour.CaptionShownAt;
+    picture.FillMode = look.FillMode;
+    picture.SourceBlend = look.SourceBlend;
+    picture.DestinationBlend = look.DestinationBlend;
+    picture.FpsShown = settings.ShowFPS;
+    picture.FadeShown = g_app.fade.FadeActive;
+    picture.Device = graphics.Device;
+    return picture;
+}
+
+// Draws the state as the last camera step left it and presents it. What
+// the picture shows is taken before it is drawn: drawing takes away a
+// caption whose time is over, after its last frame.
+static void PresentCurrentPicture()
+{
+    const PictureFacts shown = CurrentPicture();
     RenderParts parts = ProgramRender();
-    const TourRequest request = RenderFrame(parts, ProgramFrame());
+    DrawPicture(parts, ProgramFrame());
+    PresentPicture(g_app.graphics);
     // A first frame drawn: the wallpaper did not end the program.
     if (g_app.scene.Mesh != nullptr)
         EndWallpaperTrial(g_app.switching);
+    FrameLoopState& frame = g_app.frame;
+    frame.Presented = shown;
+    frame.SceneRenewed = false;
+    frame.RepaintAsked = false;
+    CountPresent();
+}
+
+static void PostTourRequest(const TourRequest& request)
+{
     if (request.PostFirstStartDone)
         PostMessageW(g_app.shell.HostWindow, WM_COMMAND, IDM_FIRST_START_DONE, 0);
+}
+
+void DrawFrame()
+{
+    DesktopMousePass(ProgramMousePass());
+    if (g_app.graphics.Device == nullptr)
+        return;
+    RenderParts parts = ProgramRender();
+    const TourRequest request = StepCamera(parts, ProgramFrame());
+    PresentCurrentPicture();
+    PostTourRequest(request);
 }
 
 void RenderRequestedTourFrames()
@@ -76,6 +139,41 @@ void RenderRequestedTourFrames()
     // Taken before rendering: the frames run the tour again.
     for (DWORD frames = TakeRequestedTourFrames(g_app.tour); frames > 0; --frames)
         DrawFrame();
+}
+
+static FrameFacts FactsOfFrame(bool fullScreen)
+{
+    const FrameLoopState& frame = g_app.frame;
+    const CameraTour& tour = g_app.tour;
+    FrameFacts facts = {};
+    facts.Now = CurrentPicture();
+    facts.Presented = frame.Presented;
+    // Full screen the screen saver was asked for: nothing else holds the screen.
+    facts.Resting = frame.Resting && !fullScreen;
+    facts.SceneRenewed = frame.SceneRenewed;
+    facts.RepaintAsked = frame.RepaintAsked;
+    facts.TourMoving = tour.TourMoving;
+    facts.CaptionDue = facts.Now.CaptionShown && frame.FrameClock - tour.CaptionShownAt > tour.CaptionDuration;
+    facts.OptionsOpen = g_app.options.OptionsDialogOpen;
+    return facts;
+}
+
+// The mouse pass and the camera step run every frame; the picture is drawn
+// only when it changed or the screen lost it.
+static void StepFrame(bool fullScreen)
+{
+    DesktopMousePass(ProgramMousePass());
+    if (g_app.graphics.Device == nullptr)
+        return;
+    RenderParts parts = ProgramRender();
+    const TourRequest request = StepCamera(parts, ProgramFrame());
+    // With a discarding swap chain the back buffer holds nothing after a
+    // present: showing the same picture again means drawing it again.
+    if (DecideFrameDraw(FactsOfFrame(fullScreen)) != FrameDraw::Nothing) {
+        PresentCurrentPicture();
+        g_app.frame.NextFrameAtCap = true;
+    }
+    PostTourRequest(request);
 }
 
 static const DWORD LostDeviceCheckInterval = 1000;
@@ -92,7 +190,7 @@ static bool DeviceStillLost()
         return true;
     frame.LostDeviceCheckedAt = frame.FrameClock;
     switch (CheckLostDevice(g_app.graphics)) {
-    case LostDeviceState::Back: return false;
+    case LostDeviceState::Back: MarkSceneRenewed(); return false;
     case LostDeviceState::ReadyForNewDevice: ChangeMode(ModeEvent::ReloadNeeded); return false;
     case LostDeviceState::StillLost: return true;
     }
@@ -102,7 +200,12 @@ static bool DeviceStillLost()
 void RunFrame()
 {
     FrameLoopState& frame = g_app.frame;
-    frame.FrameClock = timeGetTime();
+    const DWORD previousClock = frame.FrameClock;
+    // Only after a frame that drew nothing was the loop asleep on purpose.
+    const bool afterStillFrame = !frame.NextFrameAtCap && !frame.SceneRenewed && frame.FrameTime >= MinimumFrameTime;
+    frame.FrameClock = FrameNow();
+    frame.Woken = false;
+    frame.NextFrameAtCap = false;
     if (g_app.settings.AutoChangeW != 0)
         AutoChangeWallpaper();
     GetCursorPos(&frame.CursorPos);
@@ -113,17 +216,29 @@ void RunFrame()
     // notice brings the scene back.
     const bool fullScreen = InScreenSaver(g_app.mode);
     if (!DeviceStillLost() && (fullScreen || LayerWindowAlive(g_app.desktop))) {
-        DrawFrame();
+        StepFrame(fullScreen);
         RenderRequestedTourFrames();
     }
     if (g_app.settings.MeshMode)
         MeshModeCycle();
+    // The frames the loop slept through count toward the cover check, so
+    // it keeps its time while nothing is drawn.
+    if (afterStillFrame && !fullScreen)
+        frame.CoverCheckCount += FrameSlotsPassed(frame.FrameClock - previousClock, frame.FrameTime) - 1;
+    const bool wasCovered = frame.DesktopCovered;
     const DWORD coveredWait = fullScreen ? 0 : CoverCheck();
+    // Free again: the picture catches up at once.
+    if (wasCovered && !frame.DesktopCovered)
+        frame.NextFrameAtCap = true;
     // The frame lasts until its waits are over; the loop answers messages
     // meanwhile and starts the next frame when TimeToNextFrame says so.
-    frame.FrameTime = timeGetTime() - frame.FrameClock + coveredWait;
+    frame.FrameTime = FrameNow() - frame.FrameClock + coveredWait;
     if (FrameSleepFor(frame.FrameTime) != 0)
         frame.FrameTime = MinimumFrameTime;
+    // The veil over the icons grows by the frame.
+    if (VeilRamping(g_app.desktop.LeftButton))
+        frame.NextFrameAtCap = true;
+    CountFrame();
 }
 
 DWORD NextFrameWait(DWORD now, DWORD frameClock, DWORD frameTime)
@@ -132,14 +247,76 @@ DWORD NextFrameWait(DWORD now, DWORD frameClock, DWORD frameTime)
     return elapsed < frameTime ? frameTime - elapsed : 0;
 }
 
+// Nothing moves: the last frame drew nothing, nothing new came, and no
+// covered or resting second paces the frames.
+static bool PictureStill()
+{
+    const FrameLoopState& frame = g_app.frame;
+    return DrawsFrames(g_app.mode) && !frame.NextFrameAtCap && !frame.Woken && !frame.RepaintAsked &&
+           !frame.SceneRenewed && !frame.DesktopCovered;
+}
+
+// Without the mouse's own event, the cursor is looked at this often.
+static const DWORD CursorLookInterval = 100;
+
+// Until the first of the times that change the picture or check the desktop.
+static DWORD StillFrameWait(DWORD now)
+{
+    const FrameLoopState& frame = g_app.frame;
+    const AppSettings& settings = g_app.settings;
+    const CameraTour& tour = g_app.tour;
+    const FrameTimer timers[] = {
+        {!InScreenSaver(g_app.mode), frame.FrameClock, FramesToCoverCheck(frame) * frame.FrameTime - 1},
+        MinutesTimer((settings.ChangeCamPos || tour.StepRequest) && !tour.TourMoving, tour.TourReferenceTime,
+                     settings.ChangeCamInterval),
+        {settings.UseCaptions && tour.CaptionVisible, tour.CaptionShownAt, tour.CaptionDuration},
+        {settings.MeshMode, frame.MeshModeReference, frame.MeshModePeriod},
+        {settings.AutoChangeW != 0, g_app.switching.LastAutoChange, static_cast<DWORD>(settings.AutoChangeW) * 60000u},
+        {g_app.graphics.DeviceLost, frame.LostDeviceCheckedAt, LostDeviceCheckInterval - 1},
+    };
+    const DWORD wait = TimeToFirstTimer(timers, sizeof(timers) / sizeof(timers[0]), now);
+    return g_app.input.MouseEvent != nullptr ? wait : std::min(wait, CursorLookInterval);
+}
+
 DWORD TimeToNextFrame()
 {
-    return NextFrameWait(timeGetTime(), g_app.frame.FrameClock, g_app.frame.FrameTime);
+    const DWORD now = FrameNow();
+    const DWORD atCap = NextFrameWait(now, g_app.frame.FrameClock, g_app.frame.FrameTime);
+    if (!PictureStill())
+        return atCap;
+    return std::max(atCap, StillFrameWait(now));
 }
 
 void WaitForMessages(DWORD timeoutMs)
 {
-    MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    HANDLE mouse = g_app.input.MouseEvent;
+    const DWORD handles = mouse != nullptr && PictureStill() ? 1 : 0;
+    const DWORD woke = MsgWaitForMultipleObjectsEx(handles, &mouse, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    CountWake();
+    if (woke != WAIT_TIMEOUT)
+        g_app.frame.Woken = true;
+}
+
+void MarkSceneRenewed()
+{
+    g_app.frame.SceneRenewed = true;
+}
+
+void AskForRepaint()
+{
+    g_app.frame.RepaintAsked = true;
+}
+
+void ComposeCurrentPicture()
+{
+    RenderParts parts = ProgramRender();
+    DrawPicture(parts, ProgramFrame());
+}
+
+void TakeScreenshotOfPicture()
+{
+    ComposeCurrentPicture();
+    TakeScreenshot(g_app.graphics.Device, g_app.tray);
 }
 
 void CALLBACK DesktopSwitchHook(HWINEVENTHOOK, DWORD event, HWND, LONG, LONG, DWORD, DWORD)

@@ -26,27 +26,54 @@ bool AdvanceMeshModePhase(FrameLoopState& frame, DWORD frameClock);
 void BeginFramePacing();
 void EndFramePacing();
 
-// One complete frame: the mouse pass, then the frame drawn and presented;
-// the end of the first-start round is posted to the host window.
+// One complete frame whatever changed: the mouse pass, the camera step,
+// then the picture drawn and presented; the end of the first-start round is
+// posted to the host window.
 void DrawFrame();
 
 // The complete frames the tour asked for, right after the frame that asked.
 void RenderRequestedTourFrames();
 
-// The frame loop's step: automatic change, cursor, the frame and the frames
-// the tour asked for, mesh mode and the cover check. It sets how long the
-// frame lasts (at least 20 ms, a second while covered) but does not wait.
+// The frame loop's step: automatic change, cursor, the mouse pass and the
+// camera step, the picture drawn only when it changed (and the frames the
+// tour asked for), mesh mode and the cover check. It sets how long the
+// frame lasts (at least 20 ms, a second while covered or resting) but does
+// not wait.
 void RunFrame();
 
 // Milliseconds until the next frame is due: a frame that began at
 // `frameClock` lasts `frameTime` ms. 0 when it is due now (clock differences
 // are unsigned, so a frame long past is always due).
 DWORD NextFrameWait(DWORD now, DWORD frameClock, DWORD frameTime);
+// While the picture moves, the next frame comes at the cap; while it stands
+// still, when the first timer of the tour, the captions, mesh mode, the
+// automatic change, a lost device or the cover check comes due, unless the
+// mouse or a message comes first.
 DWORD TimeToNextFrame();
 
 // Blocks until a message arrives for this thread or `timeoutMs` have passed
-// (INFINITE: until a message arrives). Messages already waiting return at once.
+// (INFINITE: until a message arrives); while the picture stands still, a
+// change of the mouse ends the wait too. Messages already waiting return at
+// once.
 void WaitForMessages(DWORD timeoutMs);
+
+// The wallpaper, the device or the window is new: the next frame draws.
+void MarkSceneRenewed();
+// The system asked for the picture again (a window that covered the
+// desktop went, the wallpaper window was exposed): the next frame presents
+// it even when nothing changed.
+void AskForRepaint();
+
+// The current picture drawn into the back buffer, not presented, for what
+// reads it from there: the snapshot and the screenshot.
+void ComposeCurrentPicture();
+void TakeScreenshotOfPicture();
+
+// Where the frame loop reads the time (timeGetTime unless a test drives its
+// own clock; null puts timeGetTime back).
+typedef DWORD (*FrameClockSource)();
+void SetFrameClockSource(FrameClockSource source);
+DWORD FrameNow();
 void MeshModeCycle();
 
 // A desktop switch (the secure desktop, another user's) is followed, once

@@ -5,6 +5,7 @@
 #include <wtsapi32.h>
 
 #include "app/command_answers.h"
+#include "app/cover_check.h"
 #include "app/frame_loop.h"
 #include "app/mode_changes.h"
 #include "app/program_exit.h"
@@ -42,7 +43,7 @@ static void OnCommand(WPARAM wParam)
     }
     switch (wParam) {
     case IDM_VISIT_SITE: OpenProductSite(g_app.settings.Language); break;
-    case IDM_SCREENSHOT: TakeScreenshot(g_app.graphics.Device, g_app.tray); break;
+    case IDM_SCREENSHOT: TakeScreenshotOfPicture(); break;
     case IDM_OPTIONS: OpenProgramOptions(); break;
     case IDM_SHUTDOWN: ChangeMode(ModeEvent::Toggle); break;
     case IDM_EXIT: ChangeMode(ModeEvent::ExitAsked); break;
@@ -54,8 +55,16 @@ static void OnCommand(WPARAM wParam)
 
 static void OnSessionChange(WPARAM wParam)
 {
-    if (wParam == WTS_SESSION_LOCK || wParam == WTS_CONSOLE_DISCONNECT)
-        ChangeMode(ModeEvent::SwitchOff);
+    switch (wParam) {
+    case WTS_SESSION_LOCK:
+    case WTS_CONSOLE_DISCONNECT: ChangeMode(ModeEvent::SwitchOff); break;
+    // The session shown on another computer, or back: a rest may begin or end.
+    case WTS_REMOTE_CONNECT:
+    case WTS_REMOTE_DISCONNECT:
+    case WTS_CONSOLE_CONNECT:
+    case WTS_SESSION_REMOTE_CONTROL: CheckCoverNow(); break;
+    default: break;
+    }
 }
 
 // The session or the machine goes away as soon as this returns: the end
@@ -67,12 +76,18 @@ static LRESULT EndNow()
 
 // Only a suspend ends the program. A laptop also sends these notices when
 // its charger is plugged in or out and when its battery level steps; ending
-// then would make the wallpaper vanish at random.
+// then would make the wallpaper vanish at random. They, and the energy
+// saver's notice, may begin or end a rest instead.
 static LRESULT OnPowerBroadcast(WPARAM event)
 {
-    if (g_app.mode.Mode == ProgramMode::Exiting || event != PBT_APMSUSPEND)
+    if (g_app.mode.Mode == ProgramMode::Exiting)
         return TRUE;
-    return EndNow();
+    switch (event) {
+    case PBT_APMSUSPEND: return EndNow();
+    case PBT_APMPOWERSTATUSCHANGE:
+    case PBT_POWERSETTINGCHANGE: CheckCoverNow(); return TRUE;
+    default: return TRUE;
+    }
 }
 
 static void OnTimer(WPARAM timer)
@@ -109,6 +124,7 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_ANOTHER_INSTANCE: ChangeMode(ModeEvent::SwitchOn); return 0;
     case WM_COPYDATA:
         return AnswerCommandMessage(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_WALLPAPER_REPAINT: AskForRepaint(); return 0;
     case WM_COMMAND: OnCommand(wParam); return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
     }

@@ -43,6 +43,8 @@ void StartFadeFromOldWallpaper()
 void SwitchOff()
 {
     ShowSwitchedOff(g_app.tray, true);
+    // The snapshot is read from the back buffer, which a present leaves empty.
+    ComposeCurrentPicture();
     GiveDesktopBack(g_app.desktop, g_app.graphics.Device);
     ReleaseProgramGraphics();
     CloseDesktopLayer(g_app.desktop);
@@ -61,6 +63,7 @@ void SwitchOn()
 void CheckCoverAfterResume()
 {
     g_app.frame.DesktopCovered = false;
+    g_app.frame.Resting = false;
     g_app.frame.CoverCheckCount = CoverChecksBeforeResumeCheck;
     CoverCheck();
 }
@@ -147,6 +150,10 @@ void ChangeMode(ModeEvent event)
 {
     const ModeStep step = StepMode(g_app.mode, event);
     g_app.mode = step.During;
+    // Whatever a change does to the desktop or the device, the next frame
+    // shows the scene again.
+    if (step.Action != ModeAction::None)
+        MarkSceneRenewed();
     if (!CarryOut(step.Action))
         return;
     // A change lets sent messages in; one of them may have asked for the
@@ -185,6 +192,7 @@ void EnterDesktopLayer()
 void LeaveDesktopLayer()
 {
     if (g_app.desktop.DesktopTaken) {
+        ComposeCurrentPicture();
         GiveDesktopBack(g_app.desktop, g_app.graphics.Device);
         ReleaseProgramGraphics();
     }
@@ -207,6 +215,7 @@ void PickWallpaper(int position)
         (lstrcmpiW(entry->Path.c_str(), g_app.CurrentWallpaperPath.c_str()) != 0 || SwitchedOff(g_app.mode))) {
         const std::wstring path = entry->Path;
         WallpaperParts parts = ProgramWallpaper();
+        MarkSceneRenewed();
         ActOnSwitch(SwitchToWallpaper(parts, ProgramDisplay(), path.c_str()));
     }
     g_app.settings.LastWpIn = position;
@@ -253,7 +262,12 @@ bool StepWallpaper(int direction)
 void AutoChangeWallpaper()
 {
     WallpaperParts parts = ProgramWallpaper();
-    ActOnSwitch(AutoChangeStep(parts, ProgramDisplay(), g_app.catalog));
+    const DWORD lastChange = g_app.switching.LastAutoChange;
+    const SwitchOutcome outcome = AutoChangeStep(parts, ProgramDisplay(), g_app.catalog);
+    // The step restarts its time whenever it was due.
+    if (g_app.switching.LastAutoChange != lastChange)
+        MarkSceneRenewed();
+    ActOnSwitch(outcome);
 }
 
 // One attempt; after a failed one the next waits on the timer, so nothing
@@ -292,8 +306,10 @@ void RetryReload()
     KillTimer(g_app.shell.HostWindow, ReloadRetryTimer);
     if (g_app.switching.ReloadAttemptsMade == 0 || g_app.mode.Mode == ProgramMode::Exiting)
         return;
-    if (AttemptReload())
+    if (AttemptReload()) {
+        MarkSceneRenewed();
         ChangeMode(ModeEvent::ReloadDone);
+    }
 }
 
 void ShellRestarted()

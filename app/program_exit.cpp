@@ -3,9 +3,11 @@
 #include <windows.h>
 #include <wtsapi32.h>
 
+#include "app/frame_counts.h"
 #include "app/frame_loop.h"
 #include "app/mode_changes.h"
 #include "app/program_settings.h"
+#include "app/screen_watch.h"
 #include "app/skyvane_state.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
@@ -15,6 +17,7 @@
 static void StopSessionWatch()
 {
     ShellState& shell = g_app.shell;
+    StopScreenWatch();
     WTSUnRegisterSessionNotification(shell.HostWindow);
     if (shell.DesktopSwitchHookHandle != nullptr)
         UnhookWinEvent(shell.DesktopSwitchHookHandle);
@@ -71,6 +74,7 @@ void CleanExit()
     DestroyHostWindow();
     RedrawDesktop();
     EndFramePacing();
+    CloseFrameCounts();
     LetGoOfGuard();
 }
 

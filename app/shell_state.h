@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "app/draw_rules.h"
+
 enum class RunMode { Normal, Autostart, AutostartShutdown, ScreenSaver };
 
 struct ShellState {
@@ -12,6 +14,10 @@ struct ShellState {
     HANDLE InstanceMutex = nullptr;
     HANDLE GuardProcess = nullptr;
     HWINEVENTHOOK DesktopSwitchHookHandle = nullptr;
+    // What the frame loop watches (app/screen_watch.h).
+    HPOWERNOTIFY EnergySaverNotice = nullptr;
+    static const int WindowGoneHookCount = 3;
+    HWINEVENTHOOK WindowGoneHooks[WindowGoneHookCount] = {};
     RunMode Mode = RunMode::Normal;
     bool TimerPeriodRaised = false;
     POINT ScreenSaverCursor = {0, 0};
@@ -33,4 +39,12 @@ struct FrameLoopState {
     DWORD MeshModePeriod = 40000;
     DWORD MeshModeReference = 0;
     DWORD LostDeviceCheckedAt = 0;
+
+    // Only a picture that changed is drawn; in between the loop sleeps.
+    PictureFacts Presented = {};  // what the last present showed
+    bool SceneRenewed = true;     // a new wallpaper, device or window: the next frame draws
+    bool RepaintAsked = false;    // the system asked for the picture again
+    bool NextFrameAtCap = false;  // the last frame drew: the next one sees whether it moves on
+    bool Woken = false;           // the mouse or a message came while the loop slept
+    bool Resting = false;         // a rest condition held at the last check
 };

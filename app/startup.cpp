@@ -12,6 +12,7 @@
 #include "app/program_menu.h"
 #include "app/program_settings.h"
 #include "app/run_mode.h"
+#include "app/screen_watch.h"
 #include "app/skyvane_state.h"
 #include "app/startup_error.h"
 #include "commands/command_arguments.h"
@@ -148,6 +149,7 @@ void WatchSession()
     shell.DesktopSwitchHookHandle =
         SetWinEventHook(EVENT_SYSTEM_DESKTOPSWITCH, EVENT_SYSTEM_DESKTOPSWITCH, nullptr, DesktopSwitchHook, 0, 0,
                         WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNTHREAD);
+    StartScreenWatch();
 }
 
 StartStatus StartProgram(HINSTANCE instance, RunMode mode)

@@ -4,7 +4,8 @@
 //
 // usage: bare_loop.exe MESH SECONDS
 // Prints "first frame after N ms" (from the process start) once the first
-// frame is presented, then draws until SECONDS have passed (0: until killed).
+// frame is presented, then draws until SECONDS have passed (0: until killed),
+// printing "frames N" with the frames presented so far once a second.
 #include <windows.h>
 #include <d3d9.h>
 #include <d3dx9.h>
@@ -79,6 +80,8 @@ int wmain(int argc, wchar_t** argv)
     device->LightEnable(0, TRUE);
 
     const DWORD start = timeGetTime();
+    DWORD reported = start;
+    unsigned long frames = 0;
     bool first = true;
     float azimuth = 0.0f;
     for (;;) {
@@ -105,6 +108,12 @@ int wmain(int argc, wchar_t** argv)
         }
         device->EndScene();
         device->Present(nullptr, nullptr, nullptr, nullptr);
+        frames += 1;
+        if (timeGetTime() - reported >= 1000) {
+            reported += 1000;
+            std::printf("frames %lu\n", frames);
+            std::fflush(stdout);
+        }
         if (first) {
             std::printf("first frame after %.0f ms\n", MillisecondsSinceProcessStart());
             std::fflush(stdout);

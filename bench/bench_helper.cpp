@@ -2,10 +2,17 @@
 //   bench_helper.exe cover          a plain window over the whole screen, until killed
 //   bench_helper.exe command NAME   posts the menu command NAME (shutdown, exit) to the running Skyvane
 //   bench_helper.exe wait-host MS   waits up to MS for Skyvane's host window; 0 when it is there
+//   bench_helper.exe park-cursor    puts the cursor in the middle of the screen, away from the
+//                                   edges where it would turn the camera
+//   bench_helper.exe counts-hold    makes the frame-count mapping that SKYVANE_FRAME_COUNTS names
+//                                   and keeps it until killed
+//   bench_helper.exe counts         prints its frames, presents and wakes: "F P W"
 #include <windows.h>
 
+#include <cstdio>
 #include <cwchar>
 
+#include "app/frame_counts.h"
 #include "resources/program_messages.h"
 
 static const struct {
@@ -42,10 +49,58 @@ static int Cover()
     return 0;
 }
 
+static bool CountsName(wchar_t (&name)[128])
+{
+    const DWORD length = GetEnvironmentVariableW(FrameCountsVariable, name, 128);
+    return length != 0 && length < 128;
+}
+
+static int HoldCounts()
+{
+    wchar_t name[128];
+    if (!CountsName(name))
+        return 2;
+    HANDLE mapping =
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(FrameCounts), name);
+    if (mapping == nullptr)
+        return 1;
+    Sleep(INFINITE);
+    return 0;
+}
+
+static int PrintCounts()
+{
+    wchar_t name[128];
+    if (!CountsName(name))
+        return 2;
+    HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, name);
+    if (mapping == nullptr)
+        return 1;
+    const FrameCounts* counts =
+        static_cast<const FrameCounts*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(FrameCounts)));
+    if (counts == nullptr)
+        return 1;
+    std::printf("%ld %ld %ld\n", counts->Frames, counts->Presents, counts->Wakes);
+    UnmapViewOfFile(counts);
+    CloseHandle(mapping);
+    return 0;
+}
+
+static int ParkCursor()
+{
+    return SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2) ? 0 : 1;
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     if (argc >= 2 && wcscmp(argv[1], L"cover") == 0)
         return Cover();
+    if (argc >= 2 && wcscmp(argv[1], L"park-cursor") == 0)
+        return ParkCursor();
+    if (argc >= 2 && wcscmp(argv[1], L"counts-hold") == 0)
+        return HoldCounts();
+    if (argc >= 2 && wcscmp(argv[1], L"counts") == 0)
+        return PrintCounts();
     if (argc >= 3 && wcscmp(argv[1], L"command") == 0)
         return PostCommand(argv[2]);
     if (argc >= 3 && wcscmp(argv[1], L"wait-host") == 0) {

@@ -1,6 +1,7 @@
 // Frame pacing of the real frame driver: runs RunFrame on a real device
-// presenting into the desktop window and prints the frame rate at the cap,
-// the spread of frame-to-frame times and the CPU the process used.
+// presenting into the desktop window, with the camera touring without a
+// stop so every frame is drawn, and prints the frame rate at the cap, the
+// spread of frame-to-frame times and the CPU the process used.
 #include <windows.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "app/frame_loop.h"
 #include "app/skyvane_state.h"
+#include "render/camera_tour.h"
 #include "render/graphics_device.h"
 
 static double Percentile(const std::vector<double>& sorted, double p)
@@ -35,6 +37,9 @@ int main(int argc, char** argv)
     HWND root = GetDesktopWindow();
     g_app.desktop.RootDesktopWindow = root;
     g_app.settings.GraphicsQuality = 1;
+    g_app.settings.ChangeCamPos = true;
+    g_app.settings.ChangeCamInterval = 0.0f;
+    BuildBuiltInStops(g_app.tour);
     RenderParts parts = ProgramRender();
     if (CreateGraphicsDevice(parts, {root, nullptr, root, false}) != S_OK) {
         std::printf("no Direct3D device\n");

@@ -118,6 +118,11 @@ void OpenDesktopContextMenu(const DesktopState& desktop, POINT cursor)
 
 }  // namespace
 
+bool VeilRamping(const LeftButtonState& state)
+{
+    return state.IconsVeiled && state.VeilAlpha < VeilTopOpacity;
+}
+
 BYTE NextVeilAlpha(BYTE alpha, DWORD frameTime)
 {
     const double next = static_cast<double>(alpha) + 0.3 * static_cast<double>(frameTime);
@@ -166,9 +171,12 @@ bool DesktopMousePass(const MousePassParts& parts)
     const bool wheelButton = MouseButtonDown(input, 2);
     const bool handsClicks = LayerKindOf(desktop.Layer).HandsClicksToShell;
     // Over the icon view the answer costs a message to the shell, so it is
-    // asked only when a camera gesture needs it.
+    // asked only when a camera gesture needs it; and only a button or a
+    // gesture needs it at all.
     const bool gesture = (settings.WhelZoom && wheel != 0) || (wheelButton && settings.WhelEyesRotate);
-    const bool overEmptyDesktop = (handsClicks || gesture) && CursorOverEmptyDesktop(desktop, parts.Cursor);
+    const bool buttonDown = MouseButtonDown(input, 0) || MouseButtonDown(input, 1);
+    const bool overEmptyDesktop =
+        ((handsClicks && buttonDown) || gesture) && CursorOverEmptyDesktop(desktop, parts.Cursor);
     // Only the classic layer hides the icon view from the mouse: there the
     // presses on the empty desktop are handed to it.
     if (handsClicks) {

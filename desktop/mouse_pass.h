@@ -17,6 +17,10 @@ struct LeftButtonActions {
 
 LeftButtonActions StepLeftButton(LeftButtonState& state, bool leftDown, bool overBackground, DWORD frameTime);
 
+// The veil over the icons is still growing: it grows by the frame, so
+// frames must come until it is done.
+bool VeilRamping(const LeftButtonState& state);
+
 // The veil's next opacity: 0.3 a millisecond, never past 255.
 BYTE NextVeilAlpha(BYTE alpha, DWORD frameTime);
 

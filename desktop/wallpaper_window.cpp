@@ -2,15 +2,41 @@
 
 #include "resources/program_messages.h"
 
+// The host window lives on the same thread as this window.
+static BOOL CALLBACK TellHostToRepaint(HWND window, LPARAM)
+{
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (lstrcmpW(name, HostWindowClass) != 0)
+        return TRUE;
+    PostMessageW(window, WM_WALLPAPER_REPAINT, 0, 0);
+    return FALSE;
+}
+
+// The device paints the window: asked to paint, it hands the asking on to
+// the program, which presents the scene again.
+static void PaintWallpaperWindow(HWND window)
+{
+    ValidateRect(window, nullptr);
+    EnumThreadWindows(GetCurrentThreadId(), TellHostToRepaint, 0);
+}
+
+static LRESULT CALLBACK WallpaperWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: PaintWallpaperWindow(window); return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
 static bool RegisterWallpaperWindowClass(HINSTANCE instance)
 {
     WNDCLASSW known = {};
     if (GetClassInfoW(instance, WallpaperWindowClass, &known))
         return true;
     WNDCLASSW windowClass = {};
-    // Nothing to handle: the device paints it, and no background brush
-    // means nothing flashes between frames.
-    windowClass.lpfnWndProc = DefWindowProcW;
+    // No background brush: nothing flashes between frames.
+    windowClass.lpfnWndProc = WallpaperWindowProc;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = WallpaperWindowClass;
     return RegisterClassW(&windowClass) != 0;

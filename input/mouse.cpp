@@ -18,6 +18,14 @@ bool InitMouse(MouseInput& input, HINSTANCE instance)
         return false;
     }
     input.Mouse->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND);
+    // Before Acquire: the notification can only be set on an unacquired
+    // device. Without it the mouse still works; whoever waits for it looks
+    // at the cursor instead.
+    input.MouseEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (input.MouseEvent != nullptr && FAILED(input.Mouse->SetEventNotification(input.MouseEvent))) {
+        CloseHandle(input.MouseEvent);
+        input.MouseEvent = nullptr;
+    }
     if (FAILED(input.Mouse->Acquire())) {
         ReleaseMouse(input);
         return false;
@@ -31,9 +39,13 @@ void ReleaseMouse(MouseInput& input)
         return;
     if (input.Mouse != nullptr) {
         input.Mouse->Unacquire();
+        input.Mouse->SetEventNotification(nullptr);
         input.Mouse->Release();
     }
     input.Mouse = nullptr;
+    if (input.MouseEvent != nullptr)
+        CloseHandle(input.MouseEvent);
+    input.MouseEvent = nullptr;
     input.DirectInput->Release();
     input.DirectInput = nullptr;
 }

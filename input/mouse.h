@@ -4,8 +4,9 @@
 #include "input/mouse_state.h"
 
 // Sets up the DirectInput system mouse, non-exclusive and in the
-// background, read once per frame. False when any step fails; nothing is
-// left behind then.
+// background, read once per frame, with the event it sets on any change
+// where the system can give one. False when any other step fails; nothing
+// is left behind then.
 bool InitMouse(MouseInput& input, HINSTANCE instance);
 
 // Gives the mouse back; nothing happens when it is not set up.

@@ -8,4 +8,7 @@ struct MouseInput {
     IDirectInput8W* DirectInput = nullptr;
     IDirectInputDevice8W* Mouse = nullptr;
     DIMOUSESTATE MouseState = {};
+    // Set by DirectInput whenever the mouse moves or a button or the wheel
+    // changes, so a loop with nothing to draw can sleep until then.
+    HANDLE MouseEvent = nullptr;
 };

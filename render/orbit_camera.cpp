@@ -243,17 +243,31 @@ static void SetCameraTransforms(IDirect3DDevice9* device, const CameraTransforms
     device->SetTransform(D3DTS_WORLD, &transforms.World);
 }
 
-TourRequest UpdateCamera(RenderParts& parts, const FrameInput& frame)
+TourRequest StepCamera(RenderParts& parts, const FrameInput& frame)
 {
     OrbitCamera& camera = parts.camera;
     GraphicsState& graphics = parts.graphics;
+    // Aimed from where the camera stood before this step: the light follows
+    // the camera one frame late.
     graphics.SceneLight.Direction = SceneLightDirection(camera.Position);
-    SetSceneLight(graphics.Device, graphics.SceneLight);
 
     const CameraFrameInput cameraFrame = CameraFrameFor(parts, frame);
     camera = StepOrbitCamera(camera, cameraFrame, parts.settings, parts.descriptor);
     const TourRequest request = AdvanceTour(parts.tour, camera, parts.descriptor, parts.settings, frame.FrameClock);
     parts.tour.ExtraFramesDue += request.ExtraFrames;
-    SetCameraTransforms(graphics.Device, BuildCameraTransforms(camera, cameraFrame, graphics.AspectRatio));
+    graphics.Transforms = BuildCameraTransforms(camera, cameraFrame, graphics.AspectRatio);
+    return request;
+}
+
+void ApplyCamera(const GraphicsState& graphics)
+{
+    SetSceneLight(graphics.Device, graphics.SceneLight);
+    SetCameraTransforms(graphics.Device, graphics.Transforms);
+}
+
+TourRequest UpdateCamera(RenderParts& parts, const FrameInput& frame)
+{
+    const TourRequest request = StepCamera(parts, frame);
+    ApplyCamera(parts.graphics);
     return request;
 }

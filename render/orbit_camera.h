@@ -20,12 +20,6 @@ struct CameraFrameInput {
     bool TourMoving;
 };
 
-struct CameraTransforms {
-    D3DXMATRIX View;
-    D3DXMATRIX Projection;
-    D3DXMATRIX World;
-};
-
 // The eye point for a radius and two angles around the origin.
 D3DXVECTOR3 OrbitPosition(float radius, float azimuth, float elevation);
 
@@ -71,8 +65,14 @@ void ZoomCamera(OrbitCamera& camera, LONG wheel, DWORD frameTime);
 void PressEyesButton(OrbitCamera& camera);
 void ReleaseEyesButton(OrbitCamera& camera);
 
-// Once per frame, inside the scene: moves the camera, advances the tour and
-// sets light and transforms on the device. The extra frames the tour asks
-// for are kept in the tour (TakeRequestedTourFrames); the request is
-// returned for the rest.
+// Once per frame: moves the camera, advances the tour and keeps the frame's
+// light and transforms in the graphics state, without touching the device.
+// The extra frames the tour asks for are kept in the tour
+// (TakeRequestedTourFrames); the request is returned for the rest.
+TourRequest StepCamera(RenderParts& parts, const FrameInput& frame);
+
+// Puts the light and transforms of the last step on the device.
+void ApplyCamera(const GraphicsState& graphics);
+
+// Inside the scene: StepCamera, then ApplyCamera.
 TourRequest UpdateCamera(RenderParts& parts, const FrameInput& frame);

@@ -7,6 +7,13 @@
 
 #include "render/scene_state.h"
 
+// The camera of a frame as the device takes it.
+struct CameraTransforms {
+    D3DXMATRIX View;
+    D3DXMATRIX Projection;
+    D3DXMATRIX World;
+};
+
 struct GraphicsState {
     IDirect3D9* Direct3D = nullptr;
     IDirect3DDevice9* Device = nullptr;
@@ -16,6 +23,9 @@ struct GraphicsState {
     ID3DXFont* FpsFont = nullptr;
     ID3DXFont* CaptionFont = nullptr;
     D3DLIGHT9 SceneLight = {};
+    // What the last camera step made of the camera, drawn by every frame
+    // until the next step.
+    CameraTransforms Transforms = {};
     bool InScene = false;
     // The last Present found the device lost (another program took the
     // display, a remote session, a driver reset).

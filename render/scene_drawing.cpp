@@ -21,15 +21,15 @@ void DrawScene(IDirect3DDevice9* device, const LoadedScene& scene)
     }
 }
 
-TourRequest ComposeFrame(RenderParts& parts, const FrameInput& frame)
+void DrawPicture(RenderParts& parts, const FrameInput& frame)
 {
     IDirect3DDevice9* device = parts.graphics.Device;
     if (device == nullptr)
-        return TourRequest();
+        return;
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BackgroundColour(parts.descriptor), 1.0f, 0);
     device->BeginScene();
     parts.graphics.InScene = true;
-    const TourRequest request = UpdateCamera(parts, frame);
+    ApplyCamera(parts.graphics);
     DrawScene(device, parts.scene);
     if (parts.fade.FadeActive)
         DrawWallpaperFade(parts, frame.FrameTime, FadePicture());
@@ -39,15 +39,28 @@ TourRequest ComposeFrame(RenderParts& parts, const FrameInput& frame)
         DrawCaption(parts, frame.FrameClock);
     parts.graphics.InScene = false;
     device->EndScene();
+}
+
+TourRequest ComposeFrame(RenderParts& parts, const FrameInput& frame)
+{
+    if (parts.graphics.Device == nullptr)
+        return TourRequest();
+    const TourRequest request = StepCamera(parts, frame);
+    DrawPicture(parts, frame);
     return request;
+}
+
+void PresentPicture(GraphicsState& graphics)
+{
+    if (graphics.Device != nullptr)
+        graphics.DeviceLost = graphics.Device->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST;
 }
 
 TourRequest RenderFrame(RenderParts& parts, const FrameInput& frame)
 {
-    IDirect3DDevice9* device = parts.graphics.Device;
-    if (device == nullptr)
+    if (parts.graphics.Device == nullptr)
         return TourRequest();
     const TourRequest request = ComposeFrame(parts, frame);
-    parts.graphics.DeviceLost = device->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST;
+    PresentPicture(parts.graphics);
     return request;
 }

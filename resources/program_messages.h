@@ -17,6 +17,8 @@ enum : UINT {
     WM_TRAYNOTIFY = WM_USER + 1,
     WM_SCREENSAVER = WM_USER + 33,
     WM_ANOTHER_INSTANCE = WM_USER + 34,
+    // Skyvane's wallpaper window was asked to paint: the scene is presented again.
+    WM_WALLPAPER_REPAINT = WM_USER + 40,
 };
 
 enum : UINT {

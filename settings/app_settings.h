@@ -25,6 +25,11 @@ struct AppSettings {
     int LastWpIn = 0;
     wchar_t Language[16] = {};
     DesktopLayerSetting DesktopLayer = DesktopLayerSetting::Auto;
+    // Draw nothing while on the battery, while the energy saver is on, or
+    // while the session is shown on another computer.
+    bool PauseOnBattery = false;
+    bool PauseOnEnergySaver = false;
+    bool PauseInRemoteSession = false;
 
     bool StartWithWindows = false;
     bool StartInShutdownMode = false;

@@ -132,6 +132,13 @@ static void ReadCaptionOptions(HKEY options, AppSettings& s)
     s.LastWpIn = IntegerFromText(ReadOption(options, L"LastWpIn", 15, L"1").Text.c_str());
 }
 
+static void ReadRestOptions(HKEY options, AppSettings& s)
+{
+    s.PauseOnBattery = FlagFromText(ReadOption(options, L"PauseOnBattery", 15, L"0").Text.c_str());
+    s.PauseOnEnergySaver = FlagFromText(ReadOption(options, L"PauseOnEnergySaver", 15, L"1").Text.c_str());
+    s.PauseInRemoteSession = FlagFromText(ReadOption(options, L"PauseInRemoteSession", 15, L"1").Text.c_str());
+}
+
 // True on the first start after installation, which the value marks once.
 static bool SetUpFirstStartTour(HKEY options, AppSettings& s)
 {
@@ -161,6 +168,7 @@ SettingsLoad LoadSettings(AppSettings& s, std::wstring& currentWallpaperPath)
     ReadScreenSaverState(s);
     load.Camera = ReadOptionsToCamera(options, s);
     ReadCaptionOptions(options, s);
+    ReadRestOptions(options, s);
     load.FirstStart = SetUpFirstStartTour(options, s);
 
     if (options != nullptr)
@@ -213,6 +221,10 @@ void SaveSettings(const AppSettings& s, const wchar_t* currentWallpaperPath, con
     Write(options, L"FontColor", IntegerText(static_cast<int>(s.FontColor)));
     Write(options, L"FontSize", IntegerText(s.FontSize));
     Write(options, L"LastWpIn", IntegerText(s.LastWpIn));
+
+    Write(options, L"PauseOnBattery", FlagText(s.PauseOnBattery));
+    Write(options, L"PauseOnEnergySaver", FlagText(s.PauseOnEnergySaver));
+    Write(options, L"PauseInRemoteSession", FlagText(s.PauseInRemoteSession));
 
     if (options != nullptr)
         RegCloseKey(options);

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Every cost of the program side by side, under Wine on a private prefix and
 # display, with the same mesh and settings throughout:
-#   - frame pacing (the real RunFrame at the cap);
-#   - CPU and resident memory running, against a bare Direct3D loop drawing
-#     the same mesh on the same device at the same cap;
-#   - CPU covered (a window over the whole screen) as a share of running;
-#   - CPU and wake-ups a second switched off;
+#   - frame pacing (the real RunFrame at the cap, the camera moving);
+#   - CPU and resident memory running (the frame-rate overlay shown, so every
+#     frame is drawn), against a bare Direct3D loop drawing the same mesh on
+#     the same device at the same cap;
+#   - CPU with the camera moving (a tour without stops) and at rest (camera
+#     and cursor still: nothing is drawn), against the bare loop;
+#   - CPU covered (a window over the whole screen) as a share of the moving
+#     camera's, and switched off;
+#   - for each, how often the program's thread woke from its wait and the
+#     frames and presents a second (counted by the program itself), and the
+#     process's context switches a second;
 #   - time to the first frame, and from a wallpaper pick to the new
 #     wallpaper's first frame, against the bare loop's own start;
 #   - what the process holds after 10, 100 and 1000 switches and 100
@@ -44,7 +50,7 @@ linux_pid() {
     local i pid
     for i in $(seq 1 100); do
         for pid in $(pgrep -f "$1" || true); do
-            if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+            if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINEPREFIX"; then
                 echo "$pid"
                 return 0
             fi
@@ -60,7 +66,9 @@ wakeups() {
 }
 resident_mb() { awk '/^VmRSS/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
 
-# Measures process $1 over the period: "<cpu % of a core> <wake-ups a second>".
+# Measures process $1 over the period: "<cpu % of a core> <context switches a second>".
+# Under Wine every call to its server is a switch, so they count far more
+# than the times a thread wakes from its sleep.
 measure() {
     local pid=$1 c0 w0 c1 w1
     c0=$(cpu_ticks "$pid"); w0=$(wakeups "$pid")
@@ -68,6 +76,22 @@ measure() {
     c1=$(cpu_ticks "$pid"); w1=$(wakeups "$pid")
     awk -v c="$((c1 - c0))" -v w="$((w1 - w0))" -v s="$seconds" -v hz="$hz" \
         'BEGIN {printf "%.3f %.1f\n", 100 * c / hz / s, w / s}'
+}
+
+# Skyvane counts its own frames, presents and wakes from its wait into the
+# mapping SKYVANE_FRAME_COUNTS names, which the helper holds.
+export SKYVANE_FRAME_COUNTS=SkyvaneBenchCounts
+"$WINE64" "$build/tests/bench_helper.exe" counts-hold &
+started+=($!)
+counts() { "$WINE64" "$build/tests/bench_helper.exe" counts | tr -d '\r'; }
+# As measure, for Skyvane: "<cpu> <switches/s> <wakes/s> <frames/s> <presents/s>".
+measure_counted() {
+    local f0 p0 k0 f1 p1 k1 cpu switches
+    read -r f0 p0 k0 < <(counts)
+    read -r cpu switches < <(measure "$1")
+    read -r f1 p1 k1 < <(counts)
+    awk -v c="$cpu" -v w="$switches" -v k="$((k1 - k0))" -v f="$((f1 - f0))" -v p="$((p1 - p0))" -v s="$seconds" \
+        'BEGIN {printf "%s %s %.1f %.1f %.1f\n", c, w, k / s, f / s, p / s}'
 }
 
 echo "== frame pacing (the program's RunFrame at the cap)"
@@ -78,39 +102,80 @@ echo "== the bare loop"
 started+=($!)
 bare=$(linux_pid bare_loop.exe)
 sleep 3
+bare_frames() { tr -d '\r' <"$root/build/bench/bare.log" | sed -n 's/^frames //p' | tail -1; }
+f0=$(bare_frames)
 read -r bare_cpu bare_wake < <(measure "$bare")
+f1=$(bare_frames)
+bare_fps=$(awk -v f="$((f1 - f0))" -v s="$seconds" 'BEGIN {printf "%.1f", f / s}')
 bare_rss=$(resident_mb "$bare")
 kill "$bare"; wait "$bare" 2>/dev/null || true
 bare_first=$(tr -d '\r' <"$root/build/bench/bare.log" | sed -n 's/first frame after \([0-9]*\) ms/\1/p')
-echo "cpu ${bare_cpu}% of a core, ${bare_wake} wake-ups/s, resident ${bare_rss} MB, first frame after ${bare_first} ms"
+echo "cpu ${bare_cpu}% of a core, ${bare_fps} frames/s, ${bare_wake} context switches/s, resident ${bare_rss} MB, first frame after ${bare_first} ms"
+
+# Starts Skyvane from the install folder with the options given as
+# NAME=VALUE, the cursor parked away from the screen's edges; sets $sky.
+start_skyvane() {
+    local option
+    for option in "$@"; do
+        "$WINE64" reg add 'HKCU\Software\Skyvane\Options' /v "${option%%=*}" /d "${option#*=}" /f >/dev/null 2>&1
+    done
+    "$WINE64" "$build/tests/bench_helper.exe" park-cursor
+    (cd "$install" && exec "$WINE64" Skyvane.exe) &
+    started+=($!)
+    "$WINE64" "$build/tests/bench_helper.exe" wait-host 20000
+    sky=$(linux_pid Skyvane.exe)
+    sleep 5   # past the fade from the old wallpaper
+}
+stop_skyvane() {
+    "$WINE64" "$build/tests/bench_helper.exe" command exit
+    wait "$sky" 2>/dev/null || true
+    # The Linux process may outlive the window by a moment.
+    while kill -0 "$sky" 2>/dev/null; do sleep 0.2; done
+}
 
 echo "== Skyvane, the same mesh"
-(cd "$install" && exec "$WINE64" Skyvane.exe) &
-started+=($!)
-"$WINE64" "$build/tests/bench_helper.exe" wait-host 20000
-sky=$(linux_pid Skyvane.exe)
-sleep 5   # past the fade from the old wallpaper
-read -r run_cpu run_wake < <(measure "$sky")
+# Every frame drawn: the overlay's figures change each frame.
+start_skyvane ShowFPS=1 ChangeCamPos=n
+read -r run_cpu run_wake run_woke run_frames run_presents < <(measure_counted "$sky")
 run_rss=$(resident_mb "$sky")
+stop_skyvane
+
+# The camera never stops: a tour without a pause between its moves.
+start_skyvane ShowFPS=0 ChangeCamPos=0
+read -r move_cpu move_wake move_woke move_frames move_presents < <(measure_counted "$sky")
 "$WINE64" "$build/tests/bench_helper.exe" cover &
 started+=($!)
 cover=$!
 sleep 4   # the cover check runs every 51st frame
-read -r cov_cpu cov_wake < <(measure "$sky")
+read -r cov_cpu cov_wake cov_woke cov_frames cov_presents < <(measure_counted "$sky")
 kill "$cover" 2>/dev/null || true
+stop_skyvane
+
+# Nothing moves: the defaults, the camera and the cursor still.
+start_skyvane ShowFPS=0 ChangeCamPos=n
+read -r rest_cpu rest_wake rest_woke rest_frames rest_presents < <(measure_counted "$sky")
 "$WINE64" "$build/tests/bench_helper.exe" command shutdown
 sleep 3
-read -r off_cpu off_wake < <(measure "$sky")
-"$WINE64" "$build/tests/bench_helper.exe" command exit
-wait "$sky" 2>/dev/null || true
+read -r off_cpu off_wake off_woke off_frames off_presents < <(measure_counted "$sky")
+stop_skyvane
 
-awk -v rc="$run_cpu" -v rw="$run_wake" -v rr="$run_rss" -v bc="$bare_cpu" -v br="$bare_rss" \
-    -v cc="$cov_cpu" -v cw="$cov_wake" -v oc="$off_cpu" -v ow="$off_wake" 'BEGIN {
-    printf "running      cpu %7.3f%% of a core  (%.2fx the bare loop)  %6.1f wake-ups/s\n", rc, (bc > 0 ? rc / bc : 0), rw
-    printf "resident     %4d MB               (%.2fx the bare loop)\n", rr, (br > 0 ? rr / br : 0)
-    printf "covered      cpu %7.3f%% of a core  (%.1f%% of running)   %6.1f wake-ups/s\n", cc, (rc > 0 ? 100 * cc / rc : 0), cw
-    printf "switched off cpu %7.3f%% of a core                       %6.1f wake-ups/s\n", oc, ow
-}'
+echo "                  cpu (a core)  against                          wakes/s  frames/s  presents/s  switches/s"
+row() {  # name cpu against wakes frames presents switches
+    printf "%-14s %9.3f%%  %-32s %8.1f %9.1f %11.1f %11.1f\n" "$@"
+}
+# CPU per frame drawn against the bare loop's, so that a busy moment of the
+# machine that slows one of them down does not count as cost.
+ratio() {
+    awk -v a="$1" -v fa="$2" -v b="$bare_cpu" -v fb="$bare_fps" \
+        'BEGIN {printf "%.2fx the bare loop a frame", (b > 0 && fa > 0 ? (a / fa) / (b / fb) : 0)}'
+}
+share() { awk -v a="$1" -v b="$2" -v n="$3" 'BEGIN {printf "%.1f%% of %s", (b > 0 ? 100 * a / b : 0), n}'; }
+row running "$run_cpu" "$(ratio "$run_cpu" "$run_presents")" "$run_woke" "$run_frames" "$run_presents" "$run_wake"
+row "camera moving" "$move_cpu" "$(ratio "$move_cpu" "$move_presents")" "$move_woke" "$move_frames" "$move_presents" "$move_wake"
+row "at rest" "$rest_cpu" "$(share "$rest_cpu" "$bare_cpu" "the bare loop")" "$rest_woke" "$rest_frames" "$rest_presents" "$rest_wake"
+row covered "$cov_cpu" "$(share "$cov_cpu" "$move_cpu" "camera moving")" "$cov_woke" "$cov_frames" "$cov_presents" "$cov_wake"
+row "switched off" "$off_cpu" "" "$off_woke" "$off_frames" "$off_presents" "$off_wake"
+awk -v rr="$run_rss" -v br="$bare_rss" 'BEGIN {printf "resident       %4d MB (%.2fx the bare loop)\n", rr, (br > 0 ? rr / br : 0)}'
 
 echo "== start, switches and shutdown cycles in process"
 rm -rf "$root/build/bench/soak"

@@ -110,6 +110,7 @@ const RegistryOption Options[] = {
     {"options", "ShowFPS", "1"},        {"options", "LastCamR", "8.0"},      {"options", "LastCamA", "0.0"},
     {"options", "LastCamB", "0.34"},    {"options", "UseCaptions", "1"},     {"options", "FontCaptions", "Arial"},
     {"options", "FontColor", "-1"},     {"options", "FontSize", "90"},       {"options", "LastWpIn", "1"},
+    {"options", "PauseOnBattery", "0"}, {"options", "PauseOnEnergySaver", "1"}, {"options", "PauseInRemoteSession", "1"},
     {"options", "FirstStart", "1"},     {"run", "Skyvane", "Skyvane.exe -z"}, {"desktop", "SCRNSAVE.EXE", ""},
     {"desktop", "ScreenSaveActive", "1"},
 };

@@ -12,7 +12,7 @@
 #include "app/skyvane_state.h"
 #include "desktop/desktop_layer.h"
 #include "tests/support/desktop_session.h"
-#include "tests/support/forwarding_device.h"
+#include "tests/support/counting_device.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/program_in_process.h"
@@ -146,25 +146,6 @@ TEST_F(SceneBehindTheIcons, SceneIsDrawnOnTheLayerThatTheEmptyIconViewLetsThroug
     EXPECT_EQ(nullptr, FindWindowExW(g_tree.Worker, nullptr, nullptr, nullptr));
     EXPECT_EQ(nullptr, g_app.graphics.Device);
 }
-
-// The program's device, counting the frames begun and presented on it.
-class FrameCountingDevice : public ForwardingDevice {
-public:
-    using ForwardingDevice::ForwardingDevice;
-    HRESULT STDMETHODCALLTYPE BeginScene() override
-    {
-        ++scenes;
-        return ForwardingDevice::BeginScene();
-    }
-    HRESULT STDMETHODCALLTYPE Present(const RECT* source, const RECT* target, HWND window,
-                                      const RGNDATA* dirty) override
-    {
-        ++presents;
-        return ForwardingDevice::Present(source, target, window, dirty);
-    }
-    int scenes = 0;
-    int presents = 0;
-};
 
 // A live wallpaper behind the icons of the stand-in shell in its own process,
 // whose shell then ends and starts again.

@@ -71,6 +71,9 @@ TEST_F(SettingsStore, EmptyRegistryGetsEveryDefaultWrittenAndUsed)
         {OptionsKey, L"FontColor", L"-1"},
         {OptionsKey, L"FontSize", L"90"},
         {OptionsKey, L"LastWpIn", L"1"},
+        {OptionsKey, L"PauseOnBattery", L"0"},
+        {OptionsKey, L"PauseOnEnergySaver", L"1"},
+        {OptionsKey, L"PauseInRemoteSession", L"1"},
     };
     for (const auto& w : written)
         EXPECT_EQ(Narrow(w.Text), Narrow(RegistryText(w.Key, w.Name))) << Narrow(w.Name);
@@ -87,6 +90,9 @@ TEST_F(SettingsStore, EmptyRegistryGetsEveryDefaultWrittenAndUsed)
     EXPECT_STREQ(L"EN", s.Language);
     EXPECT_FALSE(s.FirstStartTour);
     EXPECT_EQ(DesktopLayerSetting::Auto, s.DesktopLayer);
+    EXPECT_FALSE(s.PauseOnBattery);
+    EXPECT_TRUE(s.PauseOnEnergySaver);
+    EXPECT_TRUE(s.PauseInRemoteSession);
     EXPECT_FLOAT_EQ(8.0f, g_app.camera.Radius);
     EXPECT_FLOAT_EQ(0.34f, g_app.camera.Elevation);
     EXPECT_NEAR(8.0 * std::cos(0.34), g_app.camera.Position.x, 1e-5);
@@ -143,6 +149,9 @@ TEST_F(SettingsStore, StoredTextsReadAsValues)
         {L"DesktopLayer", L"24h2", [&] { return s.DesktopLayer == DesktopLayerSetting::Win24H2; }, "24h2"},
         {L"DesktopLayer", L"windows 10", [&] { return s.DesktopLayer == DesktopLayerSetting::Auto; },
          "an unknown text means auto"},
+        {L"PauseOnBattery", L"1", [&] { return s.PauseOnBattery; }, "rest on battery"},
+        {L"PauseOnEnergySaver", L"0", [&] { return !s.PauseOnEnergySaver; }, "no rest for the energy saver"},
+        {L"PauseInRemoteSession", L"0", [&] { return !s.PauseInRemoteSession; }, "no rest in a remote session"},
     };
     for (const auto& c : cases) {
         ClearSkyvaneRegistry();

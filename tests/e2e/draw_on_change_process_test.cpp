@@ -1,0 +1,178 @@
+// The real program draws only when its picture changes: its frames and
+// presents counted through the frame-count mapping it opens when told to,
+// the cursor moved through the system's input queue as a mouse moves it.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/frame_counts.h"
+#include "tests/support/desktop_session.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/process_harness.h"
+#include "tests/support/registry_fixture.h"
+#include "tests/support/standin_shell.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+const wchar_t CountsName[] = L"SkyvaneTestFrameCounts";
+
+// The mapping the program counts into, made before it starts.
+class CountedProgram {
+public:
+    CountedProgram()
+    {
+        mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(FrameCounts), CountsName);
+        if (mapping_ != nullptr)
+            counts_ = static_cast<FrameCounts*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(FrameCounts)));
+        SetEnvironmentVariableW(FrameCountsVariable, CountsName);
+    }
+    ~CountedProgram()
+    {
+        SetEnvironmentVariableW(FrameCountsVariable, nullptr);
+        if (counts_ != nullptr)
+            UnmapViewOfFile(counts_);
+        if (mapping_ != nullptr)
+            CloseHandle(mapping_);
+    }
+    CountedProgram(const CountedProgram&) = delete;
+    CountedProgram& operator=(const CountedProgram&) = delete;
+
+    bool Ready() const { return counts_ != nullptr; }
+    LONG Frames() const { return counts_->Frames; }
+    LONG Presents() const { return counts_->Presents; }
+    DWORD LastPresentAt() const { return counts_->LastPresentAt; }
+
+    // Waits until no present has come for `stillMs`.
+    bool WaitUntilStill(DWORD stillMs, DWORD timeoutMs) const
+    {
+        LONG presents = Presents();
+        DWORD since = timeGetTime();
+        return WaitFor(
+            [&] {
+                if (Presents() != presents) {
+                    presents = Presents();
+                    since = timeGetTime();
+                }
+                return timeGetTime() - since >= stillMs;
+            },
+            timeoutMs, 20);
+    }
+
+private:
+    HANDLE mapping_ = nullptr;
+    FrameCounts* counts_ = nullptr;
+};
+
+// When the program's state was made, on timeGetTime's clock: as the
+// process began (its clocks start as it loads).
+DWORD ProcessStartedAt(HANDLE process)
+{
+    FILETIME created, exited, kernel, user, now;
+    GetProcessTimes(process, &created, &exited, &kernel, &user);
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) {
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    const DWORD age = static_cast<DWORD>((ticks(now) - ticks(created)) / 10000);
+    return timeGetTime() - age;
+}
+
+class DrawOnChange : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearSkyvaneRegistry();
+        ASSERT_TRUE(counts_.Ready());
+        // The cursor rests away from the edges, where it would turn the camera.
+        centre_ = {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
+        ASSERT_TRUE(MoveCursorTo(centre_, 5000));
+    }
+    void TearDown() override
+    {
+        if (program_.Running() && program_.ExitThroughMenu(15000) != 0)
+            program_.Kill();
+        EXPECT_TRUE(boxes_.Seen().empty());
+        ClearSkyvaneRegistry();
+    }
+    void Start(const wchar_t* name)
+    {
+        const std::wstring folder = MakeInstallFolder(name, {{L"cube.skvw", L"Cube.skvw"}});
+        ASSERT_TRUE(program_.Start(folder + L"\\Skyvane.exe", folder, L""));
+        boxes_.WatchProcess(program_.Id());
+        ASSERT_TRUE(program_.WaitUntilStarted(30000));
+    }
+
+    CountedProgram counts_;
+    SkyvaneProcess program_;
+    MessageBoxWatcher boxes_{static_cast<DWORD>(-1)};
+    POINT centre_ = {};
+};
+
+TEST_F(DrawOnChange, StillPictureIsNotDrawnUntilTheCursorOrTheTourMovesIt)
+{
+    // The camera follows the cursor; the tour moves once a minute.
+    SetRegistryText(OptionsKey, L"CursorRotate", L"1");
+    SetRegistryText(OptionsKey, L"ChangeCamPos", L"1");
+    ASSERT_NO_FATAL_FAILURE(Start(L"draw-on-change"));
+    const DWORD moveDue = ProcessStartedAt(program_.Handle()) + 60000;
+    ASSERT_TRUE(counts_.WaitUntilStill(1000, 30000)) << "the start's frames come to an end";
+    ASSERT_GT(counts_.Presents(), 0) << "the scene was drawn";
+
+    LONG presents = counts_.Presents();
+    LONG frames = counts_.Frames();
+    EXPECT_FALSE(WaitFor([&] { return counts_.Presents() != presents; }, 10000, 20))
+        << "no frame presented in ten still seconds";
+    EXPECT_LE(counts_.Frames() - frames, 15) << "about one wake a second, for the cover check";
+
+    // Moves of the mouse, as its driver makes them, each drawn; after each
+    // the picture stands still again. The median shrugs off a busy moment
+    // of the machine.
+    std::vector<DWORD> delays;
+    for (int move = 0; move < 5; ++move) {
+        presents = counts_.Presents();
+        const DWORD movedAt = timeGetTime();
+        mouse_event(MOUSEEVENTF_MOVE, move % 2 == 0 ? 40 : -40, 0, 0, 0);
+        ASSERT_TRUE(WaitFor([&] { return counts_.Presents() != presents; }, 5000, 1)) << "move " << move << " drawn";
+        delays.push_back(counts_.LastPresentAt() - movedAt);
+        ASSERT_TRUE(counts_.WaitUntilStill(500, 10000)) << "still again once the cursor rests";
+    }
+    std::sort(delays.begin(), delays.end());
+    EXPECT_LE(delays[delays.size() / 2], 100u) << "median time from a move to its frame";
+
+    // The tour's move comes on its deadline, a minute after the start, and
+    // every frame of it is drawn.
+    ASSERT_LT(static_cast<LONG>(timeGetTime() - moveDue), -1500) << "the test reached the move too late";
+    presents = counts_.Presents();
+    EXPECT_FALSE(WaitFor([&] { return counts_.Presents() != presents; }, moveDue - 1000 - timeGetTime(), 20))
+        << "nothing drawn before the move";
+    ASSERT_TRUE(WaitFor([&] { return counts_.Presents() != presents; }, 5000, 5)) << "the move is drawn";
+    const DWORD firstFrame = counts_.LastPresentAt();
+    EXPECT_LT(static_cast<LONG>(firstFrame - moveDue), 1500) << "on its deadline";
+    frames = counts_.Frames();
+    presents = counts_.Presents();
+    PumpMessagesFor(2000);  // a stretch of the move, which lasts 30 s
+    const LONG movingFrames = counts_.Frames() - frames;
+    EXPECT_GE(movingFrames, 40) << "at the frame cap";
+    EXPECT_GE(counts_.Presents() - presents, movingFrames - 1) << "each frame of the move drawn";
+}
+
+TEST_F(DrawOnChange, FrameRateOverlayDrawsEveryFrame)
+{
+    SetRegistryText(OptionsKey, L"ShowFPS", L"1");
+    ASSERT_NO_FATAL_FAILURE(Start(L"draw-fps"));
+    ASSERT_TRUE(WaitFor([&] { return counts_.Presents() > 50; }, 30000, 20));
+    const LONG frames = counts_.Frames();
+    const LONG presents = counts_.Presents();
+    PumpMessagesFor(2000);  // a stretch of frames
+    const LONG ran = counts_.Frames() - frames;
+    EXPECT_GE(ran, 40) << "at the frame cap";
+    EXPECT_GE(counts_.Presents() - presents, ran - 1) << "every frame drawn";
+}
+
+}  // namespace
