@@ -1,6 +1,10 @@
 // The real program draws only when its picture changes: its frames and
 // presents counted through the frame-count mapping it opens when told to,
 // the cursor moved through the system's input queue as a mouse moves it.
+// A test program of its own, so that it has a fresh desktop process: seen
+// under Wine, once the first-start tour's test has run in a session, no
+// program's DirectInput hears of a mouse move until the session's desktop
+// process (explorer) ends, and these tests wait for that notice.
 #include <windows.h>
 #include <gtest/gtest.h>
 
