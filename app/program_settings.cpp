@@ -35,8 +35,7 @@ void AvoidWallpaperThatEndedARun()
         return;
     const int count = static_cast<int>(catalog.Wallpapers.size());
     const int following = NextWallpaperPosition(PositionOfWallpaper(catalog, skipped.c_str()), count);
-    const int position =
-        FirstUnmarkedPosition(following, count, [&](int at) { return WallpaperMarked(WallpaperAt(catalog, at)->Path); });
+    const int position = FirstUnmarkedWallpaper(catalog, following);
     if (position == 0)
         return;
     g_app.CurrentWallpaperPath = WallpaperAt(catalog, position)->Path;

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "desktop/tray_icon.h"
+#include "settings/user_folders.h"
 
 namespace {
 
@@ -61,11 +62,7 @@ int NextScreenshotNumber(const wchar_t* folder, bool (*exists)(const wchar_t* pa
 
 std::wstring SnapshotWallpaperPath()
 {
-    wchar_t documents[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
-    wchar_t snapshot[256];
-    swprintf(snapshot, 256, L"%ls\\Skyvane\\Wallpaper.bmp", documents);
-    return snapshot;
+    return UserProductFolder() + L"\\Wallpaper.bmp";
 }
 
 void SaveSnapshotWallpaper(IDirect3DDevice9* device)

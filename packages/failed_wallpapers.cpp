@@ -73,3 +73,10 @@ int FirstUnmarkedPosition(int position, int count, const std::function<bool(int 
     }
     return 0;
 }
+
+int FirstUnmarkedWallpaper(const WallpaperCatalog& catalog, int position)
+{
+    return FirstUnmarkedPosition(position, static_cast<int>(catalog.Wallpapers.size()), [&](int at) {
+        return WallpaperMarked(catalog.Wallpapers[static_cast<size_t>(at) - 1].Path);
+    });
+}

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "packages/catalog_state.h"
 #include "packages/package_state.h"
 
 static const wchar_t FailedWallpapersKeyPath[] = L"Software\\Skyvane\\FailedWallpapers";
@@ -27,3 +28,6 @@ void ClearWallpaperMark(const std::wstring& path);
 // first of `count` positions that `marked` does not refuse; 0 when every
 // one is refused, or when `position` is none of them.
 int FirstUnmarkedPosition(int position, int count, const std::function<bool(int position)>& marked);
+
+// FirstUnmarkedPosition over the catalog, the marks read from the registry.
+int FirstUnmarkedWallpaper(const WallpaperCatalog& catalog, int position);

@@ -116,8 +116,7 @@ SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display,
     const int count = static_cast<int>(catalog.Wallpapers.size());
     // A wallpaper that ended a run is left out until the user picks it.
     const int following = NextWallpaperPosition(settings.LastWpIn, count);
-    const int unmarked =
-        FirstUnmarkedPosition(following, count, [&](int at) { return WallpaperMarked(WallpaperAt(catalog, at)->Path); });
+    const int unmarked = FirstUnmarkedWallpaper(catalog, following);
     settings.LastWpIn = unmarked != 0 ? unmarked : following;
     const WallpaperEntry* next = WallpaperAt(catalog, settings.LastWpIn);
     const wchar_t* path = next != nullptr ? next->Path.c_str() : nullptr;
