@@ -63,6 +63,7 @@ TEST_F(SettingsStore, EmptyRegistryGetsEveryDefaultWrittenAndUsed)
         {OptionsKey, L"MeshMode", L"0"},
         {OptionsKey, L"ShowFPS", L"0"},
         {OptionsKey, L"DesktopLayer", L"auto"},
+        {OptionsKey, L"MonitorLayout", L"per"},
         {OptionsKey, L"LastCamR", L"8.0"},
         {OptionsKey, L"LastCamA", L"0.0"},
         {OptionsKey, L"LastCamB", L"0.34"},
@@ -87,6 +88,7 @@ TEST_F(SettingsStore, EmptyRegistryGetsEveryDefaultWrittenAndUsed)
     EXPECT_STREQ(L"EN", s.Language);
     EXPECT_FALSE(s.FirstStartTour);
     EXPECT_EQ(DesktopLayerSetting::Auto, s.DesktopLayer);
+    EXPECT_EQ(MonitorLayoutSetting::PerMonitor, s.MonitorLayout);
     EXPECT_FLOAT_EQ(8.0f, g_app.camera.Radius);
     EXPECT_FLOAT_EQ(0.34f, g_app.camera.Elevation);
     EXPECT_NEAR(8.0 * std::cos(0.34), g_app.camera.Position.x, 1e-5);
@@ -143,6 +145,10 @@ TEST_F(SettingsStore, StoredTextsReadAsValues)
         {L"DesktopLayer", L"24h2", [&] { return s.DesktopLayer == DesktopLayerSetting::Win24H2; }, "24h2"},
         {L"DesktopLayer", L"windows 10", [&] { return s.DesktopLayer == DesktopLayerSetting::Auto; },
          "an unknown text means auto"},
+        {L"MonitorLayout", L"Span", [&] { return s.MonitorLayout == MonitorLayoutSetting::Span; }, "span"},
+        {L"MonitorLayout", L"primary", [&] { return s.MonitorLayout == MonitorLayoutSetting::Primary; }, "primary"},
+        {L"MonitorLayout", L"mirror", [&] { return s.MonitorLayout == MonitorLayoutSetting::PerMonitor; },
+         "an unknown text means per"},
     };
     for (const auto& c : cases) {
         ClearSkyvaneRegistry();
