@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "render/display_monitors.h"
+#include "app/frame_loop.h"
+#include "app/skyvane_state.h"
+#include "tests/support/live_wallpaper.h"
 #include "tests/support/view_frames.h"
 
 namespace {
@@ -74,6 +77,38 @@ TEST_F(MonitorViewsOnDevice, ASquareStaysSquareOnEveryShapeAndNarrowViewsSeeAsWi
                 << shape.Name << ": the square takes the share of the width it takes on a 4:3 screen";
         else
             EXPECT_LT(share, fourByThreeShare) << shape.Name << ": a wide screen sees wider still";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class MonitorChanges : public LiveWallpaper {};
+
+TEST_F(MonitorChanges, ScaleAndWorkAreaNoticesLayTheViewsOutOnTheNextFrame)
+{
+    Frames(1);
+    ASSERT_FALSE(g_app.graphics.ViewsStale);
+    ASSERT_FALSE(g_app.graphics.Views.empty());
+    RECT suggested = {0, 0, 1280, 720};
+    const struct {
+        const char* Name;
+        UINT Message;
+        WPARAM Setting;
+        bool LaidOutAgain;
+    } cases[] = {
+        {"a monitor's scale", WM_DPICHANGED, MAKEWPARAM(144, 144), true},
+        {"the work area", WM_SETTINGCHANGE, SPI_SETWORKAREA, true},
+        {"the wallpaper", WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, false},
+    };
+    for (const auto& c : cases) {
+        g_app.graphics.Views.clear();
+        SendMessageW(g_app.shell.HostWindow, c.Message, c.Setting, reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(c.LaidOutAgain, g_app.graphics.ViewsStale) << c.Name;
+        Frames(1);
+        EXPECT_FALSE(g_app.graphics.ViewsStale) << c.Name;
+        EXPECT_EQ(c.LaidOutAgain ? 1u : 0u, g_app.graphics.Views.size()) << c.Name << ": one monitor, one view";
     }
 }
 
