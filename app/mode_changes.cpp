@@ -16,6 +16,7 @@
 #include "packages/scene_switching.h"
 #include "packages/wallpaper_catalog.h"
 #include "render/camera_tour.h"
+#include "render/monitor_views.h"
 #include "render/wallpaper_fade.h"
 #include "settings/settings_store.h"
 
@@ -43,7 +44,7 @@ void StartFadeFromOldWallpaper()
 void SwitchOff()
 {
     ShowSwitchedOff(g_app.tray, true);
-    GiveDesktopBack(g_app.desktop, g_app.graphics.Device);
+    GiveDesktopBack(g_app.desktop, g_app.graphics.Device, SnapshotArea(g_app.graphics));
     ReleaseProgramGraphics();
     CloseDesktopLayer(g_app.desktop);
     SetComposition(true);
@@ -185,7 +186,7 @@ void EnterDesktopLayer()
 void LeaveDesktopLayer()
 {
     if (g_app.desktop.DesktopTaken) {
-        GiveDesktopBack(g_app.desktop, g_app.graphics.Device);
+        GiveDesktopBack(g_app.desktop, g_app.graphics.Device, SnapshotArea(g_app.graphics));
         ReleaseProgramGraphics();
     }
     CloseDesktopLayer(g_app.desktop);

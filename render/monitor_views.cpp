@@ -93,3 +93,8 @@ void RefreshMonitorViews(GraphicsState& graphics, MonitorLayoutSetting layout)
     else
         graphics.Views = LayoutMonitorViews(ListDisplayMonitors(), BackBufferOnScreen(graphics), layout);
 }
+
+const RECT* SnapshotArea(const GraphicsState& graphics)
+{
+    return graphics.Views.empty() ? nullptr : &graphics.Views.front().Area;
+}

@@ -32,6 +32,11 @@ MonitorView WholeBufferView(UINT width, UINT height);
 // The projection of a view.
 D3DXMATRIX ViewProjection(const MonitorView& view);
 
+// The part of the frame the wallpaper snapshot keeps: the first view's (the
+// primary's in "per"), a picture framed for one monitor, which Windows lays
+// on each; null for the whole frame.
+const RECT* SnapshotArea(const GraphicsState& graphics);
+
 // Lays the views out for the monitors as they are now, when they are
 // stale: over the view window's client area, or one over the whole buffer.
 // A device of unknown buffer size gets none and keeps its own viewport.

@@ -4,11 +4,15 @@
 // on a top-level window over the whole desktop; the frame is read back.
 #include <gtest/gtest.h>
 
+#include <d3dx9.h>
 #include <vector>
 
 #include "app/cover_check.h"
 #include "app/skyvane_state.h"
+#include "desktop/snapshot.h"
 #include "render/display_monitors.h"
+#include "render/monitor_views.h"
+#include "tests/support/desktop_session.h"
 #include "tests/support/view_frames.h"
 
 namespace {
@@ -62,6 +66,18 @@ TEST_F(TwoMonitors, PrimaryDrawsNothingOverTheSecondMonitor)
     ASSERT_TRUE(frame.Valid());
     ExpectSquareCentredIn(frame, Primary, "primary");
     EXPECT_TRUE(SceneBounds(frame, Second.left, Second.right).Empty()) << "nothing of the scene on the second";
+}
+
+TEST_F(TwoMonitors, TheSnapshotIsThePrimarysViewNotBothSquashedIntoOne)
+{
+    const Frame frame = square_.FrameOn(Desktop, MonitorLayoutSetting::PerMonitor);
+    ASSERT_TRUE(frame.Valid());
+    SaveSnapshotWallpaper(g_app.graphics.Device, SnapshotArea(g_app.graphics));
+    const std::wstring snapshot = DocumentsFolder() + L"\\Skyvane\\Wallpaper.bmp";
+    D3DXIMAGE_INFO info;
+    ASSERT_EQ(S_OK, D3DXGetImageInfoFromFileW(snapshot.c_str(), &info));
+    EXPECT_EQ(1280u, info.Width);
+    EXPECT_EQ(720u, info.Height);
 }
 
 const wchar_t CoverClass[] = L"SkyvaneTwoMonitorCover";
