@@ -2,9 +2,11 @@
 
 #include "app/frame_loop.h"
 #include "app/mode_changes.h"
+#include "app/monitor_cover.h"
 #include "app/rest_sources.h"
 #include "app/skyvane_state.h"
 #include "desktop/tray_icon.h"
+#include "render/display_monitors.h"
 #include "resources/resource_ids.h"
 
 static const DWORD CoverCheckInterval = 50;
@@ -15,26 +17,6 @@ static const DWORD IdleCursorLimit = 180000;
 bool WindowMayCover(const CoverWindowFacts& facts)
 {
     return facts.Visible && !facts.ToolWindow && !facts.Minimised && !facts.Owned && !facts.ShellDesktop;
-}
-
-void ConsiderCoveringRect(const RECT& windowRect, UINT displayWidth, UINT displayHeight,
-                          DWORD& bestWidth, DWORD& bestHeight)
-{
-    const LONG w = static_cast<LONG>(displayWidth);
-    const LONG h = static_cast<LONG>(displayHeight);
-    const LONG left = windowRect.left < 0 ? 0 : windowRect.left;
-    const LONG top = windowRect.top < 0 ? 0 : windowRect.top;
-    const LONG right = windowRect.right > w ? w : windowRect.right;
-    const LONG bottom = windowRect.bottom > h ? h : windowRect.bottom;
-
-    const LONG width = right - left;
-    if (width <= w - w / 10 || width <= static_cast<LONG>(bestWidth))
-        return;
-    const LONG height = bottom - top;
-    if (height <= h - h / 10 || height <= static_cast<LONG>(bestHeight))
-        return;
-    bestWidth = static_cast<DWORD>(width);
-    bestHeight = static_cast<DWORD>(height);
 }
 
 bool CoverCheckDue(FrameLoopState& frame)
@@ -101,7 +83,7 @@ static bool IsShellDesktopWindow(HWND window)
     return lstrcmpiW(name, L"Progman") == 0 || lstrcmpiW(name, L"WorkerW") == 0;
 }
 
-BOOL CALLBACK CoveringWindowTest(HWND window, LPARAM)
+BOOL CALLBACK CoveringWindowTest(HWND window, LPARAM windows)
 {
     // Most top-level windows are hidden ones; nothing else is asked of them,
     // as each question may be a call to another process.
@@ -119,11 +101,19 @@ BOOL CALLBACK CoveringWindowTest(HWND window, LPARAM)
     if (!WindowMayCover(facts))
         return TRUE;
     RECT rect;
-    if (!GetWindowRect(window, &rect))
-        return TRUE;
-    ConsiderCoveringRect(rect, g_app.graphics.DisplayWidth, g_app.graphics.DisplayHeight,
-                         g_app.frame.BestCoverWidth, g_app.frame.BestCoverHeight);
+    if (GetWindowRect(window, &rect))
+        reinterpret_cast<std::vector<RECT>*>(windows)->push_back(rect);
     return TRUE;
+}
+
+bool DesktopCoveredNow()
+{
+    std::vector<RECT> monitors;
+    for (const DisplayMonitor& monitor : ListDisplayMonitors())
+        monitors.push_back(monitor.Rect);
+    std::vector<RECT> windows;
+    EnumWindows(CoveringWindowTest, reinterpret_cast<LPARAM>(&windows));
+    return EveryMonitorCovered(monitors, windows);
 }
 
 DWORD CoverCheck()
@@ -133,10 +123,7 @@ DWORD CoverCheck()
         return 0;
     if (g_app.settings.ShutSlowDown)
         IdleCursorCheck();
-    frame.BestCoverWidth = 0;
-    frame.BestCoverHeight = 0;
-    EnumWindows(CoveringWindowTest, 0);
-    const bool covered = frame.BestCoverWidth > 0 && frame.BestCoverHeight > 0;
+    const bool covered = DesktopCoveredNow();
     frame.Resting = ShouldRest(ReadRestFacts(), g_app.settings);
     const CoverOutcome outcome = RecordCoverResult(frame, covered || frame.Resting, ChangeUnderWay(g_app.mode));
     if (outcome.TrayIcon != 0)

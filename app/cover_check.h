@@ -1,5 +1,6 @@
 #pragma once
 #include <windows.h>
+#include <vector>
 #include "app/shell_state.h"
 
 // What the cover test needs to know of one top-level window.
@@ -16,12 +17,6 @@ struct CoverWindowFacts {
 // Hidden, tool, minimised and owned windows and the shell's own desktop
 // windows never cover the desktop.
 bool WindowMayCover(const CoverWindowFacts& facts);
-
-// Clips the window rectangle to the display and records it as the best
-// covering window when more than nine tenths of the display's width and
-// height lie inside it and it beats the best so far.
-void ConsiderCoveringRect(const RECT& windowRect, UINT displayWidth, UINT displayHeight,
-                          DWORD& bestWidth, DWORD& bestHeight);
 
 // Counts the frame; the check proper runs on every 51st frame while the
 // desktop is free and on every frame while it stays covered.
@@ -56,5 +51,9 @@ DWORD CoverCheck();
 // A power or session notice: the rest conditions are read now and the
 // check runs in the next frame, at once, so a rest begins and ends at once.
 void CheckCoverNow();
-BOOL CALLBACK CoveringWindowTest(HWND window, LPARAM unused);
+// Adds the rectangle of a window that may cover the desktop to the list of
+// RECTs the parameter points to.
+BOOL CALLBACK CoveringWindowTest(HWND window, LPARAM windows);
+// Whether the top-level windows cover every monitor now.
+bool DesktopCoveredNow();
 void IdleCursorCheck();

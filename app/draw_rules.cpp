@@ -23,7 +23,8 @@ bool SamePicture(const PictureFacts& a, const PictureFacts& b)
     if (a.CaptionShown != b.CaptionShown || (a.CaptionShown && a.CaptionShownAt != b.CaptionShownAt))
         return false;
     return a.FillMode == b.FillMode && a.SourceBlend == b.SourceBlend && a.DestinationBlend == b.DestinationBlend &&
-           a.FpsShown == b.FpsShown && a.FadeShown == b.FadeShown && a.Device == b.Device;
+           a.FpsShown == b.FpsShown && a.FadeShown == b.FadeShown && a.Device == b.Device &&
+           a.ViewsLaidOut == b.ViewsLaidOut;
 }
 
 FrameDraw DecideFrameDraw(const FrameFacts& facts)

@@ -18,6 +18,7 @@ struct PictureFacts {
     bool FpsShown;
     bool FadeShown;        // the old wallpaper falling away over it
     const void* Device;    // the device that drew it
+    unsigned ViewsLaidOut; // which layout of the monitors' views
 };
 
 // One frame's situation.

@@ -95,6 +95,7 @@ static PictureFacts CurrentPicture()
     picture.FpsShown = settings.ShowFPS;
     picture.FadeShown = g_app.fade.FadeActive;
     picture.Device = graphics.Device;
+    picture.ViewsLaidOut = graphics.ViewsLaidOut;
     return picture;
 }
 

@@ -8,6 +8,7 @@
 #include "app/cover_check.h"
 #include "app/frame_loop.h"
 #include "app/mode_changes.h"
+#include "app/monitor_changes.h"
 #include "app/program_exit.h"
 #include "app/program_menu.h"
 #include "app/program_options.h"
@@ -109,8 +110,9 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CLOSE: ChangeMode(ModeEvent::ExitAsked); return 0;
     case WM_QUERYENDSESSION: return EndNow();
     case WM_ENDSESSION: return EndNow();
-    case WM_SETTINGCHANGE: ChangeMode(ModeEvent::WallpaperChanged); return 0;
-    case WM_DISPLAYCHANGE: ChangeMode(ModeEvent::ReloadNeeded); return 0;
+    case WM_SETTINGCHANGE: SystemSettingChanged(wParam); return 0;
+    case WM_DISPLAYCHANGE: DisplayChanged(); return 0;
+    case WM_DPICHANGED: MonitorScaleChanged(); return 0;
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_KEYDOWN:
     case WM_LBUTTONDOWN:

@@ -16,6 +16,7 @@
 #include "packages/scene_switching.h"
 #include "packages/wallpaper_catalog.h"
 #include "render/camera_tour.h"
+#include "render/monitor_views.h"
 #include "render/wallpaper_fade.h"
 #include "settings/settings_store.h"
 
@@ -45,7 +46,7 @@ void SwitchOff()
     ShowSwitchedOff(g_app.tray, true);
     // The snapshot is read from the back buffer, which a present leaves empty.
     ComposeCurrentPicture();
-    GiveDesktopBack(g_app.desktop, g_app.graphics.Device);
+    GiveDesktopBack(g_app.desktop, g_app.graphics.Device, SnapshotArea(g_app.graphics));
     ReleaseProgramGraphics();
     CloseDesktopLayer(g_app.desktop);
     SetComposition(true);
@@ -193,7 +194,7 @@ void LeaveDesktopLayer()
 {
     if (g_app.desktop.DesktopTaken) {
         ComposeCurrentPicture();
-        GiveDesktopBack(g_app.desktop, g_app.graphics.Device);
+        GiveDesktopBack(g_app.desktop, g_app.graphics.Device, SnapshotArea(g_app.graphics));
         ReleaseProgramGraphics();
     }
     CloseDesktopLayer(g_app.desktop);

@@ -31,8 +31,6 @@ struct FrameLoopState {
     DWORD CoverCheckCount = 0;
     DWORD CoveredSeconds = 0;
     bool DesktopCovered = false;
-    DWORD BestCoverWidth = 0;
-    DWORD BestCoverHeight = 0;
     POINT LastCursorPos = {0, 0};
     DWORD LastCursorMoveTime = 0;
     DWORD MeshModePhase = 0;

@@ -177,11 +177,11 @@ void TakeDesktopAgain(DesktopState& desktop, const LayerRequest& request)
     desktop.DesktopTaken = true;
 }
 
-void GiveDesktopBack(DesktopState& desktop, IDirect3DDevice9* lastFrame)
+void GiveDesktopBack(DesktopState& desktop, IDirect3DDevice9* lastFrame, const RECT* frameArea)
 {
     const DesktopLayerKind& kind = Kind(desktop);
     kind.GiveColourBack(desktop);
-    SaveSnapshotWallpaper(lastFrame);
+    SaveSnapshotWallpaper(lastFrame, frameArea);
     kind.GiveStyleBack(desktop);
     DeleteRestoreRecord();
     desktop.DesktopTaken = false;

@@ -59,9 +59,9 @@ void ClearDesktopPicture(DesktopState& desktop, const LayerRequest& request);
 void TakeDesktopAgain(DesktopState& desktop, const LayerRequest& request);
 
 // Gives the desktop back while the device still holds the last frame: the
-// user's colour, that frame as the wallpaper picture, a plain "ProgMan",
-// and the restore record deleted.
-void GiveDesktopBack(DesktopState& desktop, IDirect3DDevice9* lastFrame);
+// user's colour, that frame (its `frameArea` part, when given) as the
+// wallpaper picture, a plain "ProgMan", and the restore record deleted.
+void GiveDesktopBack(DesktopState& desktop, IDirect3DDevice9* lastFrame, const RECT* frameArea);
 // After the device that drew on it: Skyvane's window destroyed; the shell
 // paints its own background, the snapshot, where it was.
 void CloseDesktopLayer(DesktopState& desktop);

@@ -23,14 +23,14 @@ void ProductFolder(wchar_t folder[128])
         CreateDirectoryW(folder, nullptr);
 }
 
-bool SaveBackBuffer(IDirect3DDevice9* device, const wchar_t* path, D3DXIMAGE_FILEFORMAT format)
+bool SaveBackBuffer(IDirect3DDevice9* device, const wchar_t* path, D3DXIMAGE_FILEFORMAT format, const RECT* area)
 {
     if (device == nullptr)
         return false;
     IDirect3DSurface9* surface = nullptr;
     if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface)))
         return false;
-    const bool saved = SUCCEEDED(D3DXSaveSurfaceToFileW(path, format, surface, nullptr, nullptr));
+    const bool saved = SUCCEEDED(D3DXSaveSurfaceToFileW(path, format, surface, nullptr, area));
     surface->Release();
     return saved;
 }
@@ -65,7 +65,7 @@ std::wstring SnapshotWallpaperPath()
     return UserProductFolder() + L"\\Wallpaper.bmp";
 }
 
-void SaveSnapshotWallpaper(IDirect3DDevice9* device)
+void SaveSnapshotWallpaper(IDirect3DDevice9* device, const RECT* area)
 {
     wchar_t folder[128];
     ProductFolder(folder);
@@ -74,7 +74,7 @@ void SaveSnapshotWallpaper(IDirect3DDevice9* device)
     // Even without a frame to save, the snapshot of an earlier run is
     // better than no wallpaper at all; without either, a wallpaper naming a
     // file that is not there would only look like one: the one set stays.
-    if (!SaveBackBuffer(device, snapshot, D3DXIFF_BMP) && !FileExists(snapshot))
+    if (!SaveBackBuffer(device, snapshot, D3DXIFF_BMP, area) && !FileExists(snapshot))
         return;
     SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, snapshot, SPIF_UPDATEINIFILE);
 }
@@ -93,7 +93,7 @@ std::wstring TakeScreenshot(IDirect3DDevice9* device, TrayState& tray)
     wchar_t path[128];
     swprintf(path, 128, L"%lsScreen_%i.jpg", screenshots, number);
     // A balloon that names a file never written would tell the user a lie.
-    if (!SaveBackBuffer(device, path, D3DXIFF_JPG))
+    if (!SaveBackBuffer(device, path, D3DXIFF_JPG, nullptr))
         return L"";
     wchar_t fileName[17];
     swprintf(fileName, 17, L"Screen_%i.jpg", number);
@@ -103,7 +103,7 @@ std::wstring TakeScreenshot(IDirect3DDevice9* device, TrayState& tray)
 
 bool SaveScreenshotAs(IDirect3DDevice9* device, const std::wstring& path)
 {
-    return SaveBackBuffer(device, path.c_str(), ScreenshotFormatFor(path));
+    return SaveBackBuffer(device, path.c_str(), ScreenshotFormatFor(path), nullptr);
 }
 
 D3DXIMAGE_FILEFORMAT ScreenshotFormatFor(const std::wstring& path)

@@ -10,8 +10,9 @@
 std::wstring SnapshotWallpaperPath();
 
 // Leaves the last rendered frame as the system wallpaper
-// (Documents\Skyvane\Wallpaper.bmp).
-void SaveSnapshotWallpaper(IDirect3DDevice9* device);
+// (Documents\Skyvane\Wallpaper.bmp): the part of it in `area`, or all of it
+// without one.
+void SaveSnapshotWallpaper(IDirect3DDevice9* device, const RECT* area);
 
 // Saves the current frame as the next free Screen_N.jpg in
 // Documents\Skyvane\Screenshots and says so in a tray balloon. The file

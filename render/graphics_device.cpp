@@ -124,6 +124,21 @@ static HRESULT MakeDevice(IDirect3D9* direct3D, const DeviceRequest& request, DW
                                   device);
 }
 
+// A windowed device on a window of the program's own covers that window's
+// client area, every monitor it spans, and its views follow the monitors.
+// Full screen and on the root desktop window (which shows the whole buffer
+// on the primary monitor) the buffer is the display mode's, one view.
+static HWND ViewWindowFor(const DeviceRequest& request, bool fullScreen, SIZE& client)
+{
+    if (fullScreen || request.DesktopWindow == nullptr || request.DesktopWindow == GetDesktopWindow())
+        return nullptr;
+    RECT rect;
+    if (!GetClientRect(request.DesktopWindow, &rect) || rect.right <= 0 || rect.bottom <= 0)
+        return nullptr;
+    client = {rect.right, rect.bottom};
+    return request.DesktopWindow;
+}
+
 static HRESULT CreateDeviceObjects(RenderParts& parts, const DeviceRequest& request)
 {
     GraphicsState& graphics = parts.graphics;
@@ -139,9 +154,14 @@ static HRESULT CreateDeviceObjects(RenderParts& parts, const DeviceRequest& requ
     graphics.AspectRatio = static_cast<float>(mode.Width) / static_cast<float>(mode.Height);
 
     const bool fullScreen = request.FocusWindow == request.HostWindow;
+    SIZE client = {static_cast<LONG>(mode.Width), static_cast<LONG>(mode.Height)};
+    graphics.ViewWindow = ViewWindowFor(request, fullScreen, client);
+    graphics.BackBufferWidth = static_cast<UINT>(client.cx);
+    graphics.BackBufferHeight = static_cast<UINT>(client.cy);
+    graphics.ViewsStale = true;
     D3DPRESENT_PARAMETERS present = {};
-    present.BackBufferWidth = mode.Width;
-    present.BackBufferHeight = mode.Height;
+    present.BackBufferWidth = graphics.BackBufferWidth;
+    present.BackBufferHeight = graphics.BackBufferHeight;
     present.BackBufferFormat = mode.Format;
     present.BackBufferCount = BackBufferCount;
     present.MultiSampleType = MultiSampleForQuality(quality);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/camera_tour.h"
+#include "render/monitor_views.h"
 
 static const float Pi = 3.1415927f;
 static const float QuarterPi = 0.7853982f;
@@ -247,6 +248,9 @@ TourRequest StepCamera(RenderParts& parts, const FrameInput& frame)
 {
     OrbitCamera& camera = parts.camera;
     GraphicsState& graphics = parts.graphics;
+    // The monitors' views are the camera's projections: laid out anew here,
+    // before the frame decides whether its picture changed.
+    RefreshMonitorViews(graphics, parts.settings.MonitorLayout);
     // Aimed from where the camera stood before this step: the light follows
     // the camera one frame late.
     graphics.SceneLight.Direction = SceneLightDirection(camera.Position);

@@ -4,6 +4,7 @@
 #include <d3d9.h>
 #include <d3dx9.h>
 #include <map>
+#include <vector>
 
 #include "render/scene_state.h"
 
@@ -14,12 +15,31 @@ struct CameraTransforms {
     D3DXMATRIX World;
 };
 
+// One place the scene is drawn: a monitor's part of the back buffer, with a
+// projection of its own shape.
+struct MonitorView {
+    RECT Area;            // in back-buffer pixels
+    float AspectRatio;    // of the area: what is round stays round
+    float FieldOfView;    // vertical, in radians
+};
+
 struct GraphicsState {
     IDirect3D9* Direct3D = nullptr;
     IDirect3DDevice9* Device = nullptr;
     UINT DisplayWidth = 0;
     UINT DisplayHeight = 0;
     float AspectRatio = 1.0f;
+    UINT BackBufferWidth = 0;
+    UINT BackBufferHeight = 0;
+    // The window whose client area the back buffer covers, where the views
+    // follow the monitors; none when one view fills the buffer (full screen,
+    // or the root desktop window, which shows the whole buffer on the primary).
+    HWND ViewWindow = nullptr;
+    std::vector<MonitorView> Views;
+    // The monitors or their layout changed: the next frame lays the views out anew.
+    bool ViewsStale = true;
+    // Counts the layouts of the views: a new one is a new picture.
+    unsigned ViewsLaidOut = 0;
     ID3DXFont* FpsFont = nullptr;
     ID3DXFont* CaptionFont = nullptr;
     D3DLIGHT9 SceneLight = {};

@@ -1,6 +1,7 @@
 #include "render/scene_drawing.h"
 
 #include "render/fps_overlay.h"
+#include "render/monitor_views.h"
 #include "render/orbit_camera.h"
 #include "render/wallpaper_fade.h"
 
@@ -21,6 +22,23 @@ void DrawScene(IDirect3DDevice9* device, const LoadedScene& scene)
     }
 }
 
+static void SetView(IDirect3DDevice9* device, const MonitorView& view)
+{
+    const D3DVIEWPORT9 viewport = {static_cast<DWORD>(view.Area.left), static_cast<DWORD>(view.Area.top),
+                                   static_cast<DWORD>(view.Area.right - view.Area.left),
+                                   static_cast<DWORD>(view.Area.bottom - view.Area.top), 0.0f, 1.0f};
+    device->SetViewport(&viewport);
+    const D3DXMATRIX projection = ViewProjection(view);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+}
+
+// The whole back buffer again, for the overlays, which are placed in its pixels.
+static void SetWholeBuffer(IDirect3DDevice9* device, const GraphicsState& graphics)
+{
+    const D3DVIEWPORT9 viewport = {0, 0, graphics.BackBufferWidth, graphics.BackBufferHeight, 0.0f, 1.0f};
+    device->SetViewport(&viewport);
+}
+
 void DrawPicture(RenderParts& parts, const FrameInput& frame)
 {
     IDirect3DDevice9* device = parts.graphics.Device;
@@ -30,9 +48,21 @@ void DrawPicture(RenderParts& parts, const FrameInput& frame)
     device->BeginScene();
     parts.graphics.InScene = true;
     ApplyCamera(parts.graphics);
-    DrawScene(device, parts.scene);
-    if (parts.fade.FadeActive)
-        DrawWallpaperFade(parts, frame.FrameTime, FadePicture());
+    // The camera moved once this frame; every monitor sees it through a
+    // projection of its own shape. The fade of the old wallpaper belongs to
+    // the first view, the primary's. Without views the device's own
+    // viewport and the camera's projection stand.
+    const std::vector<MonitorView>& views = parts.graphics.Views;
+    const size_t drawings = views.empty() ? 1 : views.size();
+    for (size_t i = 0; i < drawings; ++i) {
+        if (!views.empty())
+            SetView(device, views[i]);
+        DrawScene(device, parts.scene);
+        if (i == 0 && parts.fade.FadeActive)
+            DrawWallpaperFade(parts, frame.FrameTime, FadePicture());
+    }
+    if (views.size() > 1)
+        SetWholeBuffer(device, parts.graphics);
     if (parts.settings.ShowFPS)
         DrawFpsOverlay(parts, frame.FrameTime);
     if (parts.settings.UseCaptions && parts.tour.CaptionVisible)

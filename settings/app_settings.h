@@ -6,6 +6,11 @@
 // with a particular shell, and for tests).
 enum class DesktopLayerSetting { Auto, Classic, BehindIcons, Win24H2 };
 
+// How the scene is laid over several monitors: a view framed for each
+// monitor's own shape, one view across the whole desktop, or the primary
+// monitor alone.
+enum class MonitorLayoutSetting { PerMonitor, Span, Primary };
+
 struct AppSettings {
     bool ShutSlowDown = false;
     int AutoChangeW = 0;
@@ -30,6 +35,7 @@ struct AppSettings {
     bool PauseOnBattery = false;
     bool PauseOnEnergySaver = false;
     bool PauseInRemoteSession = false;
+    MonitorLayoutSetting MonitorLayout = MonitorLayoutSetting::PerMonitor;
 
     bool StartWithWindows = false;
     bool StartInShutdownMode = false;

@@ -114,6 +114,7 @@ static StoredCamera ReadOptionsToCamera(HKEY options, AppSettings& s)
     s.MeshMode = FlagFromText(ReadOption(options, L"MeshMode", 63, L"0").Text.c_str());
     s.ShowFPS = FlagFromText(ReadOption(options, L"ShowFPS", 63, L"0").Text.c_str());
     s.DesktopLayer = DesktopLayerFromText(ReadOption(options, L"DesktopLayer", 31, L"auto").Text.c_str());
+    s.MonitorLayout = MonitorLayoutFromText(ReadOption(options, L"MonitorLayout", 31, L"per").Text.c_str());
     StoredCamera camera;
     camera.Radius = RealFromText(ReadOption(options, L"LastCamR", 31, L"8.0").Text.c_str());
     camera.Azimuth = RealFromText(ReadOption(options, L"LastCamA", 31, L"0.0").Text.c_str());
@@ -211,6 +212,7 @@ void SaveSettings(const AppSettings& s, const wchar_t* currentWallpaperPath, con
     Write(options, L"MeshMode", FlagText(s.MeshMode));
     Write(options, L"ShowFPS", FlagText(s.ShowFPS));
     Write(options, L"DesktopLayer", DesktopLayerText(s.DesktopLayer));
+    Write(options, L"MonitorLayout", MonitorLayoutText(s.MonitorLayout));
 
     Write(options, L"LastCamR", RealText(camera.Radius));
     Write(options, L"LastCamA", RealText(camera.Azimuth));

@@ -95,3 +95,30 @@ std::wstring DesktopLayerText(DesktopLayerSetting layer)
     }
     return L"auto";
 }
+
+static const struct {
+    MonitorLayoutSetting Layout;
+    const wchar_t* Text;
+} MonitorLayoutTexts[] = {
+    {MonitorLayoutSetting::PerMonitor, L"per"},
+    {MonitorLayoutSetting::Span, L"span"},
+    {MonitorLayoutSetting::Primary, L"primary"},
+};
+
+MonitorLayoutSetting MonitorLayoutFromText(const wchar_t* text)
+{
+    for (const auto& known : MonitorLayoutTexts) {
+        if (lstrcmpiW(text, known.Text) == 0)
+            return known.Layout;
+    }
+    return MonitorLayoutSetting::PerMonitor;
+}
+
+std::wstring MonitorLayoutText(MonitorLayoutSetting layout)
+{
+    for (const auto& known : MonitorLayoutTexts) {
+        if (known.Layout == layout)
+            return known.Text;
+    }
+    return L"per";
+}

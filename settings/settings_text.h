@@ -28,3 +28,6 @@ std::wstring GraphicsQualityText(unsigned char quality);
 // is "auto".
 DesktopLayerSetting DesktopLayerFromText(const wchar_t* text);
 std::wstring DesktopLayerText(DesktopLayerSetting layer);
+// "per", "span" or "primary", in any case; anything else is "per".
+MonitorLayoutSetting MonitorLayoutFromText(const wchar_t* text);
+std::wstring MonitorLayoutText(MonitorLayoutSetting layout);

@@ -73,10 +73,17 @@ wine_env_start() {
     if [ ! -f "$WINEPREFIX/.skyvane-prefix" ]; then
         # Wine's Direct3D spins its command-stream thread unless told not to.
         _wine_reg 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0
-        # Every program runs inside one virtual desktop with a taskbar, so
-        # tray icons have somewhere to go.
-        _wine_reg 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default
-        _wine_reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d "${SKYVANE_DESKTOP:-1280x720}"
+        if [ "${SKYVANE_DESKTOP:-}" = none ]; then
+            # Several monitors: no virtual desktop (it is always one
+            # monitor), and the monitors from Xinerama rather than XRandR,
+            # where a stand-in library on LD_LIBRARY_PATH names the heads.
+            _wine_reg 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N
+        else
+            # Every program runs inside one virtual desktop with a taskbar, so
+            # tray icons have somewhere to go.
+            _wine_reg 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default
+            _wine_reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d "${SKYVANE_DESKTOP:-1280x720}"
+        fi
         touch "$WINEPREFIX/.skyvane-prefix"
         # The first boot started its explorer before these values existed:
         # start the prefix again so the desktop comes up as set.

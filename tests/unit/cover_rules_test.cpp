@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/cover_check.h"
+#include "app/monitor_cover.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -13,7 +16,8 @@ struct RectCase {
 
 TEST(CoverRules, WindowCoversWhenMoreThanNineTenthsOfBothSidesAreInside)
 {
-    // 1920 x 1080: the thresholds are 1728 and 972 pixels.
+    // One monitor of 1920 x 1080: the thresholds are 1728 and 972 pixels.
+    const RECT monitor = {0, 0, 1920, 1080};
     const RectCase cases[] = {
         {"exactly nine tenths wide", {0, 0, 1728, 1080}, false},
         {"one pixel wider", {0, 0, 1729, 1080}, true},
@@ -26,21 +30,51 @@ TEST(CoverRules, WindowCoversWhenMoreThanNineTenthsOfBothSidesAreInside)
         {"small window", {100, 100, 900, 700}, false},
     };
     for (const RectCase& c : cases) {
-        DWORD bestWidth = 0, bestHeight = 0;
-        ConsiderCoveringRect(c.Window, 1920, 1080, bestWidth, bestHeight);
-        EXPECT_EQ(c.Covers, bestWidth > 0 && bestHeight > 0) << c.Name;
+        EXPECT_EQ(c.Covers, WindowCoversMonitor(c.Window, monitor)) << c.Name;
+        EXPECT_EQ(c.Covers, EveryMonitorCovered({monitor}, {c.Window})) << c.Name;
     }
 }
 
-TEST(CoverRules, BestCoveringWindowKeepsTheLargestAndClipsToTheDisplay)
+TEST(CoverRules, TheDesktopIsCoveredOnlyWhenEveryMonitorIsCovered)
 {
-    DWORD bestWidth = 0, bestHeight = 0;
-    ConsiderCoveringRect({-8, -8, 1928, 1088}, 1920, 1080, bestWidth, bestHeight);
-    EXPECT_EQ(1920u, bestWidth);
-    EXPECT_EQ(1080u, bestHeight);
-    ConsiderCoveringRect({0, 0, 1800, 1000}, 1920, 1080, bestWidth, bestHeight);
-    EXPECT_EQ(1920u, bestWidth) << "a smaller window must not replace the best";
-    EXPECT_EQ(1080u, bestHeight);
+    // Primary 1280 x 720 at the origin; the others beside, left of (negative
+    // origin), above, or turned upright.
+    const RECT primary = {0, 0, 1280, 720};
+    const RECT right = {1280, 0, 2304, 768};
+    const RECT left = {-1024, 0, 0, 768};
+    const RECT above = {0, -1080, 1920, 0};
+    const RECT portrait = {1280, -200, 2360, 1720};
+    const RECT maxPrimary = {-8, -8, 1288, 728};
+    const RECT maxRight = {1272, -8, 2312, 776};
+    const RECT maxLeft = {-1032, -8, 8, 776};
+    const RECT maxAbove = {-8, -1088, 1928, 8};
+    const RECT maxPortrait = {1272, -208, 2368, 1728};
+    const RECT acrossBoth = {0, 0, 2304, 768};
+    struct Case {
+        const char* Name;
+        std::vector<RECT> Monitors;
+        std::vector<RECT> Windows;
+        bool Covered;
+    };
+    const Case cases[] = {
+        {"one monitor, maximised window", {primary}, {maxPrimary}, true},
+        {"one monitor, no window", {primary}, {}, false},
+        {"two monitors, maximised on the primary only", {primary, right}, {maxPrimary}, false},
+        {"two monitors, maximised on the second only", {primary, right}, {maxRight}, false},
+        {"two monitors, one maximised window on each", {primary, right}, {maxRight, maxPrimary}, true},
+        {"two monitors, one window stretched over both", {primary, right}, {acrossBoth}, true},
+        {"a monitor left of the primary, only it covered", {primary, left}, {maxLeft}, false},
+        {"a monitor left of the primary, both covered", {primary, left}, {maxLeft, maxPrimary}, true},
+        {"a monitor above, both covered", {primary, above}, {maxPrimary, maxAbove}, true},
+        {"a portrait monitor, only the primary covered", {primary, portrait}, {maxPrimary}, false},
+        {"a portrait monitor, both covered", {primary, portrait}, {maxPrimary, maxPortrait}, true},
+        {"a landscape-sized window on a portrait monitor", {portrait}, {{1280, -200, 2360, 1400}}, false},
+        {"three monitors, two covered", {left, primary, right}, {maxLeft, maxRight}, false},
+        {"three monitors, all covered", {left, primary, right}, {maxLeft, maxRight, maxPrimary}, true},
+        {"no monitors reported", {}, {maxPrimary}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.Covered, EveryMonitorCovered(c.Monitors, c.Windows)) << c.Name;
 }
 
 TEST(CoverRules, OnlyVisibleUnownedNormalWindowsMayCover)

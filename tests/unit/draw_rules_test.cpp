@@ -98,6 +98,8 @@ TEST(DrawRules, AFrameIsDrawnOnlyWhenThePictureChanges)
         {"the options dialog is open", [](FrameFacts& f) { f.OptionsOpen = true; }, FrameDraw::Draw,
          FrameDraw::Nothing},
         {"another device", [](FrameFacts& f) { f.Now.Device = &otherDevice; }, FrameDraw::Draw, FrameDraw::Nothing},
+        {"the monitors' views laid out anew", [](FrameFacts& f) { ++f.Now.ViewsLaidOut; }, FrameDraw::Draw,
+         FrameDraw::Nothing},
         {"a new wallpaper, device or window", [](FrameFacts& f) { f.SceneRenewed = true; }, FrameDraw::Draw,
          FrameDraw::Draw},
         {"the system asked for the picture again", [](FrameFacts& f) { f.RepaintAsked = true; },

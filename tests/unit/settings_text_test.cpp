@@ -101,4 +101,23 @@ TEST(SettingsText, DesktopLayerNamesALayerInAnyCaseOrMeansAuto)
     EXPECT_EQ(L"behind-icons", DesktopLayerText(S::BehindIcons));
 }
 
+TEST(SettingsText, MonitorLayoutNamesALayoutInAnyCaseOrMeansPer)
+{
+    using M = MonitorLayoutSetting;
+    const struct {
+        const wchar_t* Text;
+        M Layout;
+    } cases[] = {{L"per", M::PerMonitor}, {L"span", M::Span},         {L"primary", M::Primary},
+                 {L"SPAN", M::Span},      {L"Primary", M::Primary},    {L"PER", M::PerMonitor},
+                 {L"", M::PerMonitor},    {L"spanned", M::PerMonitor}, {L" span", M::PerMonitor},
+                 {L"primary ", M::PerMonitor}, {L"per-monitor", M::PerMonitor}, {L"1", M::PerMonitor}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Layout, MonitorLayoutFromText(c.Text)) << "\"" << Narrow(c.Text) << "\"";
+    for (M layout : {M::PerMonitor, M::Span, M::Primary})
+        EXPECT_EQ(layout, MonitorLayoutFromText(MonitorLayoutText(layout).c_str())) << Narrow(MonitorLayoutText(layout));
+    EXPECT_EQ(L"per", MonitorLayoutText(M::PerMonitor));
+    EXPECT_EQ(L"span", MonitorLayoutText(M::Span));
+    EXPECT_EQ(L"primary", MonitorLayoutText(M::Primary));
+}
+
 }  // namespace

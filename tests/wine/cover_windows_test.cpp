@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <mmsystem.h>
+#include <vector>
 
 #include "app/cover_check.h"
 #include "app/frame_loop.h"
 #include "app/skyvane_state.h"
+#include "render/display_monitors.h"
 
 namespace {
 
@@ -61,10 +63,15 @@ void MakeProbe(Probe& probe, Kind kind, RECT r)
 
 bool DesktopCoveredByTopLevelWindows()
 {
-    g_app.frame.BestCoverWidth = 0;
-    g_app.frame.BestCoverHeight = 0;
-    EnumWindows(CoveringWindowTest, 0);
-    return g_app.frame.BestCoverWidth > 0 && g_app.frame.BestCoverHeight > 0;
+    return DesktopCoveredNow();
+}
+
+// The one monitor of the test desktop.
+RECT TheMonitor()
+{
+    const std::vector<DisplayMonitor> monitors = ListDisplayMonitors();
+    EXPECT_EQ(1u, monitors.size()) << "the test desktop has one monitor";
+    return monitors.front().Rect;
 }
 
 class CoverWindows : public ::testing::Test {
@@ -73,30 +80,31 @@ protected:
     {
         ResetSkyvaneState();
         g_app.mode.Mode = ProgramMode::Running;
-        g_app.graphics.DisplayWidth = 1000;
-        g_app.graphics.DisplayHeight = 600;
         ASSERT_FALSE(DesktopCoveredByTopLevelWindows()) << "some other window already covers the display";
     }
 };
 
 TEST_F(CoverWindows, RealWindowsCountByTheirSizeAndKind)
 {
-    // Display 1000 x 600: the thresholds are 900 and 540 pixels.
+    // The thresholds are nine tenths of the monitor's width and height.
+    const RECT m = TheMonitor();
+    const LONG w = m.right - m.left, h = m.bottom - m.top;
+    const LONG nineTenthsW = w - w / 10, nineTenthsH = h - h / 10;
     const struct {
         const char* Name;
         Kind WindowKind;
         RECT Rect;
         bool Covers;
     } cases[] = {
-        {"exactly nine tenths wide", Kind::Plain, {0, 0, 900, 600}, false},
-        {"one pixel wider", Kind::Plain, {0, 0, 901, 600}, true},
-        {"exactly nine tenths high", Kind::Plain, {0, 0, 1000, 540}, false},
-        {"one pixel higher", Kind::Plain, {0, 0, 1000, 541}, true},
-        {"invisible", Kind::Invisible, {0, 0, 1000, 600}, false},
-        {"tool window", Kind::Tool, {0, 0, 1000, 600}, false},
-        {"minimised", Kind::Minimised, {0, 0, 1000, 600}, false},
-        {"owned", Kind::Owned, {0, 0, 1000, 600}, false},
-        {"wholly outside the display", Kind::Plain, {1000, 0, 2000, 600}, false},
+        {"exactly nine tenths wide", Kind::Plain, {m.left, m.top, m.left + nineTenthsW, m.bottom}, false},
+        {"one pixel wider", Kind::Plain, {m.left, m.top, m.left + nineTenthsW + 1, m.bottom}, true},
+        {"exactly nine tenths high", Kind::Plain, {m.left, m.top, m.right, m.top + nineTenthsH}, false},
+        {"one pixel higher", Kind::Plain, {m.left, m.top, m.right, m.top + nineTenthsH + 1}, true},
+        {"invisible", Kind::Invisible, m, false},
+        {"tool window", Kind::Tool, m, false},
+        {"minimised", Kind::Minimised, m, false},
+        {"owned", Kind::Owned, m, false},
+        {"wholly outside the display", Kind::Plain, {m.right, m.top, m.right + w, m.bottom}, false},
     };
     for (const auto& c : cases) {
         Probe probe;
@@ -108,7 +116,7 @@ TEST_F(CoverWindows, RealWindowsCountByTheirSizeAndKind)
 TEST_F(CoverWindows, CoverCheckSlowsDownWhileCoveredAndRecoversWhenFree)
 {
     Probe probe;
-    MakeProbe(probe, Kind::Plain, {0, 0, 1000, 600});
+    MakeProbe(probe, Kind::Plain, TheMonitor());
     for (int frame = 1; frame <= 50; ++frame)
         EXPECT_EQ(0u, CoverCheck());
     EXPECT_FALSE(g_app.frame.DesktopCovered) << "no check before the 51st frame";
@@ -127,7 +135,7 @@ TEST_F(CoverWindows, CoverCheckSlowsDownWhileCoveredAndRecoversWhenFree)
 TEST_F(CoverWindows, CoveredFrameLastsASecondWithoutHoldingTheThread)
 {
     Probe probe;
-    MakeProbe(probe, Kind::Plain, {0, 0, 1000, 600});
+    MakeProbe(probe, Kind::Plain, TheMonitor());
     g_app.frame.CoverCheckCount = 50;
     const DWORD before = timeGetTime();
     RunFrame();
@@ -149,8 +157,6 @@ TEST_F(CoverWindows, IdleCursorSwitchesOffOnlyWithShutSlowDown)
     for (bool shutSlowDown : {false, true}) {
         ResetSkyvaneState();
         g_app.mode.Mode = ProgramMode::Running;
-        g_app.graphics.DisplayWidth = 1000;
-        g_app.graphics.DisplayHeight = 600;
         g_app.desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
         g_app.settings.ShutSlowDown = shutSlowDown;
         g_app.frame.CursorPos = {300, 200};

@@ -63,6 +63,7 @@ TEST_F(SettingsStore, EmptyRegistryGetsEveryDefaultWrittenAndUsed)
         {OptionsKey, L"MeshMode", L"0"},
         {OptionsKey, L"ShowFPS", L"0"},
         {OptionsKey, L"DesktopLayer", L"auto"},
+        {OptionsKey, L"MonitorLayout", L"per"},
         {OptionsKey, L"LastCamR", L"8.0"},
         {OptionsKey, L"LastCamA", L"0.0"},
         {OptionsKey, L"LastCamB", L"0.34"},
@@ -93,6 +94,7 @@ TEST_F(SettingsStore, EmptyRegistryGetsEveryDefaultWrittenAndUsed)
     EXPECT_FALSE(s.PauseOnBattery);
     EXPECT_TRUE(s.PauseOnEnergySaver);
     EXPECT_TRUE(s.PauseInRemoteSession);
+    EXPECT_EQ(MonitorLayoutSetting::PerMonitor, s.MonitorLayout);
     EXPECT_FLOAT_EQ(8.0f, g_app.camera.Radius);
     EXPECT_FLOAT_EQ(0.34f, g_app.camera.Elevation);
     EXPECT_NEAR(8.0 * std::cos(0.34), g_app.camera.Position.x, 1e-5);
@@ -152,6 +154,10 @@ TEST_F(SettingsStore, StoredTextsReadAsValues)
         {L"PauseOnBattery", L"1", [&] { return s.PauseOnBattery; }, "rest on battery"},
         {L"PauseOnEnergySaver", L"0", [&] { return !s.PauseOnEnergySaver; }, "no rest for the energy saver"},
         {L"PauseInRemoteSession", L"0", [&] { return !s.PauseInRemoteSession; }, "no rest in a remote session"},
+        {L"MonitorLayout", L"Span", [&] { return s.MonitorLayout == MonitorLayoutSetting::Span; }, "span"},
+        {L"MonitorLayout", L"primary", [&] { return s.MonitorLayout == MonitorLayoutSetting::Primary; }, "primary"},
+        {L"MonitorLayout", L"mirror", [&] { return s.MonitorLayout == MonitorLayoutSetting::PerMonitor; },
+         "an unknown text means per"},
     };
     for (const auto& c : cases) {
         ClearSkyvaneRegistry();

@@ -61,10 +61,7 @@ void SetLayer(HWND window, bool layered)
 bool DisplayCovered()
 {
     ResetSkyvaneState();
-    g_app.graphics.DisplayWidth = static_cast<UINT>(GetSystemMetrics(SM_CXSCREEN));
-    g_app.graphics.DisplayHeight = static_cast<UINT>(GetSystemMetrics(SM_CYSCREEN));
-    EnumWindows(CoveringWindowTest, 0);
-    return g_app.frame.BestCoverWidth > 0 && g_app.frame.BestCoverHeight > 0;
+    return DesktopCoveredNow();
 }
 
 TEST(StandInShell, IsFoundByTheClassNamesTheShellUses)

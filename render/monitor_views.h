@@ -1,0 +1,43 @@
+// Where the scene is drawn in the back buffer: one view per monitor, one
+// across the desktop, or the primary alone, each with its own projection.
+#pragma once
+#include <windows.h>
+#include <d3dx9.h>
+#include <vector>
+
+#include "render/display_monitors.h"
+#include "render/render_state.h"
+#include "settings/app_settings.h"
+
+// Vertical field of view of a landscape screen.
+static const float LandscapeFieldOfView = 0.7853982f;
+
+// The vertical field of view for a view of this shape: a quarter turn of
+// pi on landscape screens; narrower than 4:3 (a portrait or a narrow
+// monitor) it opens up so the horizontal field stays that of a 4:3 screen.
+float FieldOfViewFor(float aspectRatio);
+
+// The views for the monitors (screen coordinates, the primary first) over a
+// back buffer that covers `drawArea` (the draw window's client area in
+// screen coordinates). Each monitor's part of the draw area gets a view in
+// "per"; "span" has one over every monitor's part; "primary" one over the
+// primary's. A draw area on no monitor still gets one view over all of it.
+std::vector<MonitorView> LayoutMonitorViews(const std::vector<DisplayMonitor>& monitors, const RECT& drawArea,
+                                            MonitorLayoutSetting layout);
+
+// One view over the whole back buffer, as the full-screen and classic
+// devices draw.
+MonitorView WholeBufferView(UINT width, UINT height);
+
+// The projection of a view.
+D3DXMATRIX ViewProjection(const MonitorView& view);
+
+// The part of the frame the wallpaper snapshot keeps: the first view's (the
+// primary's in "per"), a picture framed for one monitor, which Windows lays
+// on each; null for the whole frame.
+const RECT* SnapshotArea(const GraphicsState& graphics);
+
+// Lays the views out for the monitors as they are now, when they are
+// stale: over the view window's client area, or one over the whole buffer.
+// A device of unknown buffer size gets none and keeps its own viewport.
+void RefreshMonitorViews(GraphicsState& graphics, MonitorLayoutSetting layout);

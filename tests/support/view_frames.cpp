@@ -1,0 +1,82 @@
+#include "tests/support/view_frames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/skyvane_state.h"
+#include "render/graphics_device.h"
+#include "render/orbit_camera.h"
+#include "render/scene_drawing.h"
+#include "tests/support/program_in_process.h"
+#include "tests/support/scene_files.h"
+#include "tests/support/test_paths.h"
+
+PixelBounds SceneBounds(const Frame& frame, LONG fromX, LONG toX)
+{
+    PixelBounds b;
+    for (UINT y = 0; y < frame.Height(); ++y)
+        for (LONG x = fromX; x < toX; ++x)
+            if (frame.At(static_cast<UINT>(x), y) != SquareBackground) {
+                b.Left = std::min(b.Left, x);
+                b.Right = std::max(b.Right, x);
+                b.Top = std::min(b.Top, static_cast<LONG>(y));
+                b.Bottom = std::max(b.Bottom, static_cast<LONG>(y));
+            }
+    return b;
+}
+
+static const wchar_t DrawWindowClass[] = L"SkyvaneViewProbe";
+
+static HWND MakeDrawWindow(const RECT& r)
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = DrawWindowClass;
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, DrawWindowClass, L"", WS_POPUP, r.left, r.top, r.right - r.left,
+                                  r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    return window;
+}
+
+SquareOnWindow::SquareOnWindow()
+{
+    ResetSkyvaneState();
+    const std::wstring folder = MakeScratchFolder(L"views");
+    mesh_ = folder + L"\\Square.skvw";
+    WriteTextFile(mesh_, CubeMeshText({{0.9f, 0.2f, 0.1f, ""}}));
+    WriteTextFile(folder + L"\\wp_data.ini", "[FONCOLOR]\nR=0\nG=0\nB=255\n");
+}
+
+SquareOnWindow::~SquareOnWindow()
+{
+    Close();
+}
+
+void SquareOnWindow::Close()
+{
+    ReleaseProgramGraphics(false);
+    if (window_ != nullptr)
+        DestroyWindow(window_);
+    window_ = nullptr;
+}
+
+Frame SquareOnWindow::FrameOn(const RECT& rect, MonitorLayoutSetting layout)
+{
+    Close();
+    ResetSkyvaneState();
+    g_app.desktop.RootDesktopWindow = GetDesktopWindow();
+    g_app.settings.GraphicsQuality = 1;
+    g_app.settings.MonitorLayout = layout;
+    window_ = MakeDrawWindow(rect);
+    EXPECT_NE(nullptr, window_);
+    RenderParts parts = ProgramRender();
+    EXPECT_EQ(S_OK, CreateGraphicsDevice(parts, {window_, g_app.shell.HostWindow, window_, false}));
+    EXPECT_EQ(S_OK, LoadProgramScene(mesh_.c_str()));
+    SetOrbitCamera(g_app.camera, 8.0f, 0.0f, 0.0f);
+    g_app.frame.FrameTime = 20;
+    ComposeFrame(parts, ProgramFrame());
+    return Frame(g_app.graphics.Device);
+}

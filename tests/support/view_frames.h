@@ -1,0 +1,41 @@
+// Frames drawn by the program's own code on a window of the test's own,
+// for checking where and in what shape the views put the scene.
+#pragma once
+#include <windows.h>
+#include <climits>
+#include <string>
+
+#include "settings/app_settings.h"
+#include "tests/support/frame_pixels.h"
+
+// The background of the square scene: blue.
+static const DWORD SquareBackground = 0x0000FF;
+
+// The bounds of the pixels in columns [fromX, toX) of a frame that are not
+// the square scene's background.
+struct PixelBounds {
+    LONG Left = LONG_MAX, Top = LONG_MAX, Right = -1, Bottom = -1;
+    bool Empty() const { return Right < Left; }
+    double Width() const { return Right - Left + 1; }
+    double Height() const { return Bottom - Top + 1; }
+    double CentreX() const { return (Left + Right + 1) / 2.0; }
+    double CentreY() const { return (Top + Bottom + 1) / 2.0; }
+};
+PixelBounds SceneBounds(const Frame& frame, LONG fromX, LONG toX);
+
+// A cube seen face on from the orbit camera: a square on the screen, which
+// stays square only when a view's projection has the view's own shape.
+// Each frame goes on a new popup window covering `rect` (screen
+// coordinates) with a new device of the program's own making; the
+// program's state is reset first and the device released at the end.
+class SquareOnWindow {
+public:
+    SquareOnWindow();
+    ~SquareOnWindow();
+    Frame FrameOn(const RECT& rect, MonitorLayoutSetting layout);
+
+private:
+    void Close();
+    HWND window_ = nullptr;
+    std::wstring mesh_;
+};
