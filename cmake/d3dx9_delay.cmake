@@ -36,8 +36,12 @@ set(_d3dx_kill_at)
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(_d3dx_kill_at --kill-at)
 endif()
+# Made in its own folder under a plain name: the descriptor's symbol is
+# named after the library's path as given, and render/d3dx_runtime.cpp
+# binds every import through it by that name.
 execute_process(COMMAND ${SKYVANE_DLLTOOL} ${_d3dx_kill_at} --input-def ${_d3dx_def} --dllname d3dx9_43.dll
-                        --output-delaylib ${_d3dx_lib}
+                        --output-delaylib libd3dx9_43_delayed.a
+                WORKING_DIRECTORY ${_d3dx_dir}
                 RESULT_VARIABLE _d3dx_result)
 if(NOT _d3dx_result EQUAL 0)
   message(FATAL_ERROR "Cannot make the delay-import library ${_d3dx_lib}")

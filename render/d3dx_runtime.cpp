@@ -1,5 +1,6 @@
 #include "render/d3dx_runtime.h"
 
+#include <delayimp.h>
 #include <shellapi.h>
 #include <string>
 
@@ -7,11 +8,43 @@ const wchar_t D3dxRuntimeDownloadPage[] = L"https://www.microsoft.com/download/d
 
 static const wchar_t D3dxDll[] = L"d3dx9_43.dll";
 
+// The descriptor of the delay-import library (cmake/d3dx9_delay.cmake), by
+// its symbol's own name: dlltool gives it no leading underscore on either
+// target.
+extern "C" const ImgDelayDescr D3dxDelayDescriptor __asm__("__DELAY_IMPORT_DESCRIPTOR_libd3dx9_43_delayed_a");
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+extern "C" FARPROC WINAPI __delayLoadHelper2(PCImgDelayDescr descriptor, FARPROC* entry);
+
+// Every D3DX import bound at once, so that no call ever goes through the
+// delay-load stub. The x64 stub this toolchain makes keeps the integer
+// argument registers across the binding but not xmm0-xmm3, so the first
+// call of a function that takes floats (a projection's field of view and
+// aspect) would get whatever the binding left there. (The linker leaves the
+// image's delay-import directory empty, so the helper's own
+// __HrLoadAllImportsForDll cannot find the descriptor; it is walked here.)
+static void BindEveryD3dxImport()
+{
+    const ImgDelayDescr& descriptor = D3dxDelayDescriptor;
+    const BYTE* image = reinterpret_cast<const BYTE*>(&__ImageBase);
+    FARPROC* entry = reinterpret_cast<FARPROC*>(const_cast<BYTE*>(image) + descriptor.rvaIAT);
+    const IMAGE_THUNK_DATA* name = reinterpret_cast<const IMAGE_THUNK_DATA*>(image + descriptor.rvaINT);
+    for (; name->u1.AddressOfData != 0; ++name, ++entry)
+        __delayLoadHelper2(&descriptor, entry);
+}
+
+static HMODULE LoadAndBindD3dx()
+{
+    HMODULE module = LoadLibraryW(D3dxDll);
+    if (module != nullptr)
+        BindEveryD3dxImport();
+    return module;
+}
+
 bool D3dxRuntimePresent()
 {
     // Kept loaded for the life of the process: the delay-load helper then
     // finds it instead of loading it a second time.
-    static HMODULE module = LoadLibraryW(D3dxDll);
+    static HMODULE module = LoadAndBindD3dx();
     return module != nullptr;
 }
 

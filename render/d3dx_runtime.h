@@ -6,8 +6,8 @@
 // gets a box that says what to install instead of the system's "DLL not
 // found" error, and the desktop is never touched.
 
-// True when d3dx9_43.dll loads. It stays loaded, so the first D3DX call
-// binds to this very module.
+// True when d3dx9_43.dll loads and every D3DX function the program uses is
+// bound to it. It stays loaded; call this before any D3DX function.
 bool D3dxRuntimePresent();
 
 // The box that names the missing runtime and Microsoft's download page, and

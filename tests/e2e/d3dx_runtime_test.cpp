@@ -104,4 +104,13 @@ TEST_F(D3dxRuntime, ScreenSaverPreviewEndsWithoutABox)
     DestroyWindow(box);
 }
 
+TEST(D3dxBinding, TheFirstCallOfEachFunctionGetsItsFloatsWhole)
+{
+    // A fresh process, so these are the first calls of their functions.
+    SkyvaneProcess probe;
+    ASSERT_TRUE(probe.Start(D3dxFirstCallProbePath(), MakeScratchFolder(L"d3dx-first-call"), L""));
+    EXPECT_EQ(0u, probe.WaitForExit(30000)) << "a D3DX result differed from what its arguments give";
+}
+
 }  // namespace
+

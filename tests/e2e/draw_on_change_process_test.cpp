@@ -125,8 +125,10 @@ TEST_F(DrawOnChange, StillPictureIsNotDrawnUntilTheCursorOrTheTourMovesIt)
     SetRegistryText(OptionsKey, L"ChangeCamPos", L"1");
     ASSERT_NO_FATAL_FAILURE(Start(L"draw-on-change"));
     const DWORD moveDue = ProcessStartedAt(program_.Handle()) + 60000;
+    // A slow machine may take longer than the stillness below to make its
+    // device: the first picture comes first.
+    ASSERT_TRUE(WaitFor([&] { return counts_.Presents() > 0; }, 30000, 20)) << "the scene was drawn";
     ASSERT_TRUE(counts_.WaitUntilStill(1000, 30000)) << "the start's frames come to an end";
-    ASSERT_GT(counts_.Presents(), 0) << "the scene was drawn";
 
     LONG presents = counts_.Presents();
     LONG frames = counts_.Frames();

@@ -41,6 +41,11 @@ std::wstring CrashProbePath()
     return FromUnixPath(CRASH_PROBE_EXE_UNIX);
 }
 
+std::wstring D3dxFirstCallProbePath()
+{
+    return FromUnixPath(D3DX_FIRST_CALL_EXE_UNIX);
+}
+
 std::wstring DesktopStateProbePath()
 {
     return FromUnixPath(DESKTOP_STATE_EXE_UNIX);

@@ -13,6 +13,8 @@ std::wstring SkyvaneComPath();
 std::wstring DriftglassScrPath();
 std::wstring ReloadProbePath();
 std::wstring CrashProbePath();
+// A console program that makes the first float-taking D3DX calls of its process.
+std::wstring D3dxFirstCallProbePath();
 std::wstring DesktopStateProbePath();
 std::wstring FixturePath(const wchar_t* relative);
 // A Unix path as Wine shows it, on drive Z:.
