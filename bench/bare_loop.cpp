@@ -2,7 +2,10 @@
 // the same device on the same window, loads the same mesh with D3DX and
 // draws it at the same 20 ms cap, and nothing else.
 //
-// usage: bare_loop.exe MESH SECONDS
+// usage: bare_loop.exe MESH SECONDS [monitors]
+// With "monitors" it draws as the program does on several monitors: on a
+// window of its own over the whole desktop, the mesh once per monitor with
+// that monitor's viewport and a projection of its shape.
 // Prints "first frame after N ms" (from the process start) once the first
 // frame is presented, then draws until SECONDS have passed (0: until killed),
 // printing "frames N" with the frames presented so far once a second.
@@ -11,6 +14,7 @@
 #include <d3dx9.h>
 #include <mmsystem.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -18,21 +22,99 @@
 
 #include "bench/process_clock.h"
 
+namespace {
+
+// A monitor's part of the back buffer and its projection.
+struct View {
+    D3DVIEWPORT9 Viewport;
+    D3DXMATRIX Projection;
+};
+
+D3DXMATRIX ProjectionFor(float width, float height)
+{
+    // As wide as a 4:3 screen sees at the least.
+    const float aspect = width / height;
+    float fieldOfView = D3DX_PI / 4;
+    if (aspect < 4.0f / 3.0f)
+        fieldOfView = 2.0f * atanf(tanf(fieldOfView / 2) * (4.0f / 3.0f) / aspect);
+    D3DXMATRIX projection;
+    D3DXMatrixPerspectiveFovLH(&projection, fieldOfView, aspect, 1.0f, 1000.0f);
+    return projection;
+}
+
+BOOL CALLBACK AddMonitorView(HMONITOR, HDC, LPRECT rect, LPARAM views)
+{
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const DWORD width = static_cast<DWORD>(rect->right - rect->left);
+    const DWORD height = static_cast<DWORD>(rect->bottom - rect->top);
+    const View view = {{static_cast<DWORD>(rect->left - left), static_cast<DWORD>(rect->top - top), width, height,
+                        0.0f, 1.0f},
+                       ProjectionFor(static_cast<float>(width), static_cast<float>(height))};
+    reinterpret_cast<std::vector<View>*>(views)->push_back(view);
+    return TRUE;
+}
+
+// Where the program would draw: a child over the client area of the
+// shell's desktop window when there is one (the program's draw window is a
+// child of the shell's too), else a window of its own over the desktop.
+HWND DesktopSizedWindow()
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"BareLoopMonitors";
+    RegisterClassW(&windowClass);
+    HWND shell = FindWindowW(L"Progman", nullptr);
+    if (shell != nullptr) {
+        RECT client;
+        GetClientRect(shell, &client);
+        return CreateWindowExW(0, windowClass.lpszClassName, L"bare loop", WS_CHILD | WS_VISIBLE, 0, 0,
+                               client.right, client.bottom, shell, nullptr, windowClass.hInstance, nullptr);
+    }
+    return CreateWindowExW(WS_EX_TOOLWINDOW, windowClass.lpszClassName, L"bare loop", WS_POPUP | WS_VISIBLE,
+                           GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                           GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN), nullptr,
+                           nullptr, windowClass.hInstance, nullptr);
+}
+
+void PumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3) {
-        std::printf("usage: bare_loop MESH SECONDS\n");
+        std::printf("usage: bare_loop MESH SECONDS [monitors]\n");
         return 2;
     }
     const std::wstring mesh = argv[1];
     const double seconds = wcstod(argv[2], nullptr);
+    const bool monitors = argc > 3 && wcscmp(argv[3], L"monitors") == 0;
     timeBeginPeriod(1);
 
     IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
     D3DDISPLAYMODE mode;
     if (direct3D == nullptr || FAILED(direct3D->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode)))
         return 1;
-    HWND window = GetDesktopWindow();
+    HWND window = monitors ? DesktopSizedWindow() : GetDesktopWindow();
+    if (window == nullptr)
+        return 1;
+    std::vector<View> views;
+    if (monitors) {
+        mode.Width = static_cast<UINT>(GetSystemMetrics(SM_CXVIRTUALSCREEN));
+        mode.Height = static_cast<UINT>(GetSystemMetrics(SM_CYVIRTUALSCREEN));
+        EnumDisplayMonitors(nullptr, nullptr, AddMonitorView, reinterpret_cast<LPARAM>(&views));
+        std::printf("%u views over %ux%u\n", static_cast<unsigned>(views.size()), mode.Width, mode.Height);
+    } else {
+        views.push_back({{0, 0, mode.Width, mode.Height, 0.0f, 1.0f},
+                         ProjectionFor(static_cast<float>(mode.Width), static_cast<float>(mode.Height))});
+    }
     D3DPRESENT_PARAMETERS present = {};
     present.BackBufferWidth = mode.Width;
     present.BackBufferHeight = mode.Height;
@@ -88,10 +170,8 @@ int wmain(int argc, wchar_t** argv)
         const DWORD frameStart = timeGetTime();
         azimuth += 0.002f;
         const D3DXVECTOR3 eye(8.0f * cosf(azimuth), 2.7f, 8.0f * sinf(azimuth)), target(0, 0, 0), up(0, 1, 0);
-        D3DXMATRIX view, projection, world;
+        D3DXMATRIX view, world;
         D3DXMatrixLookAtLH(&view, &eye, &target, &up);
-        D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 4, static_cast<float>(mode.Width) / mode.Height, 1.0f,
-                                   1000.0f);
         D3DXMatrixIdentity(&world);
         const D3DXVECTOR3 rays = -eye;
         D3DXVec3Normalize(reinterpret_cast<D3DXVECTOR3*>(&light.Direction), &rays);
@@ -99,12 +179,15 @@ int wmain(int argc, wchar_t** argv)
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFD2D2D2, 1.0f, 0);
         device->BeginScene();
         device->SetTransform(D3DTS_VIEW, &view);
-        device->SetTransform(D3DTS_PROJECTION, &projection);
         device->SetTransform(D3DTS_WORLD, &world);
-        for (DWORD i = 0; i < count; ++i) {
-            device->SetMaterial(&materials[i]);
-            device->SetTexture(0, textures[i]);
-            model->DrawSubset(i);
+        for (const View& each : views) {
+            device->SetViewport(&each.Viewport);
+            device->SetTransform(D3DTS_PROJECTION, &each.Projection);
+            for (DWORD i = 0; i < count; ++i) {
+                device->SetMaterial(&materials[i]);
+                device->SetTexture(0, textures[i]);
+                model->DrawSubset(i);
+            }
         }
         device->EndScene();
         device->Present(nullptr, nullptr, nullptr, nullptr);
@@ -119,6 +202,8 @@ int wmain(int argc, wchar_t** argv)
             std::fflush(stdout);
             first = false;
         }
+        if (monitors)
+            PumpMessages();
         if (seconds > 0 && timeGetTime() - start > seconds * 1000.0)
             break;
         const DWORD elapsed = timeGetTime() - frameStart;

@@ -2,6 +2,7 @@
 //   bench_helper.exe cover          a plain window over the whole screen, until killed
 //   bench_helper.exe command NAME   posts the menu command NAME (shutdown, exit) to the running Skyvane
 //   bench_helper.exe wait-host MS   waits up to MS for Skyvane's host window; 0 when it is there
+//   bench_helper.exe wait-shell MS  the same for the stand-in shell's desktop window
 //   bench_helper.exe park-cursor    puts the cursor in the middle of the screen, away from the
 //                                   edges where it would turn the camera
 //   bench_helper.exe counts-hold    makes the frame-count mapping that SKYVANE_FRAME_COUNTS names
@@ -91,6 +92,19 @@ static int ParkCursor()
     return SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2) ? 0 : 1;
 }
 
+// 0 once a top-level window of the class (and title) exists, 1 when
+// `limitMs` passed first.
+static int WaitForWindow(const wchar_t* windowClass, const wchar_t* title, DWORD limitMs)
+{
+    const DWORD start = GetTickCount();
+    while (FindWindowW(windowClass, title) == nullptr) {
+        if (GetTickCount() - start > limitMs)
+            return 1;
+        Sleep(20);
+    }
+    return 0;
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     if (argc >= 2 && wcscmp(argv[1], L"cover") == 0)
@@ -103,15 +117,9 @@ int wmain(int argc, wchar_t** argv)
         return PrintCounts();
     if (argc >= 3 && wcscmp(argv[1], L"command") == 0)
         return PostCommand(argv[2]);
-    if (argc >= 3 && wcscmp(argv[1], L"wait-host") == 0) {
-        const DWORD limit = wcstoul(argv[2], nullptr, 10);
-        const DWORD start = GetTickCount();
-        while (FindWindowW(HostWindowClass, HostWindowTitle) == nullptr) {
-            if (GetTickCount() - start > limit)
-                return 1;
-            Sleep(20);
-        }
-        return 0;
-    }
+    if (argc >= 3 && wcscmp(argv[1], L"wait-host") == 0)
+        return WaitForWindow(HostWindowClass, HostWindowTitle, wcstoul(argv[2], nullptr, 10));
+    if (argc >= 3 && wcscmp(argv[1], L"wait-shell") == 0)
+        return WaitForWindow(L"Progman", nullptr, wcstoul(argv[2], nullptr, 10));
     return 2;
 }

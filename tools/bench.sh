@@ -15,7 +15,10 @@
 #   - time to the first frame, and from a wallpaper pick to the new
 #     wallpaper's first frame, against the bare loop's own start;
 #   - what the process holds after 10, 100 and 1000 switches and 100
-#     shutdown and resume cycles.
+#     shutdown and resume cycles;
+#   - on two monitors side by side (1280x720 and 1024x768, given to Wine as
+#     in tools/monitors_test.sh), the program behind the icons drawing a
+#     view per monitor against the bare loop drawing the same two views.
 # SKYVANE_BENCH_SECONDS sets each measuring period (default 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -183,3 +186,45 @@ mkdir -p "$root/build/bench/soak"
 cp -r "$install/Wallpapers" "$install/Lang" "$root/build/bench/soak/"
 (cd "$root/build/bench/soak" && "$WINE64" "$build/tests/soak_bench.exe" "$switches" 100) | tr -d '\r'
 echo "(the bare loop's first frame came after ${bare_first} ms)"
+
+echo "== two monitors"
+# A prefix and a display of their own: no virtual desktop (it is always one
+# monitor), XRandR off and the stand-in Xinerama library naming the heads.
+for pid in "${started[@]}"; do kill "$pid" >/dev/null 2>&1 || true; done
+started=()
+wine_env_stop
+two=$root/build/bench-monitors
+mkdir -p "$two/lib"
+gcc -shared -fPIC -Wall -Wextra -Werror -o "$two/lib/libXinerama.so.1" tests/monitors/xinerama_standin.c
+export LD_LIBRARY_PATH="$two/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+export SKYVANE_HEADLESS=1 SKYVANE_SCREEN=2304x768x24 SKYVANE_DESKTOP=none
+export SKYVANE_HEADS="0,0,1280,720;1280,0,1024,768"
+wine_env_start "$two" --fresh
+"$WINE64" "$build/tests/bench_helper.exe" counts-hold &
+started+=($!)
+
+# Both draw into a child of a stand-in shell's desktop window, which spans
+# both monitors: the program behind its icons.
+"$WINE64" "$build/tests/standin_shell.exe" --tree win10 &
+started+=($!)
+"$WINE64" "$build/tests/bench_helper.exe" wait-shell 20000
+"$WINE64" "$build/tests/bare_loop.exe" "$mesh" 0 monitors >"$two/bare.log" 2>&1 &
+started+=($!)
+bare=$(linux_pid bare_loop.exe)
+sleep 3
+bare_frames() { tr -d '\r' <"$two/bare.log" | sed -n 's/^frames //p' | tail -1; }
+f0=$(bare_frames)
+read -r bare_cpu bare_wake < <(measure "$bare")
+f1=$(bare_frames)
+bare_fps=$(awk -v f="$((f1 - f0))" -v s="$seconds" 'BEGIN {printf "%.1f", f / s}')
+kill "$bare"; wait "$bare" 2>/dev/null || true
+echo "bare loop: $(tr -d '\r' <"$two/bare.log" | head -1), cpu ${bare_cpu}% of a core, ${bare_fps} frames/s"
+
+# Every frame drawn (the overlay), a view per monitor.
+"$WINE64" reg add 'HKCU\Software\Skyvane\Options' /v DesktopLayer /d "behind-icons" /f >/dev/null 2>&1
+start_skyvane ShowFPS=1 ChangeCamPos=n MonitorLayout=per
+read -r two_cpu two_wake two_woke two_frames two_presents < <(measure_counted "$sky")
+stop_skyvane
+echo "                  cpu (a core)  against                          wakes/s  frames/s  presents/s  switches/s"
+row "two monitors" "$two_cpu" "$(ratio "$two_cpu" "$two_presents")" "$two_woke" "$two_frames" "$two_presents" "$two_wake"
+
