@@ -77,8 +77,13 @@ void DrawUsersPicture(HDC dc, const std::vector<DisplayMonitor>& monitors, POINT
         return;
     Gdiplus::GpBitmap* picture = nullptr;
     Gdiplus::GpGraphics* graphics = nullptr;
+    Gdiplus::GpImageAttributes* edges = nullptr;
     if (Gdi::GdipCreateBitmapFromFile(look.Wallpaper, &picture) == Gdiplus::Ok &&
-        Gdi::GdipCreateFromHDC(dc, &graphics) == Gdiplus::Ok) {
+        Gdi::GdipCreateFromHDC(dc, &graphics) == Gdiplus::Ok &&
+        Gdi::GdipCreateImageAttributes(&edges) == Gdiplus::Ok) {
+        // Scaled, the picture's edge pixels would otherwise blend with
+        // whatever lies outside it.
+        Gdi::GdipSetImageAttributesWrapMode(edges, Gdiplus::WrapModeTileFlipXY, 0, FALSE);
         UINT width = 0, height = 0;
         Gdi::GdipGetImageWidth(picture, &width);
         Gdi::GdipGetImageHeight(picture, &height);
@@ -93,11 +98,14 @@ void DrawUsersPicture(HDC dc, const std::vector<DisplayMonitor>& monitors, POINT
                                   onCanvas.bottom - onCanvas.top, Gdiplus::CombineModeReplace);
             for (RECT place : UserPictureOnMonitor(size, monitor.Rect, look.WallpaperStyle, look.TileWallpaper)) {
                 OffsetRect(&place, -desktopCorner.x, -desktopCorner.y);
-                Gdi::GdipDrawImageRectI(graphics, picture, place.left, place.top, place.right - place.left,
-                                        place.bottom - place.top);
+                Gdi::GdipDrawImageRectRectI(graphics, picture, place.left, place.top, place.right - place.left,
+                                            place.bottom - place.top, 0, 0, size.cx, size.cy, Gdiplus::UnitPixel,
+                                            edges, nullptr, nullptr);
             }
         }
     }
+    if (edges != nullptr)
+        Gdi::GdipDisposeImageAttributes(edges);
     if (graphics != nullptr)
         Gdi::GdipDeleteGraphics(graphics);
     if (picture != nullptr)
