@@ -115,8 +115,8 @@ const DWORD UsersLeft = 0xC82828;   // the user's picture: red on the left half,
 const DWORD UsersRight = 0x28B428;  // green on the right
 const DWORD KeyPixel = 0x222222;
 
-// The user's own desktop: a colour, and a 64x48 picture fitted to each monitor.
-std::wstring GiveTheUserTheirDesktop()
+// A 64x48 picture, `left` on its left half and `right` on its right.
+std::wstring MakeTwoColourPicture(const wchar_t* name, DWORD left, DWORD right)
 {
     const LONG width = 64, height = 48;
     std::string bytes(54 + width * height * 3, '\0');
@@ -125,13 +125,20 @@ std::wstring GiveTheUserTheirDesktop()
     memcpy(&bytes[0], &file, sizeof(file));
     memcpy(&bytes[14], &info, sizeof(info));
     for (LONG i = 0; i < width * height; ++i) {
-        const DWORD colour = i % width < width / 2 ? UsersLeft : UsersRight;
+        const DWORD colour = i % width < width / 2 ? left : right;
         bytes[54 + i * 3] = static_cast<char>(colour & 0xFF);
         bytes[54 + i * 3 + 1] = static_cast<char>((colour >> 8) & 0xFF);
         bytes[54 + i * 3 + 2] = static_cast<char>(colour >> 16);
     }
-    const std::wstring picture = MakeScratchFolder(L"users-desktop") + L"\\Own.bmp";
+    const std::wstring picture = MakeScratchFolder(name) + L"\\Picture.bmp";
     WriteTextFile(picture, bytes);
+    return picture;
+}
+
+// The user's own desktop: a colour, and a picture fitted to each monitor.
+std::wstring GiveTheUserTheirDesktop()
+{
+    const std::wstring picture = MakeTwoColourPicture(L"users-desktop", UsersLeft, UsersRight);
     SetDesktopColour(UsersColour);
     SetRegistryText(DesktopKey, L"WallpaperStyle", L"6");
     SetRegistryText(DesktopKey, L"TileWallpaper", L"0");
@@ -176,13 +183,14 @@ TEST_F(TwoMonitors, TheUsersOwnLayoutIsKeptNotTheSpannedSnapshots)
     EXPECT_EQ(UsersColour, GetSysColor(COLOR_DESKTOP));
 }
 
-void ExpectUsersLookOnTheSecond(const Frame& picture, const RECT& second, const std::string& where)
+void ExpectUsersLookOnTheSecond(const Frame& picture, const RECT& second, const std::string& where,
+                                DWORD left = UsersLeft, DWORD right = UsersRight)
 {
     const LONG quarter = (second.right - second.left) / 4;
     const LONG middle = (second.top + second.bottom) / 2;
-    EXPECT_EQ(UsersLeft, picture.At(static_cast<UINT>(second.left + quarter), static_cast<UINT>(middle)))
+    EXPECT_EQ(left, picture.At(static_cast<UINT>(second.left + quarter), static_cast<UINT>(middle)))
         << where << ": the user's picture fitted to the second monitor";
-    EXPECT_EQ(UsersRight, picture.At(static_cast<UINT>(second.right - quarter), static_cast<UINT>(middle))) << where;
+    EXPECT_EQ(right, picture.At(static_cast<UINT>(second.right - quarter), static_cast<UINT>(middle))) << where;
 }
 
 // The classic layer draws on the root desktop window, which shows the scene
@@ -246,6 +254,34 @@ TEST_F(TwoMonitors, TheClassicLayerKeysThePrimaryAloneAndTheSecondKeepsTheUsersL
         ASSERT_TRUE(ReadUsersDesktop(users)) << c.Name;
         EXPECT_EQ(Narrow(picture), Narrow(users.Wallpaper)) << c.Name;
     }
+}
+
+// A picture somebody sets while the classic layer runs goes onto the second
+// monitor; the layer's own picture is never taken for somebody else's.
+TEST_F(TwoMonitors, APictureSetWhileTheClassicLayerRunsGoesOnTheSecondMonitor)
+{
+    GiveTheUserTheirDesktop();
+    ASSERT_TRUE(square_.FrameOnRootWindow().Valid());
+    FindShellWindows(g_app.desktop);
+    TakeDesktop(g_app.desktop);
+    ClearDesktopPicture(g_app.desktop, ClassicRequest(true));
+    const DWORD theirLeft = 0x2828C8, theirRight = 0xE6C828;
+    const std::wstring theirs = MakeTwoColourPicture(L"their-picture", theirLeft, theirRight);
+    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(theirs.c_str()), SPIF_UPDATEINIFILE);
+    ASSERT_EQ(WallpaperChange::Theirs, LookAtWallpaperChange(g_app.desktop));
+
+    TakeDesktopBack(g_app.desktop, ClassicRequest(true));
+    const std::wstring keyed = DocumentsFolder() + L"\\Skyvane\\Desktop.bmp";
+    EXPECT_EQ(0, lstrcmpiW(keyed.c_str(), SystemWallpaper().c_str())) << Narrow(SystemWallpaper());
+    const Frame desktop(keyed.c_str());
+    ASSERT_TRUE(desktop.Valid());
+    EXPECT_EQ(KeyPixel, desktop.At(640, 360)) << "the key colour over the primary";
+    ExpectUsersLookOnTheSecond(desktop, Second, "their picture", theirLeft, theirRight);
+    EXPECT_NE(WallpaperChange::Theirs, LookAtWallpaperChange(g_app.desktop)) << "the echo of the layer's own change";
+    EXPECT_EQ(WallpaperChange::None, LookAtWallpaperChange(g_app.desktop)) << "and nothing after it";
+
+    GiveDesktopBack(g_app.desktop, g_app.graphics.Device, SnapshotArea(g_app.graphics, true));
+    EXPECT_EQ(UsersColour, GetSysColor(COLOR_DESKTOP));
 }
 
 const wchar_t CoverClass[] = L"SkyvaneTwoMonitorCover";
