@@ -46,7 +46,7 @@ void SwitchOff()
     ShowSwitchedOff(g_app.tray, true);
     // The snapshot is read from the back buffer, which a present leaves empty.
     ComposeCurrentPicture();
-    GiveDesktopBack(g_app.desktop, g_app.graphics.Device, SnapshotArea(g_app.graphics));
+    GiveDesktopBack(g_app.desktop, g_app.graphics.Device, SnapshotArea(g_app.graphics, g_app.shell.WallpaperSpans));
     ReleaseProgramGraphics();
     CloseDesktopLayer(g_app.desktop);
     SetComposition(true);
@@ -194,7 +194,7 @@ void LeaveDesktopLayer()
 {
     if (g_app.desktop.DesktopTaken) {
         ComposeCurrentPicture();
-        GiveDesktopBack(g_app.desktop, g_app.graphics.Device, SnapshotArea(g_app.graphics));
+        GiveDesktopBack(g_app.desktop, g_app.graphics.Device, SnapshotArea(g_app.graphics, g_app.shell.WallpaperSpans));
         ReleaseProgramGraphics();
     }
     CloseDesktopLayer(g_app.desktop);

@@ -12,6 +12,11 @@ RunMode RunModeFromArguments(const wchar_t* arguments)
     }
 }
 
+bool SystemSpansWallpaper(bool versionRead, DWORD majorVersion, DWORD minorVersion)
+{
+    return versionRead && (majorVersion > 6 || (majorVersion == 6 && minorVersion >= 2));
+}
+
 unsigned char OsGenerationFromVersion(bool versionRead, DWORD majorVersion)
 {
     if (!versionRead)

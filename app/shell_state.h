@@ -11,6 +11,8 @@ struct ShellState {
     HINSTANCE Instance = nullptr;
     HWND HostWindow = nullptr;
     unsigned char OsGeneration = 0;
+    // The system can lay one wallpaper picture over every monitor.
+    bool WallpaperSpans = false;
     HANDLE InstanceMutex = nullptr;
     HANDLE GuardProcess = nullptr;
     HWINEVENTHOOK DesktopSwitchHookHandle = nullptr;

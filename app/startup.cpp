@@ -47,7 +47,7 @@ StartStatus ClaimSingleInstance()
     return StartStatus::AlreadyRunning;
 }
 
-static unsigned char ReadOsGeneration()
+static void ReadOsVersion(ShellState& shell)
 {
     OSVERSIONINFOW version = {};
     version.dwOSVersionInfoSize = sizeof(version);
@@ -55,7 +55,8 @@ static unsigned char ReadOsGeneration()
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     const bool read = GetVersionExW(&version) != FALSE;
 #pragma GCC diagnostic pop
-    return OsGenerationFromVersion(read, version.dwMajorVersion);
+    shell.OsGeneration = OsGenerationFromVersion(read, version.dwMajorVersion);
+    shell.WallpaperSpans = SystemSpansWallpaper(read, version.dwMajorVersion, version.dwMinorVersion);
 }
 
 // The autostart entry runs from wherever Windows starts it; the install
@@ -97,7 +98,7 @@ void CreateProgramWindows(HINSTANCE instance)
     ShellState& shell = g_app.shell;
     DesktopState& desktop = g_app.desktop;
     shell.Instance = instance;
-    shell.OsGeneration = ReadOsGeneration();
+    ReadOsVersion(shell);
     // The user's own desktop colour, given back whenever the layer goes,
     // also after a start that began switched off.
     desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);

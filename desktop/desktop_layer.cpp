@@ -1,11 +1,13 @@
 #include "desktop/desktop_layer.h"
 
+#include "desktop/keyed_picture.h"
 #include "desktop/layer_choice.h"
 #include "desktop/layer_kinds.h"
 #include "desktop/restore_record.h"
 #include "desktop/shell_tree.h"
 #include "desktop/snapshot.h"
 #include "desktop/wallpaper_window.h"
+#include "render/display_monitors.h"
 
 namespace {
 
@@ -53,7 +55,10 @@ void RecordDesktopBeforeTakingIt(const DesktopState& desktop)
     const RestoreRecord record =
         RecordOfDesktop(kind.UserColour(desktop), kind.RemovesWallpaperPicture && desktop.ProgManWindow != nullptr);
     WriteRestoreRecord(record);
-    KeepUsersDesktopOnce(record, SnapshotWallpaperPath().c_str());
+    // The keyed picture is on the desktop only after a run that could not
+    // give it back: it is no picture of the user's.
+    if (lstrcmpiW(record.Wallpaper, KeyedPicturePath().c_str()) != 0)
+        KeepUsersDesktopOnce(record, SnapshotWallpaperPath().c_str());
 }
 
 // The shell is asked for its wallpaper layer only where one may be used:
@@ -69,10 +74,54 @@ LayerKind ChooseDesktopLayer(const DesktopState& desktop, DesktopLayerSetting se
     return ChooseLayerKind(setting, offer);
 }
 
-void RemovePictureWhereTheLayerDoes(const DesktopState& desktop, const LayerRequest& request)
+bool IsOwnPicture(const wchar_t* path)
 {
-    if (Kind(desktop).RemovesWallpaperPicture)
+    return lstrcmpiW(path, SnapshotWallpaperPath().c_str()) == 0 || lstrcmpiW(path, KeyedPicturePath().c_str()) == 0;
+}
+
+// What the other monitors keep: the desktop's picture and layout as they
+// are now, or the user's own as first kept where Skyvane's picture is on
+// the desktop; the user's colour either way.
+RestoreRecord UsersLook(const DesktopState& desktop)
+{
+    RestoreRecord look = RecordOfDesktop(desktop.SavedDesktopColour, false);
+    if (IsOwnPicture(look.Wallpaper) && !ReadUsersDesktop(look))
+        look.Wallpaper[0] = L'\0';
+    look.DesktopColour = desktop.SavedDesktopColour;
+    return look;
+}
+
+// The key colour over the primary alone, the user's look over the other
+// monitors, as the desktop picture. False when it could not be written.
+bool PutKeyedPicture(DesktopState& desktop, const std::vector<DisplayMonitor>& monitors, const LayerRequest& request)
+{
+    const RestoreRecord look = UsersLook(desktop);
+    if (!WriteKeyedPicture(monitors, look, LayerKeyColour, request.WallpaperSpans))
+        return false;
+    std::wstring path = KeyedPicturePath();
+    // The notice of the change below comes while it is made: the picture is
+    // known by then, so it is not taken for somebody else's.
+    desktop.SeenWallpaperTime = LastWriteTimeOf(path.c_str());
+    WriteDesktopRegistry(request.OsGeneration);
+    if (request.WallpaperSpans)
+        WriteWallpaperLayout(L"0", SpannedWallpaperStyle);
+    else
+        WriteWallpaperLayout(L"1", L"0");
+    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, &path[0], SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+    return true;
+}
+
+// The scene shows through the key colour. On the root desktop window it
+// reaches the primary only: with more monitors, the others keep the user's
+// look instead of a dark hole.
+void RemovePictureWhereTheLayerDoes(DesktopState& desktop, const LayerRequest& request)
+{
+    if (Kind(desktop).RemovesWallpaperPicture) {
+        const std::vector<DisplayMonitor> monitors = ListDisplayMonitors();
+        if (monitors.size() > 1 && PutKeyedPicture(desktop, monitors, request))
+            return;
         RemoveWallpaperPicture();
+    }
     WriteDesktopRegistry(request.OsGeneration);
 }
 
@@ -177,11 +226,11 @@ void TakeDesktopAgain(DesktopState& desktop, const LayerRequest& request)
     desktop.DesktopTaken = true;
 }
 
-void GiveDesktopBack(DesktopState& desktop, IDirect3DDevice9* lastFrame, const RECT* frameArea)
+void GiveDesktopBack(DesktopState& desktop, IDirect3DDevice9* lastFrame, const SnapshotPart& snapshot)
 {
     const DesktopLayerKind& kind = Kind(desktop);
     kind.GiveColourBack(desktop);
-    SaveSnapshotWallpaper(lastFrame, frameArea);
+    SaveSnapshotWallpaper(lastFrame, snapshot);
     kind.GiveStyleBack(desktop);
     DeleteRestoreRecord();
     desktop.DesktopTaken = false;
@@ -228,9 +277,8 @@ WallpaperChange LookAtWallpaperChange(DesktopState& desktop)
 void TakeDesktopBack(DesktopState& desktop, const LayerRequest& request)
 {
     desktop.OwnWallpaperChange = true;
-    RemoveWallpaperPicture();
+    RemovePictureWhereTheLayerDoes(desktop, request);
     Kind(desktop).TakeLook(desktop);
-    WriteDesktopRegistry(request.OsGeneration);
 }
 
 const wchar_t* OldWallpaperPicture(const DesktopState& desktop)

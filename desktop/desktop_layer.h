@@ -4,6 +4,7 @@
 
 #include "desktop/desktop_state.h"
 #include "desktop/shell_tree.h"
+#include "render/monitor_views.h"
 #include "settings/app_settings.h"
 
 // The desktop colour while the layer is in use, and ProgMan's colour key:
@@ -21,6 +22,7 @@ struct LayerRequest {
     HINSTANCE Instance;
     DesktopLayerSetting Setting;
     unsigned char OsGeneration;  // 2: the system has wallpaper slideshows
+    bool WallpaperSpans;         // the system lays one picture over every monitor
 };
 
 // "ProgMan" and the root desktop window, looked up now.
@@ -59,9 +61,9 @@ void ClearDesktopPicture(DesktopState& desktop, const LayerRequest& request);
 void TakeDesktopAgain(DesktopState& desktop, const LayerRequest& request);
 
 // Gives the desktop back while the device still holds the last frame: the
-// user's colour, that frame (its `frameArea` part, when given) as the
-// wallpaper picture, a plain "ProgMan", and the restore record deleted.
-void GiveDesktopBack(DesktopState& desktop, IDirect3DDevice9* lastFrame, const RECT* frameArea);
+// user's colour, that frame (the part `snapshot` names) as the wallpaper
+// picture, a plain "ProgMan", and the restore record deleted.
+void GiveDesktopBack(DesktopState& desktop, IDirect3DDevice9* lastFrame, const SnapshotPart& snapshot);
 // After the device that drew on it: Skyvane's window destroyed; the shell
 // paints its own background, the snapshot, where it was.
 void CloseDesktopLayer(DesktopState& desktop);

@@ -82,10 +82,10 @@ void KeepUsersDesktopOnce(const RestoreRecord& record, const wchar_t* snapshot)
     RegCloseKey(key);
 }
 
-bool ReadRestoreRecord(RestoreRecord& record)
+static bool ReadRecordFrom(const wchar_t* keyPath, RestoreRecord& record)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, RestoreKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     wchar_t colour[16] = {};
     wchar_t layered[4] = {};
@@ -100,6 +100,16 @@ bool ReadRestoreRecord(RestoreRecord& record)
     record.DesktopColour = static_cast<COLORREF>(IntegerFromText(colour));
     record.ProgManLayered = layered[0] == L'1';
     return complete;
+}
+
+bool ReadRestoreRecord(RestoreRecord& record)
+{
+    return ReadRecordFrom(RestoreKeyPath, record);
+}
+
+bool ReadUsersDesktop(RestoreRecord& record)
+{
+    return ReadRecordFrom(UsersDesktopKeyPath, record);
 }
 
 void DeleteRestoreRecord()

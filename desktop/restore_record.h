@@ -32,6 +32,8 @@ void WriteRestoreRecord(const RestoreRecord& record);
 void KeepUsersDesktopOnce(const RestoreRecord& record, const wchar_t* snapshot);
 // False when there is none (the last run gave everything back).
 bool ReadRestoreRecord(RestoreRecord& record);
+// The user's own desktop as KeepUsersDesktopOnce kept it; false when none was.
+bool ReadUsersDesktop(RestoreRecord& record);
 void DeleteRestoreRecord();
 
 // Gives the desktop back as the record has it: colour, wallpaper picture and

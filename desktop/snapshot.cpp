@@ -47,7 +47,23 @@ void ShowScreenshotBalloon(TrayState& tray, const wchar_t* fileName, const wchar
     ShowTrayBalloon(tray, title, folder, folder);
 }
 
+void SetText(HKEY key, const wchar_t* name, const wchar_t* text)
+{
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                   static_cast<DWORD>((lstrlenW(text) + 1) * sizeof(wchar_t)));
+}
+
 }  // namespace
+
+void WriteWallpaperLayout(const wchar_t* tile, const wchar_t* style)
+{
+    HKEY desktop = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop\\", 0, KEY_WRITE, &desktop) != ERROR_SUCCESS)
+        return;
+    SetText(desktop, L"TileWallpaper", tile);
+    SetText(desktop, L"WallpaperStyle", style);
+    RegCloseKey(desktop);
+}
 
 int NextScreenshotNumber(const wchar_t* folder, bool (*exists)(const wchar_t* path))
 {
@@ -65,7 +81,7 @@ std::wstring SnapshotWallpaperPath()
     return UserProductFolder() + L"\\Wallpaper.bmp";
 }
 
-void SaveSnapshotWallpaper(IDirect3DDevice9* device, const RECT* area)
+void SaveSnapshotWallpaper(IDirect3DDevice9* device, const SnapshotPart& part)
 {
     wchar_t folder[128];
     ProductFolder(folder);
@@ -74,8 +90,11 @@ void SaveSnapshotWallpaper(IDirect3DDevice9* device, const RECT* area)
     // Even without a frame to save, the snapshot of an earlier run is
     // better than no wallpaper at all; without either, a wallpaper naming a
     // file that is not there would only look like one: the one set stays.
+    const RECT* area = IsRectEmpty(&part.Area) ? nullptr : &part.Area;
     if (!SaveBackBuffer(device, snapshot, D3DXIFF_BMP, area) && !FileExists(snapshot))
         return;
+    // The system reads the layout when the picture is set.
+    WriteWallpaperLayout(L"0", part.SpansDesktop ? SpannedWallpaperStyle : StretchedWallpaperStyle);
     SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, snapshot, SPIF_UPDATEINIFILE);
 }
 
@@ -118,15 +137,7 @@ D3DXIMAGE_FILEFORMAT ScreenshotFormatFor(const std::wstring& path)
 
 void WriteDesktopRegistry(unsigned char osGeneration)
 {
-    HKEY desktop = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop\\", 0, KEY_WRITE, &desktop) == ERROR_SUCCESS) {
-        const wchar_t notTiled[] = L"0";
-        const wchar_t stretched[] = L"2";
-        RegSetValueExW(desktop, L"TileWallpaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(notTiled), sizeof(notTiled));
-        RegSetValueExW(desktop, L"WallpaperStyle", 0, REG_SZ, reinterpret_cast<const BYTE*>(stretched),
-                       sizeof(stretched));
-        RegCloseKey(desktop);
-    }
+    WriteWallpaperLayout(L"0", StretchedWallpaperStyle);
     if (osGeneration != 2)
         return;
     HKEY slideshow = nullptr;

@@ -95,7 +95,46 @@ void RefreshMonitorViews(GraphicsState& graphics, MonitorLayoutSetting layout)
         graphics.Views = LayoutMonitorViews(ListDisplayMonitors(), BackBufferOnScreen(graphics), layout);
 }
 
-const RECT* SnapshotArea(const GraphicsState& graphics)
+// Every monitor lies wholly inside one view or another (screen coordinates).
+static bool ViewsCoverEveryMonitor(const std::vector<MonitorView>& views,
+                                   const std::vector<DisplayMonitor>& monitors, POINT origin)
 {
-    return graphics.Views.empty() ? nullptr : &graphics.Views.front().Area;
+    for (const DisplayMonitor& monitor : monitors) {
+        bool covered = false;
+        for (const MonitorView& view : views) {
+            RECT onScreen = view.Area;
+            OffsetRect(&onScreen, origin.x, origin.y);
+            RECT both;
+            covered = covered || (IntersectRect(&both, &onScreen, &monitor.Rect) && EqualRect(&both, &monitor.Rect));
+        }
+        if (!covered)
+            return false;
+    }
+    return true;
+}
+
+SnapshotPart ChooseSnapshotPart(const std::vector<MonitorView>& views, const std::vector<DisplayMonitor>& monitors,
+                                const POINT* bufferOrigin, bool systemSpans)
+{
+    if (views.empty())
+        return {{0, 0, 0, 0}, false};
+    // One monitor needs nothing spanned, and a view framed for the primary
+    // laid on each monitor still beats a picture with holes where no view was.
+    if (!systemSpans || bufferOrigin == nullptr || monitors.size() < 2 ||
+        !ViewsCoverEveryMonitor(views, monitors, *bufferOrigin))
+        return {views.front().Area, false};
+    RECT desktop = {0, 0, 0, 0};
+    for (const DisplayMonitor& monitor : monitors)
+        UnionRect(&desktop, &desktop, &monitor.Rect);
+    OffsetRect(&desktop, -bufferOrigin->x, -bufferOrigin->y);
+    return {desktop, true};
+}
+
+SnapshotPart SnapshotArea(const GraphicsState& graphics, bool systemSpans)
+{
+    if (graphics.ViewWindow == nullptr || !IsWindow(graphics.ViewWindow))
+        return ChooseSnapshotPart(graphics.Views, ListDisplayMonitors(), nullptr, systemSpans);
+    const RECT buffer = BackBufferOnScreen(graphics);
+    const POINT origin = {buffer.left, buffer.top};
+    return ChooseSnapshotPart(graphics.Views, ListDisplayMonitors(), &origin, systemSpans);
 }

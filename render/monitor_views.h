@@ -32,10 +32,26 @@ MonitorView WholeBufferView(UINT width, UINT height);
 // The projection of a view.
 D3DXMATRIX ViewProjection(const MonitorView& view);
 
-// The part of the frame the wallpaper snapshot keeps: the first view's (the
-// primary's in "per"), a picture framed for one monitor, which Windows lays
-// on each; null for the whole frame.
-const RECT* SnapshotArea(const GraphicsState& graphics);
+// The part of the frame the wallpaper snapshot keeps, in back-buffer pixels,
+// and whether the system is to lay it over the whole desktop as one picture.
+struct SnapshotPart {
+    RECT Area;          // an empty one: the whole frame
+    bool SpansDesktop;  // each monitor's part where that monitor is
+};
+
+// The whole desktop (every monitor, as the frame showed them) where the
+// system can span one picture over several monitors and the views cover
+// every monitor; otherwise the first view's part (the primary's in "per"),
+// a picture framed for one monitor, which the system lays on each; the
+// whole frame without views. `bufferOrigin` is where the back buffer's
+// top left is on the screen, or null when the buffer is not laid over the
+// monitors (the root desktop window shows it all on the primary; a full
+// screen device fills one monitor).
+SnapshotPart ChooseSnapshotPart(const std::vector<MonitorView>& views, const std::vector<DisplayMonitor>& monitors,
+                                const POINT* bufferOrigin, bool systemSpans);
+
+// The snapshot's part of the frame the device holds now.
+SnapshotPart SnapshotArea(const GraphicsState& graphics, bool systemSpans);
 
 // Lays the views out for the monitors as they are now, when they are
 // stale: over the view window's client area, or one over the whole buffer.

@@ -7,6 +7,8 @@
 class Frame {
 public:
     explicit Frame(IDirect3DDevice9* device);
+    // A bitmap file's pixels, as the system reads it for a wallpaper.
+    explicit Frame(const wchar_t* bitmapPath);
 
     bool Valid() const { return !pixels_.empty(); }
     UINT Width() const { return width_; }

@@ -66,14 +66,25 @@ void SquareOnWindow::Close()
 Frame SquareOnWindow::FrameOn(const RECT& rect, MonitorLayoutSetting layout)
 {
     Close();
+    window_ = MakeDrawWindow(rect);
+    EXPECT_NE(nullptr, window_);
+    return FrameOnWindow(window_, layout);
+}
+
+Frame SquareOnWindow::FrameOnRootWindow()
+{
+    Close();
+    return FrameOnWindow(GetDesktopWindow(), MonitorLayoutSetting::PerMonitor);
+}
+
+Frame SquareOnWindow::FrameOnWindow(HWND window, MonitorLayoutSetting layout)
+{
     ResetSkyvaneState();
     g_app.desktop.RootDesktopWindow = GetDesktopWindow();
     g_app.settings.GraphicsQuality = 1;
     g_app.settings.MonitorLayout = layout;
-    window_ = MakeDrawWindow(rect);
-    EXPECT_NE(nullptr, window_);
     RenderParts parts = ProgramRender();
-    EXPECT_EQ(S_OK, CreateGraphicsDevice(parts, {window_, g_app.shell.HostWindow, window_, false}));
+    EXPECT_EQ(S_OK, CreateGraphicsDevice(parts, {window, g_app.shell.HostWindow, window, false}));
     EXPECT_EQ(S_OK, LoadProgramScene(mesh_.c_str()));
     SetOrbitCamera(g_app.camera, 8.0f, 0.0f, 0.0f);
     g_app.frame.FrameTime = 20;

@@ -33,9 +33,12 @@ public:
     SquareOnWindow();
     ~SquareOnWindow();
     Frame FrameOn(const RECT& rect, MonitorLayoutSetting layout);
+    // The same on the root desktop window, as the classic layer draws.
+    Frame FrameOnRootWindow();
 
 private:
     void Close();
+    Frame FrameOnWindow(HWND window, MonitorLayoutSetting layout);
     HWND window_ = nullptr;
     std::wstring mesh_;
 };

@@ -109,4 +109,60 @@ TEST(MonitorViews, ProjectionKeepsARoundObjectRoundOnEveryShape)
     }
 }
 
+struct SnapshotCase {
+    const char* Name;
+    std::vector<DisplayMonitor> Monitors;
+    RECT DrawArea;  // the buffer on the screen; empty: the root desktop window's one view over the primary
+    L Layout;
+    bool SystemSpans;
+    RECT Area;
+    bool Spans;
+};
+
+TEST(MonitorViews, TheSnapshotSpansTheWholeDesktopOnlyWhereTheSystemCanAndEveryMonitorHasTheScene)
+{
+    const DisplayMonitor primary = {{0, 0, 1280, 720}, true};
+    const DisplayMonitor right = {{1280, 0, 2304, 768}, false};
+    const DisplayMonitor left = {{-1024, 0, 0, 768}, false};
+    const DisplayMonitor above = {{0, -1080, 1920, 0}, false};
+    const RECT none = {0, 0, 0, 0};
+    const SnapshotCase cases[] = {
+        {"one monitor: nothing to span", {primary}, {0, 0, 1280, 720}, L::PerMonitor, true, {0, 0, 1280, 720}, false},
+        {"side by side", {primary, right}, {0, 0, 2304, 768}, L::PerMonitor, true, {0, 0, 2304, 768}, true},
+        {"side by side before Windows 8: the primary's view", {primary, right}, {0, 0, 2304, 768}, L::PerMonitor,
+         false, {0, 0, 1280, 720}, false},
+        {"one left of the primary", {primary, left}, {-1024, 0, 1280, 768}, L::PerMonitor, true, {0, 0, 2304, 768},
+         true},
+        {"one above the primary", {primary, above}, {0, -1080, 1920, 720}, L::PerMonitor, true, {0, 0, 1920, 1800},
+         true},
+        {"a buffer larger than the desktop keeps the desktop's part", {primary, right}, {-100, -50, 2404, 800},
+         L::PerMonitor, true, {100, 50, 2404, 818}, true},
+        {"span layout", {primary, right}, {0, 0, 2304, 768}, L::Span, true, {0, 0, 2304, 768}, true},
+        {"primary layout: the second has no scene", {primary, right}, {0, 0, 2304, 768}, L::Primary, true,
+         {0, 0, 1280, 720}, false},
+        {"primary layout, the primary right of the other", {primary, left}, {-1024, 0, 1280, 768}, L::Primary, true,
+         {1024, 0, 2304, 720}, false},
+        {"a draw window over the primary alone", {primary, right}, {0, 0, 1280, 720}, L::PerMonitor, true,
+         {0, 0, 1280, 720}, false},
+        {"the root desktop window: one view, shown on the primary", {primary, right}, none, L::PerMonitor, true,
+         {0, 0, 1280, 720}, false},
+    };
+    for (const SnapshotCase& c : cases) {
+        const bool onRoot = IsRectEmpty(&c.DrawArea) != FALSE;
+        const std::vector<MonitorView> views =
+            onRoot ? std::vector<MonitorView>{WholeBufferView(1280, 720)}
+                   : LayoutMonitorViews(c.Monitors, c.DrawArea, c.Layout);
+        const POINT origin = {c.DrawArea.left, c.DrawArea.top};
+        const SnapshotPart part = ChooseSnapshotPart(views, c.Monitors, onRoot ? nullptr : &origin, c.SystemSpans);
+        EXPECT_TRUE(EqualRect(&part.Area, &c.Area) != FALSE)
+            << c.Name << ": got " << part.Area.left << "," << part.Area.top << "-" << part.Area.right << ","
+            << part.Area.bottom;
+        EXPECT_EQ(c.Spans, part.SpansDesktop) << c.Name;
+    }
+    const POINT origin = {0, 0};
+    const SnapshotPart noViews = ChooseSnapshotPart({}, {primary, right}, &origin, true);
+    EXPECT_TRUE(IsRectEmpty(&noViews.Area)) << "no views: the whole frame";
+    EXPECT_FALSE(noViews.SpansDesktop);
+}
+
 }  // namespace

@@ -39,4 +39,18 @@ TEST(RunMode, OsGenerationFromTheMajorVersion)
     EXPECT_EQ(2, OsGenerationFromVersion(true, 10));
 }
 
+TEST(RunMode, WallpaperSpansFromWindows8On)
+{
+    const struct {
+        bool Read;
+        DWORD Major, Minor;
+        bool Spans;
+    } cases[] = {
+        {true, 5, 1, false}, {true, 6, 0, false}, {true, 6, 1, false}, {true, 6, 2, true},
+        {true, 6, 3, true},  {true, 10, 0, true}, {false, 10, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Spans, SystemSpansWallpaper(c.Read, c.Major, c.Minor)) << c.Major << "." << c.Minor;
+}
+
 }  // namespace

@@ -157,12 +157,12 @@ TEST(Snapshot, WithoutAFrameAnEarlierSnapshotOrElseTheWallpaperSetStays)
     WriteTextFile(own, "BM");
     SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(own.c_str()), SPIF_UPDATEINIFILE);
     DeleteFileW(snapshot.c_str());
-    SaveSnapshotWallpaper(nullptr, nullptr);
+    SaveSnapshotWallpaper(nullptr, {{0, 0, 0, 0}, false});
     EXPECT_EQ(Narrow(own), Narrow(SystemWallpaper())) << "no snapshot file: the wallpaper set stays";
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(snapshot.c_str()));
 
     WriteTextFile(snapshot, "BM");
-    SaveSnapshotWallpaper(nullptr, nullptr);
+    SaveSnapshotWallpaper(nullptr, {{0, 0, 0, 0}, false});
     EXPECT_EQ(0, lstrcmpiW(snapshot.c_str(), SystemWallpaper().c_str())) << "an earlier run's snapshot";
     DeleteFileW(snapshot.c_str());
     SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(L""), SPIF_UPDATEINIFILE);
