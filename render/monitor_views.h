@@ -37,7 +37,8 @@ D3DXMATRIX ViewProjection(const MonitorView& view);
 // on each; null for the whole frame.
 const RECT* SnapshotArea(const GraphicsState& graphics);
 
-// Lays the views out for the monitors as they are now, when they are
-// stale: over the view window's client area, or one over the whole buffer.
+// Lists the monitors and lays the views out for them as they are now, when
+// they are stale: over the view window's client area, or one over the whole
+// buffer.
 // A device of unknown buffer size gets none and keeps its own viewport.
 void RefreshMonitorViews(GraphicsState& graphics, MonitorLayoutSetting layout);
