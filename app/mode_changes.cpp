@@ -74,14 +74,14 @@ void EnterScreenSaver()
 {
     GetCursorPos(&g_app.shell.ScreenSaverCursor);
     WallpaperParts parts = ProgramWallpaper();
-    EnterScreenSaverMode(parts, ProgramDisplay());
+    g_app.shell.HostWindowStyle = EnterScreenSaverMode(parts, ProgramDisplay());
 }
 
 // Full screen no more: the host window hidden again behind everything.
 void HideHostWindow()
 {
     SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, FALSE, nullptr, 0);
-    HideScreenSaverWindow(g_app.shell.HostWindow);
+    HideScreenSaverWindow(g_app.shell.HostWindow, g_app.shell.HostWindowStyle);
 }
 
 // False while the reload back onto the desktop waits for its next attempt.

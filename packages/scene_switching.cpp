@@ -105,7 +105,7 @@ ReloadOutcome TryReloadOnNewDevice(WallpaperParts& parts, const DisplayState& di
     return loaded ? ReloadOutcome::Loaded : ReloadOutcome::WallpaperFailed;
 }
 
-void EnterScreenSaverMode(WallpaperParts& parts, const DisplayState& display)
+LONG EnterScreenSaverMode(WallpaperParts& parts, const DisplayState& display)
 {
     if (!display.ShutdownMode)
         ReleaseGraphics(parts, true);
@@ -113,10 +113,11 @@ void EnterScreenSaverMode(WallpaperParts& parts, const DisplayState& display)
         parts.switching.LastAutoChange = display.FrameClock - 1;
     const std::vector<DisplayMonitor> monitors = ListDisplayMonitors();
     const ScreenSaverCover cover = ScreenSaverCoverFor(monitors.size());
-    ShowScreenSaverWindow(display.HostWindow, cover, DesktopBounds(monitors));
+    const LONG style = ShowScreenSaverWindow(display.HostWindow, cover, DesktopBounds(monitors));
     LoadOnNewDevice(parts, ScreenSaverRequest(display, cover), parts.CurrentWallpaperPath.c_str());
     InitMouse(parts.input, display.Instance);
     ShowCursor(FALSE);
+    return style;
 }
 
 SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display, const WallpaperCatalog& catalog)

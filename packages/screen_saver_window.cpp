@@ -5,28 +5,29 @@ ScreenSaverCover ScreenSaverCoverFor(std::size_t monitorCount)
     return monitorCount > 1 ? ScreenSaverCover::WindowOverDesktop : ScreenSaverCover::FullScreen;
 }
 
-// The window keeps its frame, out of sight beyond the desktop's edges:
-// only its client area, which the device's back buffer covers, shows.
-static void LayOverDesktop(HWND host, const RECT& desktop)
+static void LayOverDesktop(HWND host, LONG style, const RECT& desktop)
 {
-    RECT outer = desktop;
-    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(host, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(host, GWL_EXSTYLE)));
-    SetWindowPos(host, HWND_TOPMOST, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_SHOWWINDOW);
+    SetWindowLongW(host, GWL_STYLE, (style & ~(WS_CAPTION | WS_THICKFRAME)) | WS_POPUP | WS_VISIBLE);
+    SetWindowPos(host, HWND_TOPMOST, desktop.left, desktop.top, desktop.right - desktop.left,
+                 desktop.bottom - desktop.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
 }
 
-void ShowScreenSaverWindow(HWND host, ScreenSaverCover cover, const RECT& desktop)
+LONG ShowScreenSaverWindow(HWND host, ScreenSaverCover cover, const RECT& desktop)
 {
+    const LONG style = GetWindowLongW(host, GWL_STYLE);
     SetWindowLongW(host, GWL_EXSTYLE, GetWindowLongW(host, GWL_EXSTYLE) | WS_EX_TOPMOST);
-    SetWindowLongW(host, GWL_STYLE, GetWindowLongW(host, GWL_STYLE) | WS_VISIBLE);
     if (cover == ScreenSaverCover::WindowOverDesktop)
-        LayOverDesktop(host, desktop);
+        LayOverDesktop(host, style, desktop);
+    else
+        SetWindowLongW(host, GWL_STYLE, style | WS_VISIBLE);
     ShowWindow(host, SW_SHOW);
+    return style;
 }
 
-void HideScreenSaverWindow(HWND host)
+void HideScreenSaverWindow(HWND host, LONG style)
 {
     SetWindowLongW(host, GWL_EXSTYLE, GetWindowLongW(host, GWL_EXSTYLE) & ~WS_EX_TOPMOST);
     ShowWindow(host, SW_HIDE);
+    SetWindowLongW(host, GWL_STYLE, style & ~WS_VISIBLE);
+    SetWindowPos(host, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }

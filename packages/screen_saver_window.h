@@ -10,9 +10,12 @@
 enum class ScreenSaverCover { FullScreen, WindowOverDesktop };
 ScreenSaverCover ScreenSaverCoverFor(std::size_t monitorCount);
 
-// The host window topmost and shown; over the whole desktop, the client
-// area exactly on `desktop` (screen coordinates), for WindowOverDesktop.
-void ShowScreenSaverWindow(HWND host, ScreenSaverCover cover, const RECT& desktop);
+// The host window topmost and shown. For WindowOverDesktop it becomes a
+// frameless popup whose client area is exactly `desktop` (screen
+// coordinates): a framed window may not grow past the desktop by its frame.
+// Returns the window's style from before, for HideScreenSaverWindow.
+LONG ShowScreenSaverWindow(HWND host, ScreenSaverCover cover, const RECT& desktop);
 
-// The host window hidden again behind everything.
-void HideScreenSaverWindow(HWND host);
+// The host window hidden again behind everything, with its style from
+// before the screen saver.
+void HideScreenSaverWindow(HWND host, LONG style);

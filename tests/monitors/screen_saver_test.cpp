@@ -65,6 +65,9 @@ protected:
     }
     void TearDown() override
     {
+        // The run ends as the user ends it, which also shows the cursor again.
+        if (InScreenSaver(g_app.mode))
+            ChangeMode(ModeEvent::ScreenSaverLeft);
         ReleaseProgramGraphics(true);
         if (g_app.shell.HostWindow != nullptr)
             DestroyWindow(g_app.shell.HostWindow);
