@@ -14,6 +14,7 @@
 #include "packages/failed_wallpapers.h"
 #include "packages/scene_loading.h"
 #include "packages/scene_switching.h"
+#include "packages/screen_saver_window.h"
 #include "packages/wallpaper_catalog.h"
 #include "render/camera_tour.h"
 #include "render/monitor_views.h"
@@ -73,16 +74,14 @@ void EnterScreenSaver()
 {
     GetCursorPos(&g_app.shell.ScreenSaverCursor);
     WallpaperParts parts = ProgramWallpaper();
-    EnterScreenSaverMode(parts, ProgramDisplay());
+    g_app.shell.HostWindowStyle = EnterScreenSaverMode(parts, ProgramDisplay());
 }
 
 // Full screen no more: the host window hidden again behind everything.
 void HideHostWindow()
 {
     SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, FALSE, nullptr, 0);
-    HWND host = g_app.shell.HostWindow;
-    SetWindowLongW(host, GWL_EXSTYLE, GetWindowLongW(host, GWL_EXSTYLE) & ~WS_EX_TOPMOST);
-    ShowWindow(host, SW_HIDE);
+    HideScreenSaverWindow(g_app.shell.HostWindow, g_app.shell.HostWindowStyle);
 }
 
 // False while the reload back onto the desktop waits for its next attempt.

@@ -23,6 +23,8 @@ struct ShellState {
     RunMode Mode = RunMode::Normal;
     bool TimerPeriodRaised = false;
     POINT ScreenSaverCursor = {0, 0};
+    // The host window's style outside screen saver mode, which changes it.
+    LONG HostWindowStyle = 0;
 };
 
 // The frame driver's clock, pacing and activity-throttling counters.

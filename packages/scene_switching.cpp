@@ -5,8 +5,11 @@
 #include "input/mouse.h"
 #include "packages/failed_wallpapers.h"
 #include "packages/scene_loading.h"
+#include "packages/screen_saver_window.h"
 #include "packages/wallpaper_catalog.h"
 #include "render/camera_tour.h"
+#include "render/desktop_edges.h"
+#include "render/display_monitors.h"
 #include "render/graphics_device.h"
 #include "resources/program_messages.h"
 
@@ -19,9 +22,20 @@ DeviceRequest DeviceRequestFor(const DisplayState& display, HWND focusWindow)
     return {focusWindow, display.HostWindow, display.DesktopWindow, display.ShutdownMode};
 }
 
-HWND DeviceWindow(const DisplayState& display)
+// On the host window for the screen saver: full screen, or windowed when
+// the window lies over every monitor.
+DeviceRequest ScreenSaverRequest(const DisplayState& display, ScreenSaverCover cover)
 {
-    return display.ScreenSaverMode ? display.HostWindow : display.DesktopWindow;
+    if (cover == ScreenSaverCover::FullScreen)
+        return DeviceRequestFor(display, display.HostWindow);
+    return {display.HostWindow, display.HostWindow, display.HostWindow, display.ShutdownMode};
+}
+
+DeviceRequest RequestWhereShown(const DisplayState& display)
+{
+    if (!display.ScreenSaverMode)
+        return DeviceRequestFor(display, display.DesktopWindow);
+    return ScreenSaverRequest(display, ScreenSaverCoverFor(ListDisplayMonitors().size()));
 }
 
 // The wallpaper onto the device just made; a file that is there but cannot
@@ -38,9 +52,9 @@ bool LoadOnDevice(WallpaperParts& parts, const wchar_t* meshPath)
     return false;
 }
 
-void LoadOnNewDevice(WallpaperParts& parts, const DisplayState& display, const wchar_t* meshPath, HWND deviceWindow)
+void LoadOnNewDevice(WallpaperParts& parts, const DeviceRequest& request, const wchar_t* meshPath)
 {
-    CreateGraphicsDevice(parts.render, DeviceRequestFor(display, deviceWindow));
+    CreateGraphicsDevice(parts.render, request);
     // Nothing may draw with a device that could not be made.
     if (parts.render.graphics.Device == nullptr)
         return;
@@ -52,7 +66,7 @@ void LoadInPlace(WallpaperParts& parts, const DisplayState& display, const wchar
 {
     const std::wstring path = meshPath;
     ReleaseGraphics(parts, false);
-    LoadOnNewDevice(parts, display, path.c_str(), DeviceWindow(display));
+    LoadOnNewDevice(parts, RequestWhereShown(display), path.c_str());
     CancelTourMove(parts.render.tour, parts.render.camera, parts.render.settings, display.FrameClock);
 }
 
@@ -91,19 +105,19 @@ ReloadOutcome TryReloadOnNewDevice(WallpaperParts& parts, const DisplayState& di
     return loaded ? ReloadOutcome::Loaded : ReloadOutcome::WallpaperFailed;
 }
 
-void EnterScreenSaverMode(WallpaperParts& parts, const DisplayState& display)
+LONG EnterScreenSaverMode(WallpaperParts& parts, const DisplayState& display)
 {
     if (!display.ShutdownMode)
         ReleaseGraphics(parts, true);
     else
         parts.switching.LastAutoChange = display.FrameClock - 1;
-    HWND host = display.HostWindow;
-    SetWindowLongW(host, GWL_EXSTYLE, GetWindowLongW(host, GWL_EXSTYLE) | WS_EX_TOPMOST);
-    SetWindowLongW(host, GWL_STYLE, GetWindowLongW(host, GWL_STYLE) | WS_VISIBLE);
-    ShowWindow(host, SW_SHOW);
-    LoadOnNewDevice(parts, display, parts.CurrentWallpaperPath.c_str(), host);
+    const std::vector<DisplayMonitor> monitors = ListDisplayMonitors();
+    const ScreenSaverCover cover = ScreenSaverCoverFor(monitors.size());
+    const LONG style = ShowScreenSaverWindow(display.HostWindow, cover, DesktopBounds(monitors));
+    LoadOnNewDevice(parts, ScreenSaverRequest(display, cover), parts.CurrentWallpaperPath.c_str());
     InitMouse(parts.input, display.Instance);
     ShowCursor(FALSE);
+    return style;
 }
 
 SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display, const WallpaperCatalog& catalog)
@@ -138,7 +152,7 @@ SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display,
 
 void ResumeGraphicsAfterShutdown(WallpaperParts& parts, const DisplayState& display)
 {
-    LoadOnNewDevice(parts, display, parts.CurrentWallpaperPath.c_str(), display.DesktopWindow);
+    LoadOnNewDevice(parts, DeviceRequestFor(display, display.DesktopWindow), parts.CurrentWallpaperPath.c_str());
     InitMouse(parts.input, display.Instance);
     RestartTourTimer(parts.render.tour, display.FrameClock);
 }

@@ -31,8 +31,10 @@ enum class ReloadOutcome { NoDevice, Loaded, WallpaperFailed };
 ReloadOutcome TryReloadOnNewDevice(WallpaperParts& parts, const DisplayState& display);
 
 // The current wallpaper full screen on the host window for the screen saver:
-// the window goes topmost and visible, the cursor is hidden.
-void EnterScreenSaverMode(WallpaperParts& parts, const DisplayState& display);
+// the window goes topmost and visible, over every monitor, the cursor is
+// hidden. Returns the host window's style from before, which
+// HideScreenSaverWindow puts back.
+LONG EnterScreenSaverMode(WallpaperParts& parts, const DisplayState& display);
 
 // Moves on to the next wallpaper when the automatic-change interval is up.
 SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display, const WallpaperCatalog& catalog);

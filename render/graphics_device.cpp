@@ -153,7 +153,7 @@ static HRESULT CreateDeviceObjects(RenderParts& parts, const DeviceRequest& requ
     graphics.DisplayHeight = mode.Height;
     graphics.AspectRatio = static_cast<float>(mode.Width) / static_cast<float>(mode.Height);
 
-    const bool fullScreen = request.FocusWindow == request.HostWindow;
+    const bool fullScreen = request.FocusWindow == request.HostWindow && request.DesktopWindow != request.HostWindow;
     SIZE client = {static_cast<LONG>(mode.Width), static_cast<LONG>(mode.Height)};
     graphics.ViewWindow = ViewWindowFor(request, fullScreen, client);
     graphics.BackBufferWidth = static_cast<UINT>(client.cx);

@@ -24,8 +24,10 @@ static const DrawLook DefaultDrawLook = {D3DFILL_SOLID, D3DBLEND_SRCALPHA, D3DBL
 void ApplyDrawLook(IDirect3DDevice9* device, const DrawLook& look);
 
 // Where the device goes: full screen on the host window when that is the
-// focus window, otherwise windowed on the desktop window: the root desktop
-// window, or Skyvane's own window in the shell's tree.
+// focus window and another is the desktop window; windowed on the host
+// window when it is both (laid over every monitor for the screen saver);
+// otherwise windowed on the desktop window: the root desktop window, or
+// Skyvane's own window in the shell's tree.
 struct DeviceRequest {
     HWND FocusWindow;
     HWND HostWindow;

@@ -87,12 +87,13 @@ void RefreshMonitorViews(GraphicsState& graphics, MonitorLayoutSetting layout)
         return;
     graphics.ViewsStale = false;
     ++graphics.ViewsLaidOut;
+    graphics.Monitors = ListDisplayMonitors();
     if (graphics.BackBufferWidth == 0 || graphics.BackBufferHeight == 0)
         graphics.Views.clear();
     else if (graphics.ViewWindow == nullptr || !IsWindow(graphics.ViewWindow))
         graphics.Views = {WholeBufferView(graphics.BackBufferWidth, graphics.BackBufferHeight)};
     else
-        graphics.Views = LayoutMonitorViews(ListDisplayMonitors(), BackBufferOnScreen(graphics), layout);
+        graphics.Views = LayoutMonitorViews(graphics.Monitors, BackBufferOnScreen(graphics), layout);
 }
 
 // Every monitor lies wholly inside one view or another (screen coordinates).

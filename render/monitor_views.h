@@ -53,7 +53,8 @@ SnapshotPart ChooseSnapshotPart(const std::vector<MonitorView>& views, const std
 // The snapshot's part of the frame the device holds now.
 SnapshotPart SnapshotArea(const GraphicsState& graphics, bool systemSpans);
 
-// Lays the views out for the monitors as they are now, when they are
-// stale: over the view window's client area, or one over the whole buffer.
+// Lists the monitors and lays the views out for them as they are now, when
+// they are stale: over the view window's client area, or one over the whole
+// buffer.
 // A device of unknown buffer size gets none and keeps its own viewport.
 void RefreshMonitorViews(GraphicsState& graphics, MonitorLayoutSetting layout);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/camera_tour.h"
+#include "render/desktop_edges.h"
 #include "render/monitor_views.h"
 
 static const float Pi = 3.1415927f;
@@ -14,7 +15,7 @@ static const float FieldOfView = QuarterPi;
 static const float NearPlane = 1.0f;
 static const float FarPlane = 1000.0f;
 
-static const LONGLONG BorderWidth = 3;
+static const LONG BorderWidth = 3;
 static const float BorderSpeedGain = 0.00017f;
 static const float BorderSpeedDecay = 0.000047f;
 static const float SideSpeedCap = 0.04f;
@@ -49,9 +50,24 @@ void SetOrbitCamera(OrbitCamera& camera, float radius, float azimuth, float elev
     camera.Position = OrbitPosition(radius, azimuth, elevation);
 }
 
-static bool HasDisplaySize(const CameraFrameInput& frame)
+// The whole desktop, where the cursor's place between its edges counts;
+// false before any monitor is known.
+static bool DesktopArea(const CameraFrameInput& frame, RECT& area)
 {
-    return frame.DisplayWidth != 0 && frame.DisplayHeight != 0;
+    area = DesktopBounds(frame.Monitors);
+    return area.right > area.left && area.bottom > area.top;
+}
+
+// How far across the desktop the cursor is, 0 at its left or top edge and
+// 1 at its right or bottom one.
+static double AcrossX(const CameraFrameInput& frame, const RECT& area)
+{
+    return static_cast<double>(frame.CursorPos.x - area.left) / static_cast<double>(area.right - area.left);
+}
+
+static double AcrossY(const CameraFrameInput& frame, const RECT& area)
+{
+    return static_cast<double>(frame.CursorPos.y - area.top) / static_cast<double>(area.bottom - area.top);
 }
 
 // The turn one edge gives this frame. The cap is tested before the gain, so
@@ -70,18 +86,14 @@ static double BorderTurn(bool atEdge, float& speed, double cap, float t)
 static void RotateAtBorders(OrbitCamera& camera, const CameraFrameInput& frame)
 {
     const float t = static_cast<float>(frame.FrameTime);
-    // Signed: a monitor left of or above the primary one has negative coordinates.
-    const LONGLONG x = frame.CursorPos.x;
-    const LONGLONG y = frame.CursorPos.y;
-    const LONGLONG right = static_cast<LONGLONG>(frame.DisplayWidth) - BorderWidth;
-    const LONGLONG bottom = static_cast<LONGLONG>(frame.DisplayHeight) - BorderWidth;
-    double turn = BorderTurn(x < BorderWidth, camera.BorderSpeedLeft, SideSpeedCap, t);
+    const DesktopEdges edges = EdgesUnderCursor(frame.CursorPos, frame.Monitors, BorderWidth);
+    double turn = BorderTurn(edges.Left, camera.BorderSpeedLeft, SideSpeedCap, t);
     camera.Azimuth = static_cast<float>(camera.Azimuth + turn);
-    turn = BorderTurn(x > right, camera.BorderSpeedRight, SideSpeedCap, t);
+    turn = BorderTurn(edges.Right, camera.BorderSpeedRight, SideSpeedCap, t);
     camera.Azimuth = static_cast<float>(camera.Azimuth - turn);
-    turn = BorderTurn(y < BorderWidth, camera.BorderSpeedUp, VerticalSpeedCap, t);
+    turn = BorderTurn(edges.Top, camera.BorderSpeedUp, VerticalSpeedCap, t);
     camera.Elevation = static_cast<float>(camera.Elevation + turn);
-    turn = BorderTurn(y > bottom, camera.BorderSpeedDown, VerticalSpeedCap, t);
+    turn = BorderTurn(edges.Bottom, camera.BorderSpeedDown, VerticalSpeedCap, t);
     camera.Elevation = static_cast<float>(camera.Elevation - turn);
 }
 
@@ -101,11 +113,10 @@ OrbitCamera StepOrbitCamera(const OrbitCamera& camera, const CameraFrameInput& f
                             const SceneDescriptor& limits)
 {
     OrbitCamera next = camera;
-    if (settings.CursorRotate && !frame.TourMoving && HasDisplaySize(frame)) {
-        next.CursorOffsetA =
-            static_cast<float>(frame.CursorPos.x / (frame.DisplayWidth / CursorOffsetRange) - CursorOffsetCentre);
-        next.CursorOffsetB =
-            static_cast<float>(frame.CursorPos.y / (frame.DisplayHeight / CursorOffsetRange) - CursorOffsetCentre);
+    RECT desktop;
+    if (settings.CursorRotate && !frame.TourMoving && DesktopArea(frame, desktop)) {
+        next.CursorOffsetA = static_cast<float>(AcrossX(frame, desktop) * CursorOffsetRange - CursorOffsetCentre);
+        next.CursorOffsetB = static_cast<float>(AcrossY(frame, desktop) * CursorOffsetRange - CursorOffsetCentre);
     }
     if (frame.TourMoving)
         return next;
@@ -138,10 +149,11 @@ static float AtRest(float angle)
 
 void ApplyEyesLook(OrbitCamera& camera, const CameraFrameInput& frame, D3DXMATRIX& view)
 {
+    RECT desktop;
     if (camera.MiddleHeld) {
-        if (HasDisplaySize(frame)) {
-            const float targetYaw = frame.CursorPos.x / ((frame.DisplayWidth / Pi) * 2) - QuarterPi;
-            const float targetPitch = frame.CursorPos.y / ((frame.DisplayHeight / Pi) * 2) - QuarterPi;
+        if (DesktopArea(frame, desktop)) {
+            const float targetYaw = static_cast<float>(AcrossX(frame, desktop) * Pi / 2) - QuarterPi;
+            const float targetPitch = static_cast<float>(AcrossY(frame, desktop) * Pi / 2) - QuarterPi;
             camera.EyesYaw += (targetYaw - camera.EyesYaw) / 10;
             camera.EyesPitch += (targetPitch - camera.EyesPitch) / 10;
         }
@@ -225,8 +237,7 @@ void ReleaseEyesButton(OrbitCamera& camera)
 
 static CameraFrameInput CameraFrameFor(const RenderParts& parts, const FrameInput& frame)
 {
-    return {frame.CursorPos, frame.FrameTime, parts.graphics.DisplayWidth, parts.graphics.DisplayHeight,
-            parts.tour.TourMoving};
+    return {frame.CursorPos, frame.FrameTime, parts.graphics.Monitors, parts.tour.TourMoving};
 }
 
 static void SetSceneLight(IDirect3DDevice9* device, const D3DLIGHT9& light)

@@ -2,7 +2,10 @@
 #include <windows.h>
 #include <d3dx9.h>
 
+#include <vector>
+
 #include "render/camera_tour.h"
+#include "render/display_monitors.h"
 #include "render/render_parts.h"
 
 struct OrbitAngles {
@@ -12,11 +15,12 @@ struct OrbitAngles {
 };
 
 // What one frame of the camera reads besides its own state.
+// The cursor turns the camera over the whole desktop: at its outer edges,
+// and by where it is between them.
 struct CameraFrameInput {
     POINT CursorPos;
     DWORD FrameTime;
-    UINT DisplayWidth;
-    UINT DisplayHeight;
+    std::vector<DisplayMonitor> Monitors;  // none before they were first listed
     bool TourMoving;
 };
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "render/display_monitors.h"
 #include "render/scene_state.h"
 
 // The camera of a frame as the device takes it.
@@ -36,6 +37,9 @@ struct GraphicsState {
     // or the root desktop window, which shows the whole buffer on the primary).
     HWND ViewWindow = nullptr;
     std::vector<MonitorView> Views;
+    // The monitors as they were when the views were last laid out, in
+    // screen coordinates: where the cursor turns the camera.
+    std::vector<DisplayMonitor> Monitors;
     // The monitors or their layout changed: the next frame lays the views out anew.
     bool ViewsStale = true;
     // Counts the layouts of the views: a new one is a new picture.

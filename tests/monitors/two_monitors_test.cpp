@@ -40,15 +40,6 @@ protected:
     SquareOnWindow square_;
 };
 
-void ExpectSquareCentredIn(const Frame& frame, const RECT& area, const char* where)
-{
-    const PixelBounds square = SceneBounds(frame, area.left, area.right);
-    ASSERT_FALSE(square.Empty()) << where << ": no scene";
-    EXPECT_NEAR((area.left + area.right) / 2.0, square.CentreX(), 2.0) << where;
-    EXPECT_NEAR((area.top + area.bottom) / 2.0, square.CentreY(), 2.0) << where;
-    EXPECT_NEAR(1.0, square.Width() / square.Height(), 0.03) << where << ": round stays round";
-}
-
 TEST_F(TwoMonitors, PerMonitorViewsCentreTheSceneOnEachMonitorInItsOwnShape)
 {
     const Frame frame = square_.FrameOn(Desktop, MonitorLayoutSetting::PerMonitor);

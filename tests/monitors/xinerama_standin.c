@@ -1,7 +1,7 @@
 /* A stand-in for libXinerama.so.1, found first through LD_LIBRARY_PATH.
  * With XRandR off, Wine takes its monitors from Xinerama; Xvfb's own
  * reports every screen at 0,0. This one reports the heads named in
- * SKYVANE_HEADS, "x,y,width,height" separated by ";", the first the
+ * SKYVANE_HEADS, "x,y,width,height" separated by ";" or spaces, the first the
  * primary; without it, 1280x720 with 1024x768 to its right. Built for the
  * Linux side with the machine's gcc, never for Windows. */
 #include <stdio.h>

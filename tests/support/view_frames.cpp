@@ -26,6 +26,15 @@ PixelBounds SceneBounds(const Frame& frame, LONG fromX, LONG toX)
     return b;
 }
 
+void ExpectSquareCentredIn(const Frame& frame, const RECT& area, const char* where)
+{
+    const PixelBounds square = SceneBounds(frame, area.left, area.right);
+    ASSERT_FALSE(square.Empty()) << where << ": no scene";
+    EXPECT_NEAR((area.left + area.right) / 2.0, square.CentreX(), 2.0) << where;
+    EXPECT_NEAR((area.top + area.bottom) / 2.0, square.CentreY(), 2.0) << where;
+    EXPECT_NEAR(1.0, square.Width() / square.Height(), 0.03) << where << ": round stays round";
+}
+
 static const wchar_t DrawWindowClass[] = L"SkyvaneViewProbe";
 
 static HWND MakeDrawWindow(const RECT& r)
@@ -41,13 +50,24 @@ static HWND MakeDrawWindow(const RECT& r)
     return window;
 }
 
+std::wstring WriteSquareScene(const wchar_t* folderName)
+{
+    const std::wstring folder = MakeScratchFolder(folderName);
+    const std::wstring mesh = folder + L"\\Square.skvw";
+    WriteTextFile(mesh, CubeMeshText({{0.9f, 0.2f, 0.1f, ""}}));
+    WriteTextFile(folder + L"\\wp_data.ini", "[FONCOLOR]\nR=0\nG=0\nB=255\n");
+    return mesh;
+}
+
+void FaceTheSquare()
+{
+    SetOrbitCamera(g_app.camera, 8.0f, 0.0f, 0.0f);
+}
+
 SquareOnWindow::SquareOnWindow()
 {
     ResetSkyvaneState();
-    const std::wstring folder = MakeScratchFolder(L"views");
-    mesh_ = folder + L"\\Square.skvw";
-    WriteTextFile(mesh_, CubeMeshText({{0.9f, 0.2f, 0.1f, ""}}));
-    WriteTextFile(folder + L"\\wp_data.ini", "[FONCOLOR]\nR=0\nG=0\nB=255\n");
+    mesh_ = WriteSquareScene(L"views");
 }
 
 SquareOnWindow::~SquareOnWindow()
@@ -86,7 +106,7 @@ Frame SquareOnWindow::FrameOnWindow(HWND window, MonitorLayoutSetting layout)
     RenderParts parts = ProgramRender();
     EXPECT_EQ(S_OK, CreateGraphicsDevice(parts, {window, g_app.shell.HostWindow, window, false}));
     EXPECT_EQ(S_OK, LoadProgramScene(mesh_.c_str()));
-    SetOrbitCamera(g_app.camera, 8.0f, 0.0f, 0.0f);
+    FaceTheSquare();
     g_app.frame.FrameTime = 20;
     ComposeFrame(parts, ProgramFrame());
     return Frame(g_app.graphics.Device);

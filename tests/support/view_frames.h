@@ -23,6 +23,18 @@ struct PixelBounds {
 };
 PixelBounds SceneBounds(const Frame& frame, LONG fromX, LONG toX);
 
+// The square scene in `area` (back-buffer pixels) is centred there and
+// square: drawn with a view of the area's own shape.
+void ExpectSquareCentredIn(const Frame& frame, const RECT& area, const char* where);
+
+// Writes the square scene (a cube on the blue background) into a scratch
+// folder of that name; returns the wallpaper's path.
+std::wstring WriteSquareScene(const wchar_t* folderName);
+
+// Puts the orbit camera where the cube is seen face on, a square centred
+// in every view.
+void FaceTheSquare();
+
 // A cube seen face on from the orbit camera: a square on the screen, which
 // stays square only when a view's projection has the view's own shape.
 // Each frame goes on a new popup window covering `rect` (screen

@@ -12,9 +12,12 @@ const UINT Width = 1280;
 const UINT Height = 720;
 const double QuarterPi = 0.7853981633974483;
 
+// One monitor of Width x Height at the origin.
+const std::vector<DisplayMonitor> OneMonitor = {{{0, 0, static_cast<LONG>(Width), static_cast<LONG>(Height)}, true}};
+
 CameraFrameInput FrameAt(LONG x, LONG y, DWORD frameTime = 20)
 {
-    return {{x, y}, frameTime, Width, Height, false};
+    return {{x, y}, frameTime, OneMonitor, false};
 }
 
 CameraFrameInput MidScreen()
@@ -166,15 +169,15 @@ TEST(OrbitCamera, BorderTestsCompareSignedCursorCoordinates)
         POINT Cursor;
         bool Left, Right, Up, Down;
     } cases[] = {
-        {"x = DisplayWidth - 3", {1277, 360}, false, false, false, false},
-        {"x = DisplayWidth - 2", {1278, 360}, false, true, false, false},
+        {"x = width - 3", {1277, 360}, false, false, false, false},
+        {"x = width - 2", {1278, 360}, false, true, false, false},
         {"x = 2", {2, 360}, true, false, false, false},
         {"x = 3", {3, 360}, false, false, false, false},
         {"monitor to the left", {-5, 360}, true, false, false, false},
         {"far left monitor", {-2000, 360}, true, false, false, false},
         {"monitor to the right", {1500, 360}, false, true, false, false},
-        {"y = DisplayHeight - 3", {640, 717}, false, false, false, false},
-        {"y = DisplayHeight - 2", {640, 718}, false, false, false, true},
+        {"y = height - 3", {640, 717}, false, false, false, false},
+        {"y = height - 2", {640, 718}, false, false, false, true},
         {"monitor above", {640, -1}, false, false, true, false},
     };
     for (const auto& c : cases) {
@@ -340,17 +343,68 @@ TEST(OrbitCamera, CursorOffsetsFollowTheCursorAcrossTheDisplay)
     }
 }
 
+// A taller monitor left of the primary: the desktop runs from -1024 to 1280
+// across and from 0 to 768 down.
+const std::vector<DisplayMonitor> MonitorLeftOfPrimary = {{{0, 0, 1280, 720}, true}, {{-1024, 0, 0, 768}, false}};
+
+TEST(OrbitCamera, CursorOffsetsFollowTheCursorAcrossTheWholeDesktop)
+{
+    const struct {
+        const char* Name;
+        POINT Cursor;
+        double A, B;
+    } cases[] = {
+        {"desktop's top left, on the left monitor", {-1024, 0}, -0.05, -0.05},
+        {"desktop's centre", {128, 384}, 0.0, 0.0},
+        {"desktop's bottom right, below the primary", {1280, 768}, 0.05, 0.05},
+        {"primary's origin", {0, 0}, -0.05 + 0.1 * 1024 / 2304, -0.05},
+    };
+    for (const auto& c : cases) {
+        CameraFrameInput frame = FrameAt(c.Cursor.x, c.Cursor.y);
+        frame.Monitors = MonitorLeftOfPrimary;
+        const OrbitCamera camera =
+            StepOrbitCamera(CameraAt(17.0f, 1.0f, 0.34f), frame, Rules(false, true, false), OpenLimits());
+        EXPECT_NEAR(c.A, camera.CursorOffsetA, 1e-7) << c.Name;
+        EXPECT_NEAR(c.B, camera.CursorOffsetB, 1e-7) << c.Name;
+    }
+}
+
+TEST(OrbitCamera, TheCameraTurnsAtTheOuterEdgesOfTheWholeDesktop)
+{
+    const struct {
+        const char* Name;
+        POINT Cursor;
+        bool Left, Right, Down;
+    } cases[] = {
+        {"left edge of the left monitor", {-1023, 400}, true, false, false},
+        {"where the monitors meet", {0, 400}, false, false, false},
+        {"right edge of the primary", {1279, 400}, false, true, false},
+        {"bottom of the taller left monitor", {-500, 767}, false, false, true},
+        {"the primary's bottom", {640, 719}, false, false, true},
+    };
+    for (const auto& c : cases) {
+        CameraFrameInput frame = FrameAt(c.Cursor.x, c.Cursor.y);
+        frame.Monitors = MonitorLeftOfPrimary;
+        const OrbitCamera camera =
+            StepOrbitCamera(CameraAt(17.0f, 1.0f, 0.34f), frame, Rules(true, false, false), OpenLimits());
+        EXPECT_EQ(c.Left, camera.BorderSpeedLeft > 0.0f) << c.Name;
+        EXPECT_EQ(c.Right, camera.BorderSpeedRight > 0.0f) << c.Name;
+        EXPECT_EQ(c.Down, camera.BorderSpeedDown > 0.0f) << c.Name;
+        EXPECT_EQ(c.Left || c.Right, camera.Azimuth != 1.0f) << c.Name;
+    }
+}
+
 TEST(OrbitCamera, CursorOffsetsKeepTheirValuesWhenNotFollowingTheCursor)
 {
     const struct {
         const char* Name;
         AppSettings Settings;
         bool TourMoving;
-        UINT DisplayWidth;
+        bool MonitorsKnown;
     } cases[] = {
-        {"cursor rotation off", Rules(false, false, true), false, Width},
-        {"tour moving", Rules(false, true, false), true, Width},
-        {"no display size read yet", Rules(false, true, false), false, 0},
+        {"cursor rotation off", Rules(false, false, true), false, true},
+        {"tour moving", Rules(false, true, false), true, true},
+        {"no monitors listed yet", Rules(false, true, false), false, false},
     };
     for (const auto& c : cases) {
         OrbitCamera camera = CameraAt(17.0f, 1.0f, 0.34f);
@@ -358,8 +412,8 @@ TEST(OrbitCamera, CursorOffsetsKeepTheirValuesWhenNotFollowingTheCursor)
         camera.CursorOffsetB = -0.02f;
         CameraFrameInput frame = FrameAt(0, 0);
         frame.TourMoving = c.TourMoving;
-        frame.DisplayWidth = c.DisplayWidth;
-        frame.DisplayHeight = c.DisplayWidth == 0 ? 0 : Height;
+        if (!c.MonitorsKnown)
+            frame.Monitors.clear();
         camera = StepOrbitCamera(camera, frame, c.Settings, OpenLimits());
         EXPECT_EQ(0.03f, camera.CursorOffsetA) << c.Name;
         EXPECT_EQ(-0.02f, camera.CursorOffsetB) << c.Name;
@@ -534,8 +588,8 @@ TEST(OrbitCamera, UpdateCameraWithoutADeviceMovesTheProgramCamera)
 {
     ResetSkyvaneState();
     g_app.settings.BorderRotate = true;
-    g_app.graphics.DisplayWidth = Width;
-    g_app.graphics.DisplayHeight = Height;
+    g_app.graphics.Monitors = OneMonitor;
+    g_app.graphics.ViewsStale = false;
     g_app.graphics.AspectRatio = 16.0f / 9.0f;
     g_app.frame.CursorPos = {Width - 1, Height / 2};
     g_app.frame.FrameTime = 20;
