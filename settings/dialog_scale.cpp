@@ -56,6 +56,27 @@ static HFONT FontFor(const DialogLayout& layout, UINT dpi)
     return CreateFontIndirectW(&font);
 }
 
+static LONG DroppedHeight(HWND comboBox)
+{
+    RECT dropped = {};
+    SendMessageW(comboBox, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    return dropped.bottom - dropped.top;
+}
+
+// A combo box reads the height it is made with as field and list together,
+// but a new height as the list's below the field it keeps: asked what it
+// made of the height, it is given the difference once more.
+static void PlaceComboBox(HWND comboBox, const RECT& place)
+{
+    const LONG width = place.right - place.left;
+    const LONG wanted = place.bottom - place.top;
+    SetWindowPos(comboBox, nullptr, place.left, place.top, width, wanted, SWP_NOZORDER | SWP_NOACTIVATE);
+    const LONG made = DroppedHeight(comboBox);
+    if (made != wanted)
+        SetWindowPos(comboBox, nullptr, 0, 0, width, wanted + (wanted - made),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void ScaleDialog(HWND dialog, DialogLayout& layout, UINT dpi, const RECT& suggested)
 {
     if (dpi == 0 || layout.MadeAtDpi == 0)
@@ -67,8 +88,11 @@ void ScaleDialog(HWND dialog, DialogLayout& layout, UINT dpi, const RECT& sugges
         if (font != nullptr)
             SendMessageW(control.Control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         const RECT place = ScaleRectForDpi(control.Place, layout.MadeAtDpi, dpi);
-        SetWindowPos(control.Control, nullptr, place.left, place.top, place.right - place.left,
-                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (IsComboBox(control.Control))
+            PlaceComboBox(control.Control, place);
+        else
+            SetWindowPos(control.Control, nullptr, place.left, place.top, place.right - place.left,
+                         place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (layout.Font != nullptr)
         DeleteObject(layout.Font);
