@@ -5,6 +5,7 @@
 # `make build-x64`; the README's come from
 #   tools/scale_screenshots.sh docs/screenshots/options
 #   tools/scale_screenshots.sh [OUTPUT_FOLDER]   (default build/scale-shots)
+# SKYVANE_SCALES="100 150" picks other scales (in percent).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -16,7 +17,7 @@ export SKYVANE_HEADLESS=1 SKYVANE_SCREEN=1920x1080x24 SKYVANE_DESKTOP=1920x1080
 trap wine_env_stop EXIT
 wine_env_start "$root/build/scale-shots-prefix"
 install=$(wine_path dist/x64)
-for scale in 150 200; do
+for scale in ${SKYVANE_SCALES:-150 200}; do
     # The system's scale is read by each program as it starts.
     "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale / 100)) /f >/dev/null
     "$WINE64" reg delete 'HKCU\Software\Skyvane' /f >/dev/null 2>&1 || true
