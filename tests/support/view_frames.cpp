@@ -63,13 +63,22 @@ void SquareOnWindow::Close()
     window_ = nullptr;
 }
 
-Frame SquareOnWindow::FrameOn(const RECT& rect, MonitorLayoutSetting layout)
+Frame SquareOnWindow::FrameOn(const RECT& rect, MonitorLayoutSetting layout, const wchar_t* caption)
 {
     Close();
     ResetSkyvaneState();
     g_app.desktop.RootDesktopWindow = GetDesktopWindow();
     g_app.settings.GraphicsQuality = 1;
     g_app.settings.MonitorLayout = layout;
+    if (caption != nullptr) {
+        g_app.settings.UseCaptions = true;
+        g_app.settings.ShowFPS = true;
+        lstrcpynW(g_app.settings.FontCaptions, L"Arial", 32);
+        g_app.settings.FontSize = 40;
+        g_app.settings.FontColor = 0xFF20E040;
+        lstrcpynW(g_app.tour.CaptionText, caption, 128);
+        g_app.tour.CaptionVisible = true;
+    }
     window_ = MakeDrawWindow(rect);
     EXPECT_NE(nullptr, window_);
     RenderParts parts = ProgramRender();

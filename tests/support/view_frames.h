@@ -32,7 +32,9 @@ class SquareOnWindow {
 public:
     SquareOnWindow();
     ~SquareOnWindow();
-    Frame FrameOn(const RECT& rect, MonitorLayoutSetting layout);
+    // With a caption, it shows in green (0x20E040) and the frame-rate text
+    // in grey over the scene.
+    Frame FrameOn(const RECT& rect, MonitorLayoutSetting layout, const wchar_t* caption = nullptr);
 
 private:
     void Close();
