@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "desktop/menu_bitmap.h"
 #include "desktop/tray_icon.h"
+#include "render/display_monitors.h"
 #include "resources/program_messages.h"
 #include "resources/resource_ids.h"
 #include "settings/user_folders.h"
@@ -56,7 +58,8 @@ void BuildTrayMenu(TrayState& tray, const WallpaperCatalog& catalog, HINSTANCE i
     AppendString(tray.TrayMenu, switchedOff ? MF_DISABLED : 0, IDM_SCREENSHOT, L"Make screenshot");
     AppendString(tray.TrayMenu, 0, IDM_OPTIONS, L"Options...");
 
-    tray.WallpaperItemBitmap = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_WALLPAPER_ITEM));
+    // The tray sits on the primary monitor's taskbar, where the menu opens.
+    tray.WallpaperItemBitmap = LoadMenuBitmap(instance, IDB_WALLPAPER_ITEM, PrimaryMonitorDpi());
     tray.WallpapersMenu = BuildWallpaperMenu(catalog, tray.WallpaperItemBitmap);
 
     MENUITEMINFOW popup = {};

@@ -1,5 +1,7 @@
 #include "render/display_monitors.h"
 
+#include "settings/screen_scale.h"
+
 static BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list)
 {
     MONITORINFO info = {};
@@ -22,4 +24,9 @@ std::vector<DisplayMonitor> ListDisplayMonitors()
     if (monitors.empty())
         monitors.push_back({{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, true});
     return monitors;
+}
+
+UINT PrimaryMonitorDpi()
+{
+    return MonitorDpi(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY));
 }

@@ -11,3 +11,6 @@ struct DisplayMonitor {
 // Every monitor of the desktop, the primary first. Never empty: when the
 // system names none, the primary screen's size stands in for one.
 std::vector<DisplayMonitor> ListDisplayMonitors();
+
+// The primary monitor's dots per inch.
+UINT PrimaryMonitorDpi();

@@ -1,7 +1,9 @@
 #include "render/fonts.h"
 
-#include "render/camera_tour.h"
+#include "render/monitor_views.h"
+#include "render/overlay_placement.h"
 #include "render/release.h"
+#include "settings/screen_scale.h"
 
 static const INT FpsFontHeight = 23;
 
@@ -15,13 +17,20 @@ static bool MakeBoldFont(IDirect3DDevice9* device, INT height, const wchar_t* fa
     return true;
 }
 
+// Before the views are first laid out, the overlays go on the display.
+static RECT OverlayAreaNow(const GraphicsState& graphics)
+{
+    return IsRectEmpty(&graphics.OverlayArea) ? DisplayOverlayArea(graphics) : graphics.OverlayArea;
+}
+
 void MakeCaptionFont(GraphicsState& graphics, AppSettings& settings, CameraTour& tour)
 {
     ReleaseAndClear(graphics.CaptionFont);
-    tour.CaptionRect = CaptionRectFor(graphics.DisplayWidth, graphics.DisplayHeight);
+    tour.CaptionRect = CaptionRectIn(OverlayAreaNow(graphics));
     if (!settings.UseCaptions)
         return;
-    if (!MakeBoldFont(graphics.Device, settings.FontSize, settings.FontCaptions, graphics.CaptionFont))
+    const INT height = ScaleForDpi(settings.FontSize, graphics.OverlayDpi);
+    if (!MakeBoldFont(graphics.Device, height, settings.FontCaptions, graphics.CaptionFont))
         settings.UseCaptions = false;
 }
 
@@ -35,7 +44,7 @@ bool MakeFpsFont(GraphicsState& graphics)
     ReleaseAndClear(graphics.FpsFont);
     if (graphics.Device == nullptr)
         return false;
-    return MakeBoldFont(graphics.Device, FpsFontHeight, L"Arial", graphics.FpsFont);
+    return MakeBoldFont(graphics.Device, ScaleForDpi(FpsFontHeight, graphics.OverlayDpi), L"Arial", graphics.FpsFont);
 }
 
 void ReleaseFpsFont(GraphicsState& graphics)
@@ -48,6 +57,19 @@ void MakeDeviceFonts(GraphicsState& graphics, AppSettings& settings, CameraTour&
     if (settings.ShowFPS && !MakeFpsFont(graphics))
         settings.ShowFPS = false;
     MakeCaptionFont(graphics, settings, tour);
+}
+
+void RemakeOverlayFonts(GraphicsState& graphics, AppSettings& settings, CameraTour& tour)
+{
+    if (graphics.FpsFont != nullptr && !MakeFpsFont(graphics))
+        settings.ShowFPS = false;
+    if (graphics.CaptionFont != nullptr)
+        MakeCaptionFont(graphics, settings, tour);
+}
+
+void PlaceCaption(const GraphicsState& graphics, CameraTour& tour)
+{
+    tour.CaptionRect = CaptionRectIn(OverlayAreaNow(graphics));
 }
 
 void ReleaseFonts(GraphicsState& graphics)

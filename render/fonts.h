@@ -6,7 +6,9 @@
 // and the captions'. A font that cannot be made turns its option off.
 void MakeDeviceFonts(GraphicsState& graphics, AppSettings& settings, CameraTour& tour);
 
-// Sets the caption rectangle for the display and makes the caption font anew
+// The fonts are made for the overlays' monitor's scale (`OverlayDpi`).
+
+// Sets the caption rectangle in the overlays' area and makes the caption font anew
 // when captions are on; a font that cannot be made turns them off.
 void MakeCaptionFont(GraphicsState& graphics, AppSettings& settings, CameraTour& tour);
 void ReleaseCaptionFont(GraphicsState& graphics);
@@ -14,6 +16,12 @@ void ReleaseCaptionFont(GraphicsState& graphics);
 // The frame-rate overlay's font made anew on the device; false without it.
 bool MakeFpsFont(GraphicsState& graphics);
 void ReleaseFpsFont(GraphicsState& graphics);
+
+// The fonts that exist made again for a new scale of the overlays' monitor.
+void RemakeOverlayFonts(GraphicsState& graphics, AppSettings& settings, CameraTour& tour);
+
+// The caption's rectangle in the overlays' area as it is now.
+void PlaceCaption(const GraphicsState& graphics, CameraTour& tour);
 
 // Both fonts, whenever they exist: the options dialog may have turned their
 // setting off since they were made.

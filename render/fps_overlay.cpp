@@ -2,8 +2,9 @@
 
 #include <cwchar>
 
+#include "render/overlay_placement.h"
+
 static const DWORD FpsCountPeriod = 1000;
-static const RECT FpsOverlayRect = {100, 42, 230, 280};
 static const D3DCOLOR FpsTextColour = 0xFFC0C0C0;
 
 void CountFpsFrame(CameraTour& tour, DWORD frameTime)
@@ -36,6 +37,6 @@ void DrawFpsOverlay(RenderParts& parts, DWORD frameTime)
     FormatFpsText(tour, parts.camera);
     if (parts.graphics.FpsFont == nullptr)
         return;
-    RECT area = FpsOverlayRect;
+    RECT area = FpsRectIn(parts.graphics.OverlayArea, parts.graphics.OverlayDpi);
     parts.graphics.FpsFont->DrawTextW(nullptr, tour.FpsText, -1, &area, 0, FpsTextColour);
 }

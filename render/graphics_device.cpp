@@ -3,7 +3,9 @@
 #include <d3dx9.h>
 #include <cwchar>
 
+#include "render/display_monitors.h"
 #include "render/fonts.h"
+#include "render/monitor_views.h"
 #include "render/release.h"
 
 static const UINT BackBufferCount = 2;
@@ -152,6 +154,9 @@ static HRESULT CreateDeviceObjects(RenderParts& parts, const DeviceRequest& requ
     graphics.DisplayWidth = mode.Width;
     graphics.DisplayHeight = mode.Height;
     graphics.AspectRatio = static_cast<float>(mode.Width) / static_cast<float>(mode.Height);
+    // Until the views are laid out, the overlays go on the display as a whole.
+    graphics.OverlayArea = DisplayOverlayArea(graphics);
+    graphics.OverlayDpi = PrimaryMonitorDpi();
 
     const bool fullScreen = request.FocusWindow == request.HostWindow && request.DesktopWindow != request.HostWindow;
     SIZE client = {static_cast<LONG>(mode.Width), static_cast<LONG>(mode.Height)};

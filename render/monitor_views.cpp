@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "render/overlay_placement.h"
+
 static const float NarrowestAspect = 4.0f / 3.0f;
 static const float NearPlane = 1.0f;
 static const float FarPlane = 1000.0f;
@@ -81,19 +83,32 @@ static RECT BackBufferOnScreen(const GraphicsState& graphics)
             origin.y + static_cast<LONG>(graphics.BackBufferHeight)};
 }
 
-void RefreshMonitorViews(GraphicsState& graphics, MonitorLayoutSetting layout)
+bool RefreshMonitorViews(GraphicsState& graphics, MonitorLayoutSetting layout)
 {
     if (!graphics.ViewsStale)
-        return;
+        return false;
     graphics.ViewsStale = false;
     ++graphics.ViewsLaidOut;
     graphics.Monitors = ListDisplayMonitors();
-    if (graphics.BackBufferWidth == 0 || graphics.BackBufferHeight == 0)
+    if (graphics.BackBufferWidth == 0 || graphics.BackBufferHeight == 0) {
         graphics.Views.clear();
-    else if (graphics.ViewWindow == nullptr || !IsWindow(graphics.ViewWindow))
+    } else if (graphics.ViewWindow == nullptr || !IsWindow(graphics.ViewWindow)) {
         graphics.Views = {WholeBufferView(graphics.BackBufferWidth, graphics.BackBufferHeight)};
-    else
-        graphics.Views = LayoutMonitorViews(graphics.Monitors, BackBufferOnScreen(graphics), layout);
+        graphics.OverlayArea = DisplayOverlayArea(graphics);
+    } else {
+        const RECT drawArea = BackBufferOnScreen(graphics);
+        graphics.Views = LayoutMonitorViews(graphics.Monitors, drawArea, layout);
+        graphics.OverlayArea = OverlayAreaFor(graphics.Monitors, drawArea);
+    }
+    const UINT dpi = PrimaryMonitorDpi();
+    const bool rescaled = dpi != graphics.OverlayDpi;
+    graphics.OverlayDpi = dpi;
+    return rescaled;
+}
+
+RECT DisplayOverlayArea(const GraphicsState& graphics)
+{
+    return {0, 0, static_cast<LONG>(graphics.DisplayWidth), static_cast<LONG>(graphics.DisplayHeight)};
 }
 
 // Every monitor lies wholly inside one view or another (screen coordinates).

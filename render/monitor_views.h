@@ -57,4 +57,10 @@ SnapshotPart SnapshotArea(const GraphicsState& graphics, bool systemSpans);
 // they are stale: over the view window's client area, or one over the whole
 // buffer.
 // A device of unknown buffer size gets none and keeps its own viewport.
-void RefreshMonitorViews(GraphicsState& graphics, MonitorLayoutSetting layout);
+// The overlays' area and scale follow the primary monitor; true when its
+// scale changed, so the overlays' fonts are made anew.
+bool RefreshMonitorViews(GraphicsState& graphics, MonitorLayoutSetting layout);
+
+// The overlays' area where one view fills the buffer and shows on the
+// primary (full screen, the root desktop window): the display's size.
+RECT DisplayOverlayArea(const GraphicsState& graphics);

@@ -5,6 +5,7 @@
 
 #include "render/camera_tour.h"
 #include "render/desktop_edges.h"
+#include "render/fonts.h"
 #include "render/monitor_views.h"
 
 static const float Pi = 3.1415927f;
@@ -261,7 +262,9 @@ TourRequest StepCamera(RenderParts& parts, const FrameInput& frame)
     GraphicsState& graphics = parts.graphics;
     // The monitors' views are the camera's projections: laid out anew here,
     // before the frame decides whether its picture changed.
-    RefreshMonitorViews(graphics, parts.settings.MonitorLayout);
+    if (RefreshMonitorViews(graphics, parts.settings.MonitorLayout))
+        RemakeOverlayFonts(graphics, parts.settings, parts.tour);
+    PlaceCaption(graphics, parts.tour);
     // Aimed from where the camera stood before this step: the light follows
     // the camera one frame late.
     graphics.SceneLight.Direction = SceneLightDirection(camera.Position);

@@ -44,6 +44,11 @@ struct GraphicsState {
     bool ViewsStale = true;
     // Counts the layouts of the views: a new one is a new picture.
     unsigned ViewsLaidOut = 0;
+    // Where the captions and the frame-rate text go (the primary monitor's
+    // part of the buffer, in its pixels) and that monitor's dots per inch,
+    // which the overlays' fonts are made for.
+    RECT OverlayArea = {0, 0, 0, 0};
+    UINT OverlayDpi = 96;
     ID3DXFont* FpsFont = nullptr;
     ID3DXFont* CaptionFont = nullptr;
     D3DLIGHT9 SceneLight = {};

@@ -36,8 +36,18 @@ static void InitDialog(HWND dialog, OptionsDialogState& state)
     ApplyLanguage(LanguageMode::Dialog, dialog, -1, *state.Settings, state.Language);
     ShowSettings(dialog, *state.Settings);
     CentreOnDesktop(dialog);
+    RecordDialogLayout(dialog, state.Layout);
     MakeTranslucent(dialog);
     state.OptionsDialogOpen = true;
+}
+
+// Moved onto a monitor of another scale: the size the system suggests, the
+// controls and their font for the new scale.
+static void FollowMonitorScale(HWND dialog, UINT dpi, const RECT& suggested)
+{
+    OptionsDialogState* state = StateOf(dialog);
+    if (state != nullptr)
+        ScaleDialog(dialog, state->Layout, dpi, suggested);
 }
 
 static INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -54,6 +64,7 @@ static INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wPar
         handle(*state, dialog);
         return TRUE;
     }
+    case WM_DPICHANGED: FollowMonitorScale(dialog, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return TRUE;
     default: return FALSE;
     }
 }
@@ -82,4 +93,5 @@ void CloseOptionsDialog(OptionsDialogState& state)
     state.Window = nullptr;
     if (dialog != nullptr)
         DestroyWindow(dialog);
+    ReleaseDialogLayout(state.Layout);
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "settings/app_settings.h"
+#include "settings/dialog_scale.h"
 
 // Where the language texts go, and who owns the notices.
 struct LanguageTargets {
@@ -32,6 +33,7 @@ struct OptionsEffects {
 struct OptionsDialogState {
     bool OptionsDialogOpen = false;
     HWND Window = nullptr;
+    DialogLayout Layout;
     AppSettings* Settings = nullptr;
     LanguageTargets Language;
     OptionsEffects Effects;

@@ -137,6 +137,66 @@ TEST_F(OptionsDialogProcess, OpensOnceCentredAndTranslucentWithTheTemplatesContr
     EXPECT_TRUE(boxes_.Seen().empty());
 }
 
+// The system's scale, which a program reads as it starts, set for the
+// programs the test starts and put back as it was afterwards.
+class SystemScale {
+public:
+    SystemScale()
+    {
+        DWORD size = sizeof(saved_);
+        had_ = RegGetValueW(HKEY_CURRENT_USER, DesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &saved_, &size) ==
+               ERROR_SUCCESS;
+    }
+    ~SystemScale()
+    {
+        if (had_)
+            Set(saved_);
+        else
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, DesktopKey, L"LogPixels");
+    }
+    static void Set(DWORD dpi)
+    {
+        RegSetKeyValueW(HKEY_CURRENT_USER, DesktopKey, L"LogPixels", REG_DWORD, &dpi, sizeof(dpi));
+    }
+
+private:
+    DWORD saved_ = 0;
+    bool had_ = false;
+};
+
+TEST_F(OptionsDialogProcess, AtASystemScaleOf100150And200PercentTheDialogGrowsWithEveryControlInsideAndApart)
+{
+    SystemScale restored;
+    LONG width = 0, height = 0;
+    for (DWORD dpi : {96u, 144u, 192u}) {
+        SystemScale::Set(dpi);
+        SkyvaneProcess program;
+        ASSERT_NO_FATAL_FAILURE(Start(program, L"-z"));
+        HWND dialog = Open(program);
+        ASSERT_NE(nullptr, dialog) << dpi;
+        ClickControl(dialog, IDC_FONT);  // the caption's lists shown too
+        for (const std::string& fault : DialogLayoutFaults(dialog))
+            ADD_FAILURE() << dpi << " dpi: " << fault;
+        RECT own;
+        GetWindowRect(dialog, &own);
+        if (dpi == 96) {
+            width = own.right - own.left;
+            height = own.bottom - own.top;
+        }
+        ASSERT_GT(width, 0);
+        // Dialog units follow the font's average letter, which the font's
+        // hinting rounds by the pixel: the dialog grows about as the scale.
+        const double scale = dpi / 96.0;
+        const double wider = static_cast<double>(own.right - own.left) / width;
+        const double taller = static_cast<double>(own.bottom - own.top) / height;
+        EXPECT_GT(wider, scale * 0.95) << dpi << " dpi: the width";
+        EXPECT_LT(wider, scale * 1.2) << dpi << " dpi: the width";
+        EXPECT_GT(taller, scale * 0.95) << dpi << " dpi: the height";
+        EXPECT_LT(taller, scale * 1.2) << dpi << " dpi: the height";
+        EXPECT_EQ(0u, program.ExitThroughMenu(15000)) << dpi;
+    }
+}
+
 TEST_F(OptionsDialogProcess, AutostartBoxesWriteTheRunValueTheMomentTheyChange)
 {
     SkyvaneProcess program;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <d3dx9.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,6 +50,57 @@ TEST_F(TwoMonitors, PerMonitorViewsCentreTheSceneOnEachMonitorInItsOwnShape)
     ExpectSquareCentredIn(frame, Primary, "primary");
     ExpectSquareCentredIn(frame, Second, "second monitor");
     EXPECT_EQ(SquareBackground, frame.At(640, 740)) << "below the shorter primary: no view";
+}
+
+// Where the caption's green or the frame-rate text's grey lie in a frame,
+// over the blue background: on this display the small grey letters come
+// out thin, blended far into the blue, so grey is any mix of equal red and
+// green.
+PixelBounds InkBounds(const Frame& frame, bool grey)
+{
+    PixelBounds b;
+    for (UINT y = 0; y < frame.Height(); ++y)
+        for (UINT x = 0; x < frame.Width(); ++x) {
+            const DWORD c = frame.At(x, y);
+            const bool isGrey = Red(c) == Green(c) && Red(c) >= 0x08;
+            const bool isGreen = Green(c) >= 0x60 && Red(c) * 4 <= Green(c) && Blue(c) * 2 <= Green(c);
+            if (grey ? !isGrey : !isGreen)
+                continue;
+            b.Left = std::min(b.Left, static_cast<LONG>(x));
+            b.Right = std::max(b.Right, static_cast<LONG>(x));
+            b.Top = std::min(b.Top, static_cast<LONG>(y));
+            b.Bottom = std::max(b.Bottom, static_cast<LONG>(y));
+        }
+    return b;
+}
+
+TEST_F(TwoMonitors, CaptionAndFrameRateTextGoOnThePrimarysPartOfTheFrame)
+{
+    const struct {
+        const char* Case;
+        RECT Window;
+        MonitorLayoutSetting Layout;
+        RECT PrimaryPart;  // in the frame's pixels
+    } cases[] = {
+        {"a view per monitor", Desktop, MonitorLayoutSetting::PerMonitor, {0, 0, 1280, 720}},
+        {"one view across both", Desktop, MonitorLayoutSetting::Span, {0, 0, 1280, 720}},
+        {"a window from the primary's middle across the second", {640, 0, 2304, 768},
+         MonitorLayoutSetting::PerMonitor, {0, 0, 640, 720}},
+    };
+    for (const auto& c : cases) {
+        const Frame frame = square_.FrameOn(c.Window, c.Layout, L"Old harbour");
+        ASSERT_TRUE(frame.Valid()) << c.Case;
+        const PixelBounds caption = InkBounds(frame, false);
+        ASSERT_FALSE(caption.Empty()) << c.Case << ": no caption";
+        const RECT& part = c.PrimaryPart;
+        EXPECT_NEAR((part.left + part.right) / 2.0, caption.CentreX(), 6) << c.Case << ": centred on the primary";
+        EXPECT_GT(caption.Top, (part.top + part.bottom) / 2) << c.Case << ": low on the primary";
+        EXPECT_LT(caption.Bottom, part.bottom) << c.Case << ": and on it";
+        const PixelBounds fps = InkBounds(frame, true);
+        ASSERT_FALSE(fps.Empty()) << c.Case << ": no frame-rate text";
+        EXPECT_NEAR(part.left + 100, fps.Left, 3) << c.Case << ": from the primary's corner";
+        EXPECT_NEAR(part.top + 42, fps.Top, 12) << c.Case;
+    }
 }
 
 TEST_F(TwoMonitors, SpanDrawsOneViewOverTheWholeDesktop)

@@ -130,3 +130,63 @@ std::wstring LanguageFileText(const std::wstring& file, const wchar_t* section, 
     GetPrivateProfileStringW(section, std::to_wstring(key).c_str(), L"", text, 128, file.c_str());
     return text;
 }
+
+namespace {
+
+struct PlacedControl {
+    HWND Window;
+    RECT Place;  // in the dialog's client area
+    bool GroupBox;
+};
+
+BOOL CALLBACK AddPlacedControl(HWND control, LPARAM lParam)
+{
+    auto& controls = *reinterpret_cast<std::vector<PlacedControl>*>(lParam);
+    if (!IsWindowVisible(control))
+        return TRUE;
+    RECT place;
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    wchar_t name[16] = {};
+    GetClassNameW(control, name, 16);
+    const bool groupBox =
+        lstrcmpiW(name, L"Button") == 0 && (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+    controls.push_back({control, place, groupBox});
+    return TRUE;
+}
+
+std::string Describe(const PlacedControl& control)
+{
+    const std::wstring text = WindowText(control.Window);
+    std::string name = "control " + std::to_string(GetDlgCtrlID(control.Window)) + " \"";
+    for (wchar_t c : text)
+        name += c < 128 ? static_cast<char>(c) : '?';
+    const RECT& r = control.Place;
+    return name + "\" at " + std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
+}
+
+}  // namespace
+
+std::vector<std::string> DialogLayoutFaults(HWND dialog)
+{
+    std::vector<std::string> faults;
+    std::vector<PlacedControl> controls;
+    EnumChildWindows(dialog, AddPlacedControl, reinterpret_cast<LPARAM>(&controls));
+    RECT client;
+    GetClientRect(dialog, &client);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const PlacedControl& a = controls[i];
+        RECT inside;
+        if (!IntersectRect(&inside, &a.Place, &client) || !EqualRect(&inside, &a.Place))
+            faults.push_back(Describe(a) + " reaches out of the client area 0,0-" + std::to_string(client.right) +
+                             "," + std::to_string(client.bottom));
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const PlacedControl& b = controls[j];
+            RECT both;
+            if (a.GroupBox == b.GroupBox && IntersectRect(&both, &a.Place, &b.Place))
+                faults.push_back(Describe(a) + " overlaps " + Describe(b));
+        }
+    }
+    return faults;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 
 // The options dialog driven as a user drives it, in this process or in the
 // program's: the messages a click or a pick sends to the dialog.
@@ -27,3 +28,9 @@ std::wstring WindowText(HWND window);
 
 // A text of a language file as the profile reader gives it.
 std::wstring LanguageFileText(const std::wstring& file, const wchar_t* section, int key);
+
+// What is wrong with a dialog's layout as it shows now, from the windows'
+// real rectangles: a visible control reaching out of the client area, or two
+// that overlap (a group box only with another group box: it holds the
+// others). Empty when nothing is.
+std::vector<std::string> DialogLayoutFaults(HWND dialog);

@@ -83,26 +83,35 @@ void SquareOnWindow::Close()
     window_ = nullptr;
 }
 
-Frame SquareOnWindow::FrameOn(const RECT& rect, MonitorLayoutSetting layout)
+Frame SquareOnWindow::FrameOn(const RECT& rect, MonitorLayoutSetting layout, const wchar_t* caption)
 {
     Close();
     window_ = MakeDrawWindow(rect);
     EXPECT_NE(nullptr, window_);
-    return FrameOnWindow(window_, layout);
+    return FrameOnWindow(window_, layout, caption);
 }
 
 Frame SquareOnWindow::FrameOnRootWindow()
 {
     Close();
-    return FrameOnWindow(GetDesktopWindow(), MonitorLayoutSetting::PerMonitor);
+    return FrameOnWindow(GetDesktopWindow(), MonitorLayoutSetting::PerMonitor, nullptr);
 }
 
-Frame SquareOnWindow::FrameOnWindow(HWND window, MonitorLayoutSetting layout)
+Frame SquareOnWindow::FrameOnWindow(HWND window, MonitorLayoutSetting layout, const wchar_t* caption)
 {
     ResetSkyvaneState();
     g_app.desktop.RootDesktopWindow = GetDesktopWindow();
     g_app.settings.GraphicsQuality = 1;
     g_app.settings.MonitorLayout = layout;
+    if (caption != nullptr) {
+        g_app.settings.UseCaptions = true;
+        g_app.settings.ShowFPS = true;
+        lstrcpynW(g_app.settings.FontCaptions, L"Arial", 32);
+        g_app.settings.FontSize = 40;
+        g_app.settings.FontColor = 0xFF20E040;
+        lstrcpynW(g_app.tour.CaptionText, caption, 128);
+        g_app.tour.CaptionVisible = true;
+    }
     RenderParts parts = ProgramRender();
     EXPECT_EQ(S_OK, CreateGraphicsDevice(parts, {window, g_app.shell.HostWindow, window, false}));
     EXPECT_EQ(S_OK, LoadProgramScene(mesh_.c_str()));

@@ -44,13 +44,15 @@ class SquareOnWindow {
 public:
     SquareOnWindow();
     ~SquareOnWindow();
-    Frame FrameOn(const RECT& rect, MonitorLayoutSetting layout);
+    // With a caption, it shows in green (0x20E040) and the frame-rate text
+    // in grey over the scene.
+    Frame FrameOn(const RECT& rect, MonitorLayoutSetting layout, const wchar_t* caption = nullptr);
     // The same on the root desktop window, as the classic layer draws.
     Frame FrameOnRootWindow();
 
 private:
     void Close();
-    Frame FrameOnWindow(HWND window, MonitorLayoutSetting layout);
+    Frame FrameOnWindow(HWND window, MonitorLayoutSetting layout, const wchar_t* caption);
     HWND window_ = nullptr;
     std::wstring mesh_;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -567,6 +568,95 @@ TEST_F(OptionsDialogInProcess, FontListHoldsEachFaceOnceAndCaptionsOffHideTheLis
     ClickControl(dialog, IDC_CAPTIONS);
     EXPECT_TRUE(settings_.UseCaptions);
     EXPECT_EQ(3, g_requests.RemakeCaptionFont);
+}
+
+LONG FontHeightOf(HWND control)
+{
+    LOGFONTW font = {};
+    HFONT handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    if (handle == nullptr || GetObjectW(handle, sizeof(font), &font) == 0)
+        return 0;
+    return font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
+}
+
+RECT PlaceInDialog(HWND dialog, int id)
+{
+    RECT place;
+    GetWindowRect(GetDlgItem(dialog, id), &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+LONG DroppedHeight(HWND dialog, int list)
+{
+    RECT dropped = {};
+    SendDlgItemMessageW(dialog, list, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    return dropped.bottom - dropped.top;
+}
+
+// Moved onto monitors of 150%, 200% and back to 100%, as the system tells a
+// window of a program aware of each monitor's scale.
+TEST_F(OptionsDialogInProcess, FollowsAMonitorOfAnotherScaleWithEveryControlInPlace)
+{
+    HWND dialog = Open();
+    ASSERT_NE(nullptr, dialog);
+    ClickControl(dialog, IDC_FONT);  // the caption's lists shown too
+    for (const std::string& fault : DialogLayoutFaults(dialog))
+        ADD_FAILURE() << "as made: " << fault;
+    HDC screen = GetDC(nullptr);
+    const int madeDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    RECT made;
+    GetWindowRect(dialog, &made);
+    const LONG madeFont = FontHeightOf(GetDlgItem(dialog, IDC_EXIT));
+    ASSERT_GT(madeFont, 0);
+    const RECT madeExit = PlaceInDialog(dialog, IDC_EXIT);
+    const int lists[] = {IDC_LANGUAGE_LIST, IDC_CAMERA_LIST, IDC_FONT_LIST, IDC_SIZE_LIST};
+    std::vector<LONG> madeDropped;
+    for (int list : lists)
+        madeDropped.push_back(DroppedHeight(dialog, list));
+
+    for (int dpi : {144, 192, 96}) {
+        RECT suggested = {made.left + 7, made.top + 5, made.left + 7 + MulDiv(made.right - made.left, dpi, madeDpi),
+                          made.top + 5 + MulDiv(made.bottom - made.top, dpi, madeDpi)};
+        SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        RECT now;
+        GetWindowRect(dialog, &now);
+        EXPECT_TRUE(EqualRect(&now, &suggested)) << dpi << " dpi: the dialog takes the suggested rectangle";
+        for (const std::string& fault : DialogLayoutFaults(dialog))
+            ADD_FAILURE() << dpi << " dpi: " << fault;
+
+        const LONG font = MulDiv(madeFont, dpi, madeDpi);
+        for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT))
+            EXPECT_NEAR(font, FontHeightOf(control), 1) << dpi << " dpi: control " << GetDlgCtrlID(control);
+        const RECT exit = PlaceInDialog(dialog, IDC_EXIT);
+        EXPECT_EQ(MulDiv(madeExit.right, dpi, madeDpi), exit.right) << dpi << " dpi: the layout grows with the scale";
+        EXPECT_EQ(MulDiv(madeExit.bottom, dpi, madeDpi), exit.bottom) << dpi;
+        for (size_t i = 0; i < std::size(lists); ++i) {
+            const RECT field = PlaceInDialog(dialog, lists[i]);
+            EXPECT_GT(field.bottom - field.top, font) << dpi << " dpi: list " << lists[i] << "'s field holds its text";
+            EXPECT_NEAR(MulDiv(madeDropped[i], dpi, madeDpi), DroppedHeight(dialog, lists[i]), 2)
+                << dpi << " dpi: list " << lists[i] << " opens as far as before, scaled";
+        }
+        // The buttons' words fit them at the new size.
+        HDC dc = GetDC(dialog);
+        for (int id : {IDC_EXIT, IDC_DEFAULT, IDC_FONT}) {
+            HWND button = GetDlgItem(dialog, id);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+            const std::wstring text = WindowText(button);
+            SIZE extent = {};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+            SelectObject(dc, old);
+            RECT place;
+            GetClientRect(button, &place);
+            EXPECT_LT(extent.cx, place.right) << dpi << " dpi: " << Narrow(text) << " fits its button";
+            EXPECT_LT(extent.cy, place.bottom) << dpi << " dpi: " << Narrow(text);
+        }
+        ReleaseDC(dialog, dc);
+    }
+    ClickControl(dialog, IDC_EXIT);
+    EXPECT_EQ(nullptr, state_.Window);
+    EXPECT_EQ(nullptr, state_.Layout.Font) << "the font made for another scale goes with the dialog";
 }
 
 TEST_F(OptionsDialogInProcess, TabWalksTheColumnsAndEscOrEnterClose)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "tests/support/program_in_process.h"
 #include "app/frame_loop.h"
@@ -13,6 +14,7 @@
 #include "render/camera_tour.h"
 #include "render/fonts.h"
 #include "render/graphics_device.h"
+#include "render/overlay_placement.h"
 #include "render/scene_drawing.h"
 #include "tests/support/forwarding_device.h"
 #include "tests/support/frame_pixels.h"
@@ -229,6 +231,48 @@ TEST_F(OverlayOnDevice, FpsOverlayPrintsLightGreyInItsRectangle)
     EXPECT_GT(text.Bottom - text.Top, 150) << "all eight lines";
     const auto coloured = [](DWORD c) { return Red(c) != Green(c) || Green(c) != Blue(c); };
     EXPECT_EQ(0, ExtentOf(frame, coloured).Count) << "nothing but grey on the black background";
+}
+
+// The primary monitor at 100%, 150% and 200%: the caption and the frame-rate
+// text are drawn that much larger, each in its place.
+TEST_F(OverlayOnDevice, CaptionAndFrameRateTextGrowWithThePrimarysScale)
+{
+    ASSERT_NO_FATAL_FAILURE(CreateDevice(true, true));
+    HDC screen = GetDC(nullptr);
+    const UINT systemDpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(systemDpi, g_app.graphics.OverlayDpi) << "the fonts are made for the primary's scale";
+    ShowCaption(L"Old harbour");
+    ASSERT_TRUE(Compose().Valid());  // the views laid out
+    struct Seen {
+        UINT Dpi;
+        LONG Caption, Fps;
+    };
+    std::vector<Seen> seen;
+    for (UINT dpi : {96u, 144u, 192u}) {
+        g_app.graphics.OverlayDpi = dpi;
+        RemakeOverlayFonts(g_app.graphics, g_app.settings, g_app.tour);
+        ASSERT_NE(nullptr, g_app.graphics.CaptionFont) << dpi;
+        ASSERT_NE(nullptr, g_app.graphics.FpsFont) << dpi;
+        const Frame frame = Compose();
+        ASSERT_TRUE(frame.Valid());
+        const Extent caption = ExtentOf(frame, IsCaptionColour);
+        const Extent fps = ExtentOf(frame, IsGrey);
+        ASSERT_GT(caption.Count, 100) << dpi;
+        ASSERT_GT(fps.Count, 100) << dpi;
+        ExpectInside(g_app.tour.CaptionRect, caption, "caption pixels");
+        RECT fpsRect = FpsRectIn(g_app.graphics.OverlayArea, dpi);
+        fpsRect.left -= 1;  // a glyph's left bearing
+        ExpectInside(fpsRect, fps, "frame-rate pixels");
+        seen.push_back({dpi, caption.Bottom - caption.Top + 1, fps.Bottom - fps.Top + 1});
+    }
+    for (const Seen& s : seen) {
+        const double scale = s.Dpi / 96.0;
+        EXPECT_NEAR(scale, static_cast<double>(s.Caption) / seen[0].Caption, 0.12)
+            << s.Dpi << " dpi: caption " << s.Caption << " px tall against " << seen[0].Caption << " at 100%";
+        EXPECT_NEAR(scale, static_cast<double>(s.Fps) / seen[0].Fps, 0.12)
+            << s.Dpi << " dpi: frame-rate text " << s.Fps << " px tall against " << seen[0].Fps << " at 100%";
+    }
 }
 
 TEST_F(OverlayOnDevice, EndOfFirstStartRoundPostsTheCommandAndRendersTwoMoreFrames)

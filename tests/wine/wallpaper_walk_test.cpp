@@ -7,7 +7,9 @@
 #include "app/mode_changes.h"
 #include "app/program_menu.h"
 #include "app/skyvane_state.h"
+#include "desktop/menu_bitmap.h"
 #include "desktop/tray_menu.h"
+#include "render/display_monitors.h"
 #include "packages/wallpaper_catalog.h"
 #include "resources/program_messages.h"
 #include "settings/user_folders.h"
@@ -318,6 +320,11 @@ TEST_F(WallpaperWalk, ItemsShareOneBitmapThatGoesWithTheMenu)
         ASSERT_TRUE(GetMenuItemInfoW(g_app.tray.TrayMenu, id, FALSE, &item)) << id;
         EXPECT_EQ(shared, item.hbmpItem) << "item " << id << " shows the one bitmap";
     }
+    BITMAP about = {};
+    ASSERT_NE(0, GetObjectW(shared, sizeof(about), &about));
+    const SIZE scaled = MenuBitmapSize({17, 10}, PrimaryMonitorDpi());
+    EXPECT_EQ(scaled.cx, about.bmWidth) << "the picture at the scale of the primary monitor, where the tray is";
+    EXPECT_EQ(scaled.cy, about.bmHeight);
     HMENU menu = g_app.tray.TrayMenu;
     DestroyTrayMenu(g_app.tray);
     EXPECT_FALSE(IsMenu(menu));
