@@ -1,6 +1,7 @@
 #include "tests/support/frame_pixels.h"
 
 #include <cstring>
+#include <utility>
 
 Frame::Frame(IDirect3DDevice9* device)
 {
@@ -27,4 +28,32 @@ Frame::Frame(IDirect3DDevice9* device)
     if (copy != nullptr)
         copy->Release();
     back->Release();
+}
+
+Frame::Frame(const std::wstring& bitmapFile)
+{
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImageW(nullptr, bitmapFile.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    if (bitmap == nullptr)
+        return;
+    BITMAP info = {};
+    GetObjectW(bitmap, sizeof(info), &info);
+    BITMAPINFO request = {};
+    request.bmiHeader.biSize = sizeof(request.bmiHeader);
+    request.bmiHeader.biWidth = info.bmWidth;
+    request.bmiHeader.biHeight = -info.bmHeight;  // top row first
+    request.bmiHeader.biPlanes = 1;
+    request.bmiHeader.biBitCount = 32;
+    request.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+    HDC screen = GetDC(nullptr);
+    const int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight), pixels.data(), &request,
+                               DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(bitmap);
+    if (rows != info.bmHeight)
+        return;
+    width_ = static_cast<UINT>(info.bmWidth);
+    height_ = static_cast<UINT>(info.bmHeight);
+    pixels_ = std::move(pixels);
 }
