@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -220,6 +221,14 @@ bool SetHeads(const char* heads)
     return RunToEnd(self, MakeScratchFolder(L"refresh-displays"), L"--refresh-displays", 30000).ExitCode == 0;
 }
 
+// One folder for the run's screenshots, each named by its case, to be
+// looked at after a failure.
+const std::wstring& ScratchShots()
+{
+    static const std::wstring folder = MakeScratchFolder(L"two-monitors-shots");
+    return folder;
+}
+
 struct LayerCase {
     const char* Name;
     ShellTreeKind Tree;
@@ -249,8 +258,9 @@ protected:
     void TearDown() override
     {
         Finish();
-        if (headsChanged_)
+        if (headsChanged_) {
             EXPECT_TRUE(SetHeads(nullptr)) << "both monitors back for the next test";
+        }
     }
     void Finish()
     {
@@ -298,10 +308,12 @@ protected:
         return EqualRect(&rect, &expected) != FALSE;
     }
     // The frame the program drew last, saved by Skyvane.com.
-    Frame Screenshot(const char* name) const
+    Frame Screenshot(const std::string& name) const
     {
-        const std::wstring path =
-            MakeScratchFolder(L"two-monitors-shots") + L"\\" + std::wstring(name, name + strlen(name)) + L".bmp";
+        std::wstring file;
+        for (char c : name)
+            file += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<wchar_t>(c) : L'-';
+        const std::wstring path = ScratchShots() + L"\\" + file + L".bmp";
         DeleteFileW(path.c_str());
         const ProgramRun com = RunToEnd(folder_ + L"\\Skyvane.com", folder_, L"--screenshot \"" + path + L"\"", 30000);
         EXPECT_EQ(0u, com.ExitCode) << name << ": " << com.Error;
@@ -336,22 +348,23 @@ TEST_F(ProgramOnTwoMonitors, EachLayoutPutsItsViewsOverTheMonitorsInTheirOwnShap
             EXPECT_TRUE(WindowCovers(layout.Window))
                 << name << ": one window in the shell's tree over " << Text(layout.Window) << ", got "
                 << Text(ProgramWindowRect());
+            const bool primaryAlone = layout.Spheres.size() == 1 && EqualRect(&layout.Spheres[0], &Primary);
             for (HWND window : ProgramWindows()) {
                 RECT rect, over;
                 GetWindowRect(window, &rect);
-                if (EqualRect(&layout.Window, &Primary))
-                    EXPECT_FALSE(IntersectRect(&over, &rect, &Second))
-                        << name << ": nothing of the program over the second monitor, " << Text(rect);
+                EXPECT_FALSE(primaryAlone && IntersectRect(&over, &rect, &Second))
+                    << name << ": nothing of the program over the second monitor, " << Text(rect);
             }
-            const Frame frame = Screenshot("layout");
+            const Frame frame = Screenshot(name);
             ASSERT_TRUE(frame.Valid()) << name;
             EXPECT_EQ(static_cast<UINT>(layout.Window.right - layout.Window.left), frame.Width()) << name;
             EXPECT_EQ(static_cast<UINT>(layout.Window.bottom - layout.Window.top), frame.Height()) << name;
             const POINT origin = {layout.Window.left, layout.Window.top};
             for (const RECT& sphere : layout.Spheres)
                 ExpectRoundSphereCentredIn(frame, origin, sphere, name + " on " + Text(sphere));
-            if (layout.Spheres.size() == 2)
+            if (layout.Spheres.size() == 2) {
                 EXPECT_EQ(Background, frame.At(640, 740)) << name << ": below the shorter primary, no view";
+            }
             Finish();
         }
 }
@@ -466,7 +479,7 @@ TEST_F(ProgramOnTwoMonitors, AMonitorRemovedAndAddedBackWhileRunningTheViewsFoll
                 << Text(ProgramWindowRect());
             ASSERT_TRUE(program_.Answers(15000)) << name;
             ASSERT_TRUE(WaitUntilDrawn()) << name;
-            const Frame frame = Screenshot("change");
+            const Frame frame = Screenshot(name);
             ASSERT_TRUE(frame.Valid()) << name;
             EXPECT_EQ(static_cast<UINT>(step.Window.right - step.Window.left), frame.Width())
                 << name << ": the back buffer as large as the window, nothing stretched";
