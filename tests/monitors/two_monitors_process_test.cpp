@@ -369,29 +369,25 @@ TEST_F(ProgramOnTwoMonitors, EachLayoutPutsItsViewsOverTheMonitorsInTheirOwnShap
         }
 }
 
-// A maximised window of the test's own on a monitor.
-class MaximisedWindow {
+// A window of the test's own filling a monitor, as a maximised or
+// full-screen application's does. (Without a window manager, Wine gives a
+// window with a caption its restored size back after a while.)
+class WindowOver {
 public:
-    explicit MaximisedWindow(POINT on)
+    explicit WindowOver(const RECT& r)
     {
         WNDCLASSW windowClass = {};
         windowClass.lpfnWndProc = DefWindowProcW;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = L"SkyvaneMonitorCover";
         RegisterClassW(&windowClass);
-        window_ = CreateWindowExW(0, windowClass.lpszClassName, L"cover", WS_OVERLAPPEDWINDOW, on.x, on.y, 400, 300,
-                                  nullptr, nullptr, windowClass.hInstance, nullptr);
-        ShowWindow(window_, SW_SHOWMAXIMIZED);
+        window_ = CreateWindowExW(0, windowClass.lpszClassName, L"cover", WS_POPUP, r.left, r.top, r.right - r.left,
+                                  r.bottom - r.top, nullptr, nullptr, windowClass.hInstance, nullptr);
+        ShowWindow(window_, SW_SHOWNOACTIVATE);
     }
-    ~MaximisedWindow() { DestroyWindow(window_); }
-    MaximisedWindow(const MaximisedWindow&) = delete;
-    MaximisedWindow& operator=(const MaximisedWindow&) = delete;
-    RECT Rect() const
-    {
-        RECT rect = {};
-        GetWindowRect(window_, &rect);
-        return rect;
-    }
+    ~WindowOver() { DestroyWindow(window_); }
+    WindowOver(const WindowOver&) = delete;
+    WindowOver& operator=(const WindowOver&) = delete;
 
 private:
     HWND window_ = nullptr;
@@ -427,20 +423,13 @@ TEST_F(ProgramOnTwoMonitors, AWindowOverOneMonitorKeepsTheFrameRateBothCoveredSl
             15000);
     };
     {
-        MaximisedWindow onPrimary({100, 100});
-        RECT over;
-        const RECT rect = onPrimary.Rect();
-        ASSERT_TRUE(IntersectRect(&over, &rect, &Primary) && !IntersectRect(&over, &rect, &Second))
-            << "maximised over the primary alone: " << Text(rect);
+        WindowOver onPrimary(Primary);
         PumpMessagesFor(1500);  // past the next cover checks
         const LONG primaryCovered = counter_.PresentsOver(2000);
         EXPECT_GE(primaryCovered, 20) << "the second monitor free: the scene there keeps its frame rate";
         EXPECT_GE(primaryCovered, free / 2) << "about the free rate of " << free;
         {
-            MaximisedWindow onSecond({1400, 100});
-            const RECT second = onSecond.Rect();
-            ASSERT_TRUE(IntersectRect(&over, &second, &Second) && !IntersectRect(&over, &second, &Primary))
-                << "maximised over the second alone: " << Text(second);
+            WindowOver onSecond(Second);
             ASSERT_TRUE(oneASecond()) << "both covered: the frames slow down";
             const LONG bothCovered = counter_.PresentsOver(4000);
             EXPECT_GE(bothCovered, 2) << "still a frame about every second";
