@@ -153,6 +153,7 @@ public:
 
     bool Ready() const { return counts_ != nullptr; }
     LONG Presents() const { return counts_->Presents; }
+    LONG Frames() const { return counts_->Frames; }
     // Presents in the next `ms`, the test's windows answered meanwhile.
     LONG PresentsOver(DWORD ms) const
     {
@@ -160,18 +161,22 @@ public:
         PumpMessagesFor(ms);
         return Presents() - before;
     }
-    // Until no present has come for `stillMs`.
+    // Until no present has come for `stillMs` while the program's frame
+    // loop kept running (it wakes about once a second when nothing moves):
+    // the picture stands still, not the program held up mid-transition.
     bool WaitUntilStill(DWORD stillMs, DWORD timeoutMs) const
     {
         LONG presents = Presents();
+        LONG frames = Frames();
         DWORD since = GetTickCount();
         return PumpMessagesUntil(
             [&] {
                 if (Presents() != presents) {
                     presents = Presents();
+                    frames = Frames();
                     since = GetTickCount();
                 }
-                return GetTickCount() - since >= stillMs;
+                return GetTickCount() - since >= stillMs && Frames() - frames >= 2;
             },
             timeoutMs);
     }
