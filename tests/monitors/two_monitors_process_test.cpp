@@ -429,7 +429,9 @@ TEST_F(ProgramOnTwoMonitors, AWindowOverOneMonitorKeepsTheFrameRateBothCoveredSl
     };
     {
         WindowOver onPrimary(Primary);
-        PumpMessagesFor(1500);  // past the next cover checks
+        // Past the next cover check, which comes every fifty frames.
+        const LONG frames = counter_.Frames();
+        ASSERT_TRUE(PumpMessagesUntil([&] { return counter_.Frames() - frames > 60; }, 15000));
         const LONG primaryCovered = counter_.PresentsOver(2000);
         EXPECT_GE(primaryCovered, 20) << "the second monitor free: the scene there keeps its frame rate";
         EXPECT_GE(primaryCovered, free / 2) << "about the free rate of " << free;
