@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/command_rules.h"
+#include "app/frame_loop.h"
 #include "app/mode_changes.h"
 #include "app/program_menu.h"
 #include "app/skyvane_state.h"
@@ -67,6 +68,9 @@ CommandAnswer Screenshot(const std::wstring& path)
     IDirect3DDevice9* device = g_app.graphics.Device;
     if (device == nullptr)
         return Refused(L"there is no frame to save");
+    // The back buffer after a present may hold an older frame: the current
+    // picture is drawn into it first, as the tray's screenshot does.
+    ComposeCurrentPicture();
     const std::wstring written = path.empty() ? TakeScreenshot(device, g_app.tray)
                                               : (SaveScreenshotAs(device, path) ? path : std::wstring());
     if (written.empty())

@@ -2,6 +2,7 @@
 
 #include "app/frame_loop.h"
 #include "app/mode_changes.h"
+#include "app/monitor_changes.h"
 #include "app/monitor_cover.h"
 #include "app/rest_sources.h"
 #include "app/skyvane_state.h"
@@ -121,6 +122,7 @@ DWORD CoverCheck()
     FrameLoopState& frame = g_app.frame;
     if (!CoverCheckDue(frame))
         return 0;
+    FollowShellWindows();
     if (g_app.settings.ShutSlowDown)
         IdleCursorCheck();
     const bool covered = DesktopCoveredNow();

@@ -294,7 +294,7 @@ static bool AttemptReload()
 
 bool ReloadSceneOrExit()
 {
-    FitLayerWindow(g_app.desktop);
+    FitLayerWindow(g_app.desktop, g_app.settings.MonitorLayout);
     WallpaperParts parts = ProgramWallpaper();
     ReleaseGraphics(parts, true);
     g_app.switching.ReloadAttemptsMade = 0;

@@ -2,11 +2,18 @@
 
 #include "app/mode_changes.h"
 #include "app/skyvane_state.h"
+#include "desktop/desktop_layer.h"
 
 void DisplayChanged()
 {
     g_app.graphics.ViewsStale = true;
     ChangeMode(ModeEvent::ReloadNeeded);
+}
+
+void FollowShellWindows()
+{
+    if (g_app.mode.Mode == ProgramMode::Running && !LayerWindowFits(g_app.desktop, g_app.settings.MonitorLayout))
+        DisplayChanged();
 }
 
 void MonitorScaleChanged()

@@ -7,6 +7,11 @@
 // views are laid out anew.
 void DisplayChanged();
 
+// The shell's windows may follow a change of monitors after the program
+// heard of it: a Skyvane window that no longer fits them goes onto a new
+// device fitted anew. Looked at on the cover check's cadence.
+void FollowShellWindows();
+
 // A monitor's scale changed: the views are laid out anew on the next frame.
 void MonitorScaleChanged();
 

@@ -51,5 +51,6 @@ MousePassParts ProgramMousePass()
 
 LayerRequest ProgramLayerRequest()
 {
-    return {g_app.shell.Instance, g_app.settings.DesktopLayer, g_app.shell.OsGeneration, g_app.shell.WallpaperSpans};
+    return {g_app.shell.Instance, g_app.settings.DesktopLayer, g_app.shell.OsGeneration, g_app.shell.WallpaperSpans,
+            g_app.settings.MonitorLayout};
 }

@@ -3,6 +3,7 @@
 #include "desktop/keyed_picture.h"
 #include "desktop/layer_choice.h"
 #include "desktop/layer_kinds.h"
+#include "desktop/layer_window_area.h"
 #include "desktop/restore_record.h"
 #include "desktop/shell_tree.h"
 #include "desktop/snapshot.h"
@@ -141,6 +142,8 @@ void PlaceDesktopLayer(DesktopState& desktop, const LayerRequest& request)
     // A shell without the expected windows: the classic layer is all there is.
     if (desktop.WallpaperWindow == nullptr)
         desktop.Layer = LayerKind::Classic;
+    else if (request.Layout == MonitorLayoutSetting::Primary)
+        FitLayerWindow(desktop, request.Layout);
 }
 
 HWND LayerDrawWindow(const DesktopState& desktop)
@@ -160,14 +163,47 @@ bool LayerWindowAlive(const DesktopState& desktop)
     return window == nullptr || (IsWindow(window) && IsWindow(GetParent(window)));
 }
 
-void FitLayerWindow(const DesktopState& desktop)
+// The primary monitor in `parent`'s client coordinates.
+static RECT PrimaryMonitorIn(HWND parent)
+{
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    const POINT origin = {0, 0};
+    if (!GetMonitorInfoW(MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY), &info))
+        return {0, 0, 0, 0};
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&info.rcMonitor), 2);
+    return info.rcMonitor;
+}
+
+// Where Skyvane's window belongs in its parent now.
+static RECT FittedArea(HWND window, MonitorLayoutSetting layout)
+{
+    HWND parent = GetParent(window);
+    RECT client = {};
+    GetClientRect(parent, &client);
+    return LayerWindowArea(client, PrimaryMonitorIn(parent), layout);
+}
+
+void FitLayerWindow(const DesktopState& desktop, MonitorLayoutSetting layout)
 {
     HWND window = desktop.WallpaperWindow;
     if (window == nullptr || !LayerWindowAlive(desktop))
         return;
-    RECT client = {};
-    GetClientRect(GetParent(window), &client);
-    SetWindowPos(window, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT area = FittedArea(window, layout);
+    SetWindowPos(window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool LayerWindowFits(const DesktopState& desktop, MonitorLayoutSetting layout)
+{
+    HWND window = desktop.WallpaperWindow;
+    if (window == nullptr || !LayerWindowAlive(desktop))
+        return true;
+    const RECT area = FittedArea(window, layout);
+    RECT now = {};
+    GetWindowRect(window, &now);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&now), 2);
+    return EqualRect(&area, &now) != FALSE;
 }
 
 bool FindDesktopLayerAgain(DesktopState& desktop, const LayerRequest& request, bool switchedOff, bool fullScreen)

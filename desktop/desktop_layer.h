@@ -23,6 +23,7 @@ struct LayerRequest {
     DesktopLayerSetting Setting;
     unsigned char OsGeneration;  // 2: the system has wallpaper slideshows
     bool WallpaperSpans;         // the system lays one picture over every monitor
+    MonitorLayoutSetting Layout;  // "primary": Skyvane's window over the primary alone
 };
 
 // "ProgMan" and the root desktop window, looked up now.
@@ -38,8 +39,12 @@ void PlaceDesktopLayer(DesktopState& desktop, const LayerRequest& request);
 HWND LayerDrawWindow(const DesktopState& desktop);
 // False once the shell has taken Skyvane's window away with its own.
 bool LayerWindowAlive(const DesktopState& desktop);
-// Sizes Skyvane's window to its parent again, as the display may have changed.
-void FitLayerWindow(const DesktopState& desktop);
+// Sizes Skyvane's window to its parent again (to the primary monitor's part
+// of it in "primary"), as the display may have changed.
+void FitLayerWindow(const DesktopState& desktop, MonitorLayoutSetting layout);
+// False when Skyvane's window no longer covers what FitLayerWindow would give
+// it: the shell resized its windows after the monitors changed.
+bool LayerWindowFits(const DesktopState& desktop, MonitorLayoutSetting layout);
 
 // The shell has started again ("TaskbarCreated"): its windows are new. True
 // when the scene must be loaded onto a new device on the layer found now.

@@ -30,19 +30,26 @@ wine_env_stop() {
 }
 
 _wine_env_start_xvfb() {
-    local n
+    local n pid owner i
     for n in $(seq 90 120); do
         if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
             Xvfb ":$n" -screen 0 "${SKYVANE_SCREEN:-1280x720x24}" -nolisten tcp >/dev/null 2>&1 &
-            _wine_env_pids+=("$!")
-            export DISPLAY=":$n"
-            local i
+            pid=$!
             for i in $(seq 1 50); do
-                [ -e "/tmp/.X11-unix/X$n" ] && return 0
+                [ -e "/tmp/.X11-unix/X$n" ] && [ -e "/tmp/.X$n-lock" ] && break
+                kill -0 "$pid" 2>/dev/null || break
                 sleep 0.1
             done
-            echo "Xvfb on :$n did not come up" >&2
-            return 1
+            # Another run may have taken the same number a moment earlier:
+            # the display is ours only when the lock names our server.
+            owner=$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null || true)
+            if [ "$owner" = "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+                _wine_env_pids+=("$pid")
+                export DISPLAY=":$n"
+                return 0
+            fi
+            kill "$pid" >/dev/null 2>&1 || true
+            wait "$pid" >/dev/null 2>&1 || true
         fi
     done
     echo "no free X display number" >&2

@@ -193,7 +193,7 @@ std::wstring GiveTheUserTheirDesktop()
 
 LayerRequest ClassicRequest(bool systemSpans)
 {
-    return {GetModuleHandleW(nullptr), DesktopLayerSetting::Classic, 2, systemSpans};
+    return {GetModuleHandleW(nullptr), DesktopLayerSetting::Classic, 2, systemSpans, MonitorLayoutSetting::PerMonitor};
 }
 
 // The user's desktop kept for good and in the restore record is theirs, the

@@ -1,9 +1,12 @@
 /* A stand-in for libXinerama.so.1, found first through LD_LIBRARY_PATH.
  * With XRandR off, Wine takes its monitors from Xinerama; Xvfb's own
- * reports every screen at 0,0. This one reports the heads named in
- * SKYVANE_HEADS, "x,y,width,height" separated by ";" or spaces, the first the
- * primary; without it, 1280x720 with 1024x768 to its right. Built for the
- * Linux side with the machine's gcc, never for Windows. */
+ * reports every screen at 0,0. This one reports the heads named in the
+ * file SKYVANE_HEADS_FILE names, read at every query, when there is such a
+ * file; else those in SKYVANE_HEADS; each "x,y,width,height", separated by
+ * ";" or spaces, the first the primary; without either, 1280x720 with
+ * 1024x768 to its right. A test changes the monitors while programs run by
+ * rewriting the file and having a new process ask Wine to read its displays
+ * again. Built for the Linux side with the machine's gcc, never for Windows. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -40,10 +43,25 @@ int XineramaIsActive(void *display)
     return 1;
 }
 
+/* The file's first line into `text`; false without a readable file. */
+static int ReadHeadsFile(char *text, size_t size)
+{
+    const char *name = getenv("SKYVANE_HEADS_FILE");
+    FILE *file;
+    size_t length;
+    if (name == NULL || *name == '\0' || (file = fopen(name, "r")) == NULL)
+        return 0;
+    length = fread(text, 1, size - 1, file);
+    fclose(file);
+    text[length] = '\0';
+    return length > 0;
+}
+
 /* Wine frees the list with XFree, which is free. */
 XineramaScreenInfo *XineramaQueryScreens(void *display, int *number)
 {
-    const char *text = getenv("SKYVANE_HEADS");
+    char fromFile[512];
+    const char *text = ReadHeadsFile(fromFile, sizeof fromFile) ? fromFile : getenv("SKYVANE_HEADS");
     XineramaScreenInfo *heads = calloc(16, sizeof(XineramaScreenInfo));
     int count = 0;
     (void)display;

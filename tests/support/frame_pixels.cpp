@@ -56,3 +56,4 @@ Frame::Frame(IDirect3DDevice9* device)
         copy->Release();
     back->Release();
 }
+

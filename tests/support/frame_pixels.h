@@ -1,9 +1,11 @@
 #pragma once
 #include <windows.h>
 #include <d3d9.h>
+#include <string>
 #include <vector>
 
-// The frame last composed on a device, read back from its back buffer.
+// The frame last composed on a device, read back from its back buffer, or
+// a frame another process saved as a BMP file.
 class Frame {
 public:
     explicit Frame(IDirect3DDevice9* device);

@@ -68,10 +68,31 @@ void FillIconView(HWND listView, COLORREF background)
     }
 }
 
-HWND CreateTopLevelWorker(int width, int height, DWORD visible)
+// The shell's desktop windows cover every monitor: the virtual screen.
+RECT DesktopArea()
 {
-    return CreateWindowExW(WS_EX_TOOLWINDOW, L"WorkerW", L"", WS_POPUP | WS_CLIPCHILDREN | visible, 0, 0, width,
-                           height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+HWND CreateTopLevelWorker(const RECT& area, DWORD visible)
+{
+    return CreateWindowExW(WS_EX_TOOLWINDOW, L"WorkerW", L"", WS_POPUP | WS_CLIPCHILDREN | visible, area.left,
+                           area.top, area.right - area.left, area.bottom - area.top, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+// As the shell does when the monitors change: its top-level windows over
+// the new desktop, their children following through WM_SIZE.
+void FitTreeToDesktop(const ShellTree& tree)
+{
+    const RECT area = DesktopArea();
+    for (HWND window : {tree.ProgMan, tree.IconHost, GetParent(tree.Worker) == nullptr ? tree.Worker : nullptr}) {
+        if (window != nullptr)
+            SetWindowPos(window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 // Windows colour-keys only top-level windows here; the key is set by the
@@ -86,13 +107,14 @@ void MakeSeeThrough(HWND topLevel)
 // at the bottom.
 void SplitWindows10Tree(ShellTree& tree)
 {
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
+    const RECT area = DesktopArea();
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
     // Each new window comes to the top: the wallpaper's first, then the
     // icon host in front of it.
     // The icon host is see-through before it is first shown.
-    tree.Worker = CreateTopLevelWorker(width, height, WS_VISIBLE);
-    tree.IconHost = CreateTopLevelWorker(width, height, 0);
+    tree.Worker = CreateTopLevelWorker(area, WS_VISIBLE);
+    tree.IconHost = CreateTopLevelWorker(area, 0);
     if (!tree.SeeThroughByRegion)
         MakeSeeThrough(tree.IconHost);
     SetParent(tree.DefView, tree.IconHost);
@@ -117,11 +139,12 @@ bool CreateShellTree(ShellTree& tree, ShellTreeKind kind, WNDPROC progManProc, W
         !RegisterClassOnce(L"WorkerW", WorkerProc, COLOR_DESKTOP))
         return false;
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
+    const RECT area = DesktopArea();
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
     tree.ProgMan = CreateWindowExW(WS_EX_TOOLWINDOW, L"Progman", L"Program Manager",
-                                   WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height, nullptr, nullptr,
-                                   instance, nullptr);
+                                   WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, area.left, area.top, width, height,
+                                   nullptr, nullptr, instance, nullptr);
     if (tree.ProgMan == nullptr)
         return false;
     tree.DefView = CreateWindowExW(0, L"SHELLDLL_DefView", L"",
@@ -178,6 +201,11 @@ bool AnswerShellMessage(ShellTree& tree, HWND window, UINT message, WPARAM, LPAR
     if (window == tree.ProgMan && message == SpawnWorkerMessage) {
         if (tree.Kind == ShellTreeKind::Windows10 && tree.IconHost == nullptr)
             SplitWindows10Tree(tree);
+        result = 0;
+        return true;
+    }
+    if (window == tree.ProgMan && message == WM_DISPLAYCHANGE) {
+        FitTreeToDesktop(tree);
         result = 0;
         return true;
     }

@@ -51,7 +51,9 @@ void PlaceShellItems(const ShellTree& tree);
 HRGN ShellItemsRegion(HWND listView, HWND topLevel);
 
 // What every generation does with the shell's own messages: 0x052C splits the
-// Windows 10 tree once (true when it did), WM_SIZE keeps children filling.
+// Windows 10 tree once (true when it did), WM_SIZE keeps children filling,
+// WM_DISPLAYCHANGE lays the top-level windows over the desktop as it is now.
+// The windows cover the virtual screen, every monitor, as the shell's do.
 // True when `message` was handled and `result` holds the answer.
 bool AnswerShellMessage(ShellTree& tree, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                         LRESULT& result);

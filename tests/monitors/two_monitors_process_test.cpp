@@ -1,0 +1,498 @@
+// The real Skyvane.exe on two monitors side by side (the primary 1280x720,
+// 1024x768 to its right; tools/monitors_test.sh), in the newer layers'
+// stand-in shell trees, seen from outside: its window in the shell's tree,
+// the frame it drew (saved through Skyvane.com --screenshot), its presents
+// counted while windows cover one monitor or both, and the monitors changed
+// under it while it runs.
+//
+// Run with "--refresh-displays", this program is the new process that has
+// Wine read its monitors again (from the file SKYVANE_HEADS_FILE names) and
+// tell every window that the display changed, as a monitor plugged in or
+// out does.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/frame_counts.h"
+#include "render/display_monitors.h"
+#include "resources/program_messages.h"
+#include "tests/support/desktop_session.h"
+#include "tests/support/frame_pixels.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/process_harness.h"
+#include "tests/support/registry_fixture.h"
+#include "tests/support/standin_shell.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+const RECT Primary = {0, 0, 1280, 720};
+const RECT Second = {1280, 0, 2304, 768};
+const RECT Desktop = {0, 0, 2304, 768};
+const char BothHeads[] = "0,0,1280,720;1280,0,1024,768";
+const char PrimaryHeadOnly[] = "0,0,1280,720";
+
+// The sphere's wallpaper draws on this blue.
+const DWORD Background = 0x0000FF;
+
+// A sphere of radius 1 around the origin, where the orbit camera looks: a
+// circle on the screen from any side, as long as the view's projection has
+// the view's own shape.
+std::string SphereMeshText()
+{
+    const int stacks = 24, slices = 48;
+    const double pi = 3.14159265358979;
+    std::string x = "xof 0303txt 0032\n\nMesh TestSphere {\n";
+    char line[128];
+    std::string vertices, normals;
+    const int vertexCount = (stacks + 1) * (slices + 1);
+    for (int i = 0; i <= stacks; ++i)
+        for (int j = 0; j <= slices; ++j) {
+            const double theta = pi * i / stacks, phi = 2 * pi * j / slices;
+            const bool last = i == stacks && j == slices;
+            snprintf(line, sizeof(line), "  %.5f;%.5f;%.5f;%s\n", std::sin(theta) * std::cos(phi), std::cos(theta),
+                     std::sin(theta) * std::sin(phi), last ? ";" : ",");
+            vertices += line;
+        }
+    std::string faces;
+    const int faceCount = stacks * slices * 2;
+    for (int i = 0; i < stacks; ++i)
+        for (int j = 0; j < slices; ++j) {
+            const int a = i * (slices + 1) + j, b = a + slices + 1;
+            const bool last = i == stacks - 1 && j == slices - 1;
+            snprintf(line, sizeof(line), "  3;%d,%d,%d;,\n  3;%d,%d,%d;%s\n", a, a + 1, b + 1, a, b + 1, b,
+                     last ? ";" : ",");
+            faces += line;
+        }
+    x += " " + std::to_string(vertexCount) + ";\n" + vertices + " " + std::to_string(faceCount) + ";\n" + faces;
+    x += " MeshNormals {\n  " + std::to_string(vertexCount) + ";\n" + vertices + "  " + std::to_string(faceCount) +
+         ";\n" + faces + " }\n";
+    x += " MeshMaterialList {\n  1;\n  " + std::to_string(faceCount) + ";\n";
+    for (int f = 0; f < faceCount; ++f)
+        x += f + 1 == faceCount ? "  0;\n" : "  0,\n";
+    x += "  Material {\n   0.9;0.2;0.1;1.0;;\n   10.0;\n   0.0;0.0;0.0;;\n   0.3;0.0;0.0;;\n  }\n }\n}\n";
+    return x;
+}
+
+// The bounds of the pixels of `frame` inside `area` (the frame's
+// coordinates) that are not the background.
+struct Bounds {
+    LONG Left = LONG_MAX, Top = LONG_MAX, Right = -1, Bottom = -1;
+    bool Empty() const { return Right < Left; }
+    double Width() const { return Right - Left + 1; }
+    double Height() const { return Bottom - Top + 1; }
+    double CentreX() const { return (Left + Right + 1) / 2.0; }
+    double CentreY() const { return (Top + Bottom + 1) / 2.0; }
+};
+
+Bounds SceneIn(const Frame& frame, const RECT& area)
+{
+    Bounds b;
+    for (LONG y = area.top; y < area.bottom && y < static_cast<LONG>(frame.Height()); ++y)
+        for (LONG x = area.left; x < area.right && x < static_cast<LONG>(frame.Width()); ++x)
+            if (frame.At(static_cast<UINT>(x), static_cast<UINT>(y)) != Background) {
+                b.Left = std::min(b.Left, x);
+                b.Right = std::max(b.Right, x);
+                b.Top = std::min(b.Top, y);
+                b.Bottom = std::max(b.Bottom, y);
+            }
+    return b;
+}
+
+std::string Text(const RECT& r)
+{
+    char text[64];
+    snprintf(text, sizeof(text), "%ld,%ld-%ld,%ld", r.left, r.top, r.right, r.bottom);
+    return text;
+}
+
+// `screenArea` of the desktop, in a frame drawn on a window whose client
+// area starts at `origin`: the sphere centred there and round.
+void ExpectRoundSphereCentredIn(const Frame& frame, POINT origin, const RECT& screenArea, const std::string& where)
+{
+    RECT area = screenArea;
+    OffsetRect(&area, -origin.x, -origin.y);
+    const Bounds sphere = SceneIn(frame, area);
+    ASSERT_FALSE(sphere.Empty()) << where << ": no scene in " << Text(screenArea);
+    EXPECT_NEAR((area.left + area.right) / 2.0, sphere.CentreX(), 2.0) << where << ": centred across";
+    EXPECT_NEAR((area.top + area.bottom) / 2.0, sphere.CentreY(), 2.0) << where << ": centred up and down";
+    EXPECT_NEAR(1.0, sphere.Width() / sphere.Height(), 0.03)
+        << where << ": round, " << sphere.Width() << "x" << sphere.Height();
+    EXPECT_GT(sphere.Height(), (area.bottom - area.top) / 5.0) << where << ": the sphere, not a speck";
+}
+
+// The frame-count mapping the program counts its presents into.
+class PresentCounter {
+public:
+    PresentCounter()
+    {
+        mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(FrameCounts), Name);
+        if (mapping_ != nullptr)
+            counts_ =
+                static_cast<FrameCounts*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(FrameCounts)));
+        SetEnvironmentVariableW(FrameCountsVariable, Name);
+    }
+    ~PresentCounter()
+    {
+        SetEnvironmentVariableW(FrameCountsVariable, nullptr);
+        if (counts_ != nullptr)
+            UnmapViewOfFile(counts_);
+        if (mapping_ != nullptr)
+            CloseHandle(mapping_);
+    }
+    PresentCounter(const PresentCounter&) = delete;
+    PresentCounter& operator=(const PresentCounter&) = delete;
+
+    bool Ready() const { return counts_ != nullptr; }
+    LONG Presents() const { return counts_->Presents; }
+    LONG Frames() const { return counts_->Frames; }
+    // Presents in the next `ms`, the test's windows answered meanwhile.
+    LONG PresentsOver(DWORD ms) const
+    {
+        const LONG before = Presents();
+        PumpMessagesFor(ms);
+        return Presents() - before;
+    }
+    // Until no present has come for `stillMs` while the program's frame
+    // loop kept running (it wakes about once a second when nothing moves):
+    // the picture stands still, not the program held up mid-transition.
+    bool WaitUntilStill(DWORD stillMs, DWORD timeoutMs) const
+    {
+        LONG presents = Presents();
+        LONG frames = Frames();
+        DWORD since = GetTickCount();
+        return PumpMessagesUntil(
+            [&] {
+                if (Presents() != presents) {
+                    presents = Presents();
+                    frames = Frames();
+                    since = GetTickCount();
+                }
+                return GetTickCount() - since >= stillMs && Frames() - frames >= 2;
+            },
+            timeoutMs);
+    }
+
+private:
+    static constexpr const wchar_t* Name = L"SkyvaneMonitorsFrameCounts";
+    HANDLE mapping_ = nullptr;
+    FrameCounts* counts_ = nullptr;
+};
+
+struct WindowSearch {
+    DWORD ProgramId;
+    std::vector<HWND> Found;
+};
+
+BOOL CALLBACK CollectProgramWindow(HWND window, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(lParam);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->ProgramId && IsWindowVisible(window))
+        search->Found.push_back(window);
+    return TRUE;
+}
+
+BOOL CALLBACK SearchTopLevel(HWND window, LPARAM lParam)
+{
+    CollectProgramWindow(window, lParam);
+    EnumChildWindows(window, CollectProgramWindow, lParam);
+    return TRUE;
+}
+
+// The monitors as Wine gives them to every program from now on: the heads
+// file rewritten, then a new process has Wine read them again.
+bool SetHeads(const char* heads)
+{
+    wchar_t unixPath[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"SKYVANE_HEADS_FILE", unixPath, MAX_PATH) == 0)
+        return false;
+    const std::wstring file = FromUnixPath(Narrow(unixPath).c_str());
+    if (heads == nullptr)
+        DeleteFileW(file.c_str());
+    else
+        WriteTextFile(file, heads);
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    return RunToEnd(self, MakeScratchFolder(L"refresh-displays"), L"--refresh-displays", 30000).ExitCode == 0;
+}
+
+// One folder for the run's screenshots, each named by its case, to be
+// looked at after a failure.
+const std::wstring& ScratchShots()
+{
+    static const std::wstring folder = MakeScratchFolder(L"two-monitors-shots");
+    return folder;
+}
+
+struct LayerCase {
+    const char* Name;
+    ShellTreeKind Tree;
+    const wchar_t* Setting;
+};
+
+const LayerCase NewerLayers[] = {
+    {"Windows 10 tree, behind the icons", ShellTreeKind::Windows10, L"behind-icons"},
+    {"24H2 tree, inside Progman", ShellTreeKind::Windows24H2, L"24h2"},
+};
+
+class ProgramOnTwoMonitors : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<DisplayMonitor> monitors = ListDisplayMonitors();
+        ASSERT_EQ(2u, monitors.size()) << "run under tools/monitors_test.sh";
+        ASSERT_TRUE(EqualRect(&monitors[0].Rect, &Primary) && monitors[0].Primary);
+        ASSERT_TRUE(EqualRect(&monitors[1].Rect, &Second));
+        ASSERT_TRUE(counter_.Ready());
+        folder_ = MakeInstallFolder(L"two-monitors", {});
+        const std::wstring sphere = folder_ + L"\\Wallpapers\\Sphere";
+        CreateDirectoryW(sphere.c_str(), nullptr);
+        WriteTextFile(sphere + L"\\Sphere.skvw", SphereMeshText());
+        WriteTextFile(sphere + L"\\wp_data.ini", "[FONCOLOR]\nR=0\nG=0\nB=255\n");
+    }
+    void TearDown() override
+    {
+        Finish();
+        if (headsChanged_) {
+            EXPECT_TRUE(SetHeads(nullptr)) << "both monitors back for the next test";
+        }
+    }
+    void Finish()
+    {
+        if (program_.Running() && program_.ExitThroughMenu(15000) != 0)
+            program_.Kill();
+        EXPECT_TRUE(boxes_.Seen().empty());
+        shell_.Stop();
+        ClearSkyvaneRegistry();
+    }
+    // The stand-in of `layer`'s tree, then the program in that layer and
+    // `layout`, until it has taken the desktop and drawn its first frames.
+    bool StartIn(const LayerCase& layer, const wchar_t* layout)
+    {
+        ClearSkyvaneRegistry();
+        if (!shell_.Start({}, KeyedBackground::TakesClicks, layer.Tree))
+            return false;
+        SetRegistryText(OptionsKey, L"DesktopLayer", layer.Setting);
+        SetRegistryText(OptionsKey, L"MonitorLayout", layout);
+        if (!program_.Start(folder_ + L"\\Skyvane.exe", folder_, L""))
+            return false;
+        boxes_.WatchProcess(program_.Id());
+        return program_.WaitUntilDesktopTaken(30000) != nullptr && WaitUntilDrawn();
+    }
+    // Its frames have come to an end (the fade and the views laid out).
+    bool WaitUntilDrawn() const { return counter_.WaitUntilStill(1500, 30000) && counter_.Presents() > 0; }
+    // The visible windows of the program, top-level or in the shell's tree.
+    std::vector<HWND> ProgramWindows() const
+    {
+        WindowSearch search = {program_.Id(), {}};
+        EnumWindows(SearchTopLevel, reinterpret_cast<LPARAM>(&search));
+        return search.Found;
+    }
+    // Its one window in the shell's tree, in screen coordinates.
+    RECT ProgramWindowRect() const
+    {
+        RECT rect = {0, 0, 0, 0};
+        const std::vector<HWND> found = ProgramWindows();
+        if (found.size() == 1 && GetWindowLongPtrW(found[0], GWL_STYLE) & WS_CHILD)
+            GetWindowRect(found[0], &rect);
+        return rect;
+    }
+    bool WindowCovers(const RECT& expected) const
+    {
+        const RECT rect = ProgramWindowRect();
+        return EqualRect(&rect, &expected) != FALSE;
+    }
+    // The frame the program drew last, saved by Skyvane.com.
+    Frame Screenshot(const std::string& name) const
+    {
+        std::wstring file;
+        for (char c : name)
+            file += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<wchar_t>(c) : L'-';
+        const std::wstring path = ScratchShots() + L"\\" + file + L".bmp";
+        DeleteFileW(path.c_str());
+        const ProgramRun com = RunToEnd(folder_ + L"\\Skyvane.com", folder_, L"--screenshot \"" + path + L"\"", 30000);
+        EXPECT_EQ(0u, com.ExitCode) << name << ": " << com.Error;
+        return Frame(path.c_str());
+    }
+
+    PresentCounter counter_;
+    StandInShell shell_;
+    SkyvaneProcess program_;
+    MessageBoxWatcher boxes_{static_cast<DWORD>(-1)};
+    std::wstring folder_;
+    bool headsChanged_ = false;
+};
+
+struct LayoutCase {
+    const wchar_t* Setting;
+    RECT Window;                // Skyvane's window, screen coordinates
+    std::vector<RECT> Spheres;  // where a sphere is centred and round
+};
+
+TEST_F(ProgramOnTwoMonitors, EachLayoutPutsItsViewsOverTheMonitorsInTheirOwnShape)
+{
+    const LayoutCase layouts[] = {
+        {L"per", Desktop, {Primary, Second}},
+        {L"span", Desktop, {Desktop}},
+        {L"primary", Primary, {Primary}},
+    };
+    for (const LayerCase& layer : NewerLayers)
+        for (const LayoutCase& layout : layouts) {
+            const std::string name = std::string(layer.Name) + ", " + Narrow(layout.Setting);
+            ASSERT_TRUE(StartIn(layer, layout.Setting)) << name;
+            EXPECT_TRUE(WindowCovers(layout.Window))
+                << name << ": one window in the shell's tree over " << Text(layout.Window) << ", got "
+                << Text(ProgramWindowRect());
+            const bool primaryAlone = layout.Spheres.size() == 1 && EqualRect(&layout.Spheres[0], &Primary);
+            for (HWND window : ProgramWindows()) {
+                RECT rect, over;
+                GetWindowRect(window, &rect);
+                EXPECT_FALSE(primaryAlone && IntersectRect(&over, &rect, &Second))
+                    << name << ": nothing of the program over the second monitor, " << Text(rect);
+            }
+            const Frame frame = Screenshot(name);
+            ASSERT_TRUE(frame.Valid()) << name;
+            EXPECT_EQ(static_cast<UINT>(layout.Window.right - layout.Window.left), frame.Width()) << name;
+            EXPECT_EQ(static_cast<UINT>(layout.Window.bottom - layout.Window.top), frame.Height()) << name;
+            const POINT origin = {layout.Window.left, layout.Window.top};
+            for (const RECT& sphere : layout.Spheres)
+                ExpectRoundSphereCentredIn(frame, origin, sphere, name + " on " + Text(sphere));
+            if (layout.Spheres.size() == 2) {
+                EXPECT_EQ(Background, frame.At(640, 740)) << name << ": below the shorter primary, no view";
+            }
+            Finish();
+        }
+}
+
+// A window of the test's own filling a monitor, as a maximised or
+// full-screen application's does. (Without a window manager, Wine gives a
+// window with a caption its restored size back after a while.)
+class WindowOver {
+public:
+    explicit WindowOver(const RECT& r)
+    {
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"SkyvaneMonitorCover";
+        RegisterClassW(&windowClass);
+        window_ = CreateWindowExW(0, windowClass.lpszClassName, L"cover", WS_POPUP, r.left, r.top, r.right - r.left,
+                                  r.bottom - r.top, nullptr, nullptr, windowClass.hInstance, nullptr);
+        ShowWindow(window_, SW_SHOWNOACTIVATE);
+    }
+    ~WindowOver() { DestroyWindow(window_); }
+    WindowOver(const WindowOver&) = delete;
+    WindowOver& operator=(const WindowOver&) = delete;
+
+private:
+    HWND window_ = nullptr;
+};
+
+TEST_F(ProgramOnTwoMonitors, AWindowOverOneMonitorKeepsTheFrameRateBothCoveredSlowItToOneASecond)
+{
+    ClearSkyvaneRegistry();
+    ASSERT_TRUE(shell_.Start({}, KeyedBackground::TakesClicks, ShellTreeKind::Windows10));
+    SetRegistryText(OptionsKey, L"DesktopLayer", L"behind-icons");
+    // The frame-rate overlay has every frame drawn.
+    SetRegistryText(OptionsKey, L"ShowFPS", L"1");
+    ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", folder_, L""));
+    boxes_.WatchProcess(program_.Id());
+    ASSERT_NE(nullptr, program_.WaitUntilDesktopTaken(30000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return counter_.Presents() > 50; }, 30000)) << "drawing every frame";
+    const LONG free = counter_.PresentsOver(2000);
+    EXPECT_GE(free, 20) << "nothing covered: many frames";
+
+    const auto oneASecond = [&] {
+        // The slow-down comes with the next cover check: a second between
+        // two presents.
+        LONG last = counter_.Presents();
+        DWORD since = GetTickCount();
+        return PumpMessagesUntil(
+            [&] {
+                if (counter_.Presents() != last) {
+                    last = counter_.Presents();
+                    since = GetTickCount();
+                }
+                return GetTickCount() - since >= 800;
+            },
+            15000);
+    };
+    {
+        WindowOver onPrimary(Primary);
+        // Past the next cover check, which comes every fifty frames.
+        const LONG frames = counter_.Frames();
+        ASSERT_TRUE(PumpMessagesUntil([&] { return counter_.Frames() - frames > 60; }, 15000));
+        const LONG primaryCovered = counter_.PresentsOver(2000);
+        EXPECT_GE(primaryCovered, 20) << "the second monitor free: the scene there keeps its frame rate";
+        EXPECT_GE(primaryCovered, free / 2) << "about the free rate of " << free;
+        {
+            WindowOver onSecond(Second);
+            ASSERT_TRUE(oneASecond()) << "both covered: the frames slow down";
+            const LONG bothCovered = counter_.PresentsOver(4000);
+            EXPECT_GE(bothCovered, 2) << "still a frame about every second";
+            EXPECT_LE(bothCovered, 6) << "about one frame a second";
+        }
+        ASSERT_TRUE(PumpMessagesUntil([&] { return counter_.PresentsOver(500) >= 5; }, 10000))
+            << "the second monitor free again: many frames";
+    }
+    EXPECT_GE(counter_.PresentsOver(2000), 20) << "nothing covered again";
+}
+
+TEST_F(ProgramOnTwoMonitors, AMonitorRemovedAndAddedBackWhileRunningTheViewsFollow)
+{
+    struct Step {
+        const char* Name;
+        const char* Heads;  // null: both monitors, as the run began
+        RECT Window;
+        std::vector<RECT> Spheres;
+    };
+    const Step steps[] = {
+        {"two monitors at the start", nullptr, Desktop, {Primary, Second}},
+        {"the second monitor removed", PrimaryHeadOnly, Primary, {Primary}},
+        {"the second monitor added back", BothHeads, Desktop, {Primary, Second}},
+    };
+    for (const LayerCase& layer : NewerLayers) {
+        ASSERT_TRUE(StartIn(layer, L"per")) << layer.Name;
+        for (const Step& step : steps) {
+            const std::string name = std::string(layer.Name) + ", " + step.Name;
+            if (step.Heads != nullptr) {
+                headsChanged_ = true;
+                ASSERT_TRUE(SetHeads(step.Heads)) << name << ": Wine read the monitors again";
+                ASSERT_EQ(step.Spheres.size(), ListDisplayMonitors().size()) << name;
+            }
+            EXPECT_TRUE(PumpMessagesUntil([&] { return WindowCovers(step.Window); }, 20000))
+                << name << ": the window follows the shell's over " << Text(step.Window) << ", got "
+                << Text(ProgramWindowRect());
+            ASSERT_TRUE(program_.Answers(15000)) << name;
+            ASSERT_TRUE(WaitUntilDrawn()) << name;
+            const Frame frame = Screenshot(name);
+            ASSERT_TRUE(frame.Valid()) << name;
+            EXPECT_EQ(static_cast<UINT>(step.Window.right - step.Window.left), frame.Width())
+                << name << ": the back buffer as large as the window, nothing stretched";
+            for (const RECT& sphere : step.Spheres)
+                ExpectRoundSphereCentredIn(frame, {0, 0}, sphere, name + " on " + Text(sphere));
+            EXPECT_TRUE(program_.Running()) << name;
+        }
+        Finish();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && strcmp(argv[1], "--refresh-displays") == 0)
+        return static_cast<int>(ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
