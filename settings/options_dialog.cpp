@@ -3,6 +3,7 @@
 #include "settings/language.h"
 #include "settings/options_controls.h"
 #include "settings/options_handlers.h"
+#include "settings/options_rules.h"
 
 static const BYTE DialogAlpha = 220;
 
@@ -11,15 +12,20 @@ static OptionsDialogState* StateOf(HWND dialog)
     return reinterpret_cast<OptionsDialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
 }
 
-static void CentreOnDesktop(HWND dialog)
+// Centred on the monitor the cursor is on, which is where the tray menu
+// that opened it was, never across two monitors.
+static void CentreOnCursorsMonitor(HWND dialog)
 {
-    RECT desktop, own;
-    GetWindowRect(GetDesktopWindow(), &desktop);
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromPoint(cursor, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return;
+    RECT own;
     GetWindowRect(dialog, &own);
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    SetWindowPos(dialog, nullptr, desktop.right / 2 - width / 2, desktop.bottom / 2 - height / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT place = DialogPlaceIn(monitor.rcWork, {own.right - own.left, own.bottom - own.top});
+    SetWindowPos(dialog, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 static void MakeTranslucent(HWND dialog)
@@ -35,7 +41,7 @@ static void InitDialog(HWND dialog, OptionsDialogState& state)
     OrderTabStops(dialog);
     ApplyLanguage(LanguageMode::Dialog, dialog, -1, *state.Settings, state.Language);
     ShowSettings(dialog, *state.Settings);
-    CentreOnDesktop(dialog);
+    CentreOnCursorsMonitor(dialog);
     RecordDialogLayout(dialog, state.Layout);
     MakeTranslucent(dialog);
     state.OptionsDialogOpen = true;

@@ -70,3 +70,15 @@ int ColourItemOf(DWORD colour)
             return item;
     return -1;
 }
+
+POINT DialogPlaceIn(const RECT& workArea, SIZE dialog)
+{
+    const LONG width = workArea.right - workArea.left;
+    const LONG height = workArea.bottom - workArea.top;
+    POINT place = {workArea.left + (width - dialog.cx) / 2, workArea.top + (height - dialog.cy) / 2};
+    if (place.x < workArea.left)
+        place.x = workArea.left;
+    if (place.y < workArea.top)
+        place.y = workArea.top;
+    return place;
+}

@@ -56,3 +56,8 @@ static const int ColourItems = 16;
 DWORD ColourOfItem(int item);
 const wchar_t* ColourName(int item);
 int ColourItemOf(DWORD colour);
+
+// Where the dialog's top-left corner goes: centred in the work area of a
+// monitor, and moved in so its top-left part stays on that monitor when it
+// is larger than the work area (its caption must stay reachable).
+POINT DialogPlaceIn(const RECT& workArea, SIZE dialog);

@@ -66,6 +66,8 @@ TEST_F(OptionsDialogProcess, OpensOnceCentredAndTranslucentWithTheTemplatesContr
 {
     SkyvaneProcess program;
     ASSERT_NO_FATAL_FAILURE(Start(program, L"-z"));
+    // Where the tray menu was opened: the dialog opens on that monitor.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 20, GetSystemMetrics(SM_CYSCREEN) - 10);
     HWND dialog = Open(program);
     ASSERT_NE(nullptr, dialog);
     SendMessageW(host_, WM_COMMAND, IDM_OPTIONS, 0);
@@ -82,11 +84,12 @@ TEST_F(OptionsDialogProcess, OpensOnceCentredAndTranslucentWithTheTemplatesContr
     ASSERT_TRUE(GetLayeredWindowAttributes(dialog, nullptr, &alpha, &flags));
     EXPECT_EQ(220, alpha);
     EXPECT_TRUE(flags & LWA_ALPHA);
-    RECT desktop, own;
-    GetWindowRect(GetDesktopWindow(), &desktop);
+    // Centred in the space the taskbar leaves.
+    RECT workArea, own;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
     GetWindowRect(dialog, &own);
-    EXPECT_NEAR(desktop.right / 2, (own.left + own.right) / 2, 1);
-    EXPECT_NEAR(desktop.bottom / 2, (own.top + own.bottom) / 2, 1);
+    EXPECT_NEAR((workArea.left + workArea.right) / 2, (own.left + own.right) / 2, 1);
+    EXPECT_NEAR((workArea.top + workArea.bottom) / 2, (own.top + own.bottom) / 2, 1);
 
     const struct {
         int Id;

@@ -27,6 +27,7 @@
 #include "tests/support/desktop_session.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/message_box_watcher.h"
+#include "tests/support/options_dialog_driver.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/support/standin_shell.h"
@@ -290,7 +291,13 @@ protected:
         return program_.WaitUntilDesktopTaken(30000) != nullptr && WaitUntilDrawn();
     }
     // Its frames have come to an end (the fade and the views laid out).
-    bool WaitUntilDrawn() const { return counter_.WaitUntilStill(1500, 30000) && counter_.Presents() > 0; }
+    // A slow start may make its device later than the stillness waited for:
+    // the first present comes first.
+    bool WaitUntilDrawn() const
+    {
+        return PumpMessagesUntil([&] { return counter_.Presents() > 0; }, 30000) &&
+               counter_.WaitUntilStill(1500, 30000);
+    }
     // The visible windows of the program, top-level or in the shell's tree.
     std::vector<HWND> ProgramWindows() const
     {
@@ -372,6 +379,67 @@ TEST_F(ProgramOnTwoMonitors, EachLayoutPutsItsViewsOverTheMonitorsInTheirOwnShap
             }
             Finish();
         }
+}
+
+// The program told it runs on Windows 10, where a wallpaper can span the
+// monitors (this Wine calls itself Windows 7 unless told otherwise).
+class OnWindows10 {
+public:
+    OnWindows10() { SetRegistryText(Key, L"Version", L"win10"); }
+    ~OnWindows10() { RegDeleteTreeW(HKEY_CURRENT_USER, Key); }
+    OnWindows10(const OnWindows10&) = delete;
+    OnWindows10& operator=(const OnWindows10&) = delete;
+
+private:
+    static constexpr const wchar_t* Key = L"Software\\Wine\\AppDefaults\\Skyvane.exe";
+};
+
+TEST_F(ProgramOnTwoMonitors, SwitchedOffItLeavesTheWholeDesktopAsItLookedSpannedAsTheWallpaper)
+{
+    const OnWindows10 windows10;
+    ASSERT_TRUE(StartIn(NewerLayers[0], L"per"));
+    const ProgramRun off = RunToEnd(folder_ + L"\\Skyvane.com", folder_, L"--off", 30000);
+    ASSERT_EQ(0u, off.ExitCode) << off.Error;
+    wchar_t wallpaper[MAX_PATH] = {};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, wallpaper, 0));
+    EXPECT_EQ("22", Narrow(RegistryText(L"Control Panel\\Desktop", L"WallpaperStyle"))) << "spanned";
+    EXPECT_EQ("0", Narrow(RegistryText(L"Control Panel\\Desktop", L"TileWallpaper")));
+    const Frame picture(wallpaper);
+    ASSERT_TRUE(picture.Valid()) << Narrow(wallpaper);
+    EXPECT_EQ(2304u, picture.Width()) << "the whole desktop wide";
+    EXPECT_EQ(768u, picture.Height()) << "the whole desktop high";
+    const POINT origin = {0, 0};
+    ExpectRoundSphereCentredIn(picture, origin, Primary, "the snapshot's primary half");
+    ExpectRoundSphereCentredIn(picture, origin, Second, "the snapshot's second half");
+    Finish();
+}
+
+TEST_F(ProgramOnTwoMonitors, TheOptionsDialogOpensWhollyOnTheMonitorOfTheCursor)
+{
+    ASSERT_TRUE(StartIn(NewerLayers[0], L"per"));
+    // The cursor where a tray on either monitor would have opened the menu.
+    const struct {
+        const char* Name;
+        POINT Cursor;
+        RECT Monitor;
+    } cases[] = {
+        {"the second monitor", {2200, 700}, Second},
+        {"the primary", {1200, 680}, Primary},
+    };
+    for (const auto& c : cases) {
+        SetCursorPos(c.Cursor.x, c.Cursor.y);
+        const ProgramRun options = RunToEnd(folder_ + L"\\Skyvane.com", folder_, L"--options", 30000);
+        ASSERT_EQ(0u, options.ExitCode) << c.Name << ": " << options.Error;
+        HWND dialog = WaitForOptionsDialog(program_.Id(), 10000);
+        ASSERT_NE(nullptr, dialog) << c.Name;
+        RECT own, inside;
+        GetWindowRect(dialog, &own);
+        EXPECT_TRUE(IntersectRect(&inside, &own, &c.Monitor) && EqualRect(&inside, &own))
+            << c.Name << ": on that monitor alone, " << Text(own);
+        SendMessageW(dialog, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return FindOptionsDialog(program_.Id()) == nullptr; }, 10000)) << c.Name;
+    }
+    Finish();
 }
 
 // A window of the test's own filling a monitor, as a maximised or

@@ -66,4 +66,26 @@ TEST(OptionsRules, LanguageCodesMatchByTheirFirstTwoLetters)
         EXPECT_EQ(c.Match, LanguageCodeMatches(c.Code, c.Language)) << c.Code << " " << c.Language;
 }
 
+TEST(OptionsRules, TheDialogIsCentredOnOneMonitorAndItsCornerStaysOnIt)
+{
+    const struct {
+        const char* Name;
+        RECT WorkArea;
+        SIZE Dialog;
+        POINT Place;
+    } cases[] = {
+        {"the primary, above its taskbar", {0, 0, 1280, 680}, {600, 400}, {340, 140}},
+        {"a monitor right of the primary", {1280, 0, 2304, 768}, {600, 400}, {1492, 184}},
+        {"a monitor left of the primary", {-1024, 0, 0, 768}, {600, 400}, {-812, 184}},
+        {"a monitor above", {0, -1080, 1920, 0}, {600, 400}, {660, -740}},
+        {"wider than the monitor: the left edge stays on it", {1280, 0, 2304, 768}, {1400, 500}, {1280, 134}},
+        {"taller than the monitor: the caption stays on it", {0, 0, 1280, 680}, {600, 900}, {340, 0}},
+    };
+    for (const auto& c : cases) {
+        const POINT place = DialogPlaceIn(c.WorkArea, c.Dialog);
+        EXPECT_EQ(c.Place.x, place.x) << c.Name;
+        EXPECT_EQ(c.Place.y, place.y) << c.Name;
+    }
+}
+
 }  // namespace
