@@ -16,6 +16,7 @@
 
 #include "app/frame_counts.h"
 #include "tests/support/desktop_session.h"
+#include "tests/support/frame_counter.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/process_harness.h"
 #include "tests/support/registry_fixture.h"
@@ -23,55 +24,6 @@
 #include "tests/support/test_paths.h"
 
 namespace {
-
-const wchar_t CountsName[] = L"SkyvaneTestFrameCounts";
-
-// The mapping the program counts into, made before it starts.
-class CountedProgram {
-public:
-    CountedProgram()
-    {
-        mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(FrameCounts), CountsName);
-        if (mapping_ != nullptr)
-            counts_ = static_cast<FrameCounts*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(FrameCounts)));
-        SetEnvironmentVariableW(FrameCountsVariable, CountsName);
-    }
-    ~CountedProgram()
-    {
-        SetEnvironmentVariableW(FrameCountsVariable, nullptr);
-        if (counts_ != nullptr)
-            UnmapViewOfFile(counts_);
-        if (mapping_ != nullptr)
-            CloseHandle(mapping_);
-    }
-    CountedProgram(const CountedProgram&) = delete;
-    CountedProgram& operator=(const CountedProgram&) = delete;
-
-    bool Ready() const { return counts_ != nullptr; }
-    LONG Frames() const { return counts_->Frames; }
-    LONG Presents() const { return counts_->Presents; }
-    DWORD LastPresentAt() const { return counts_->LastPresentAt; }
-
-    // Waits until no present has come for `stillMs`.
-    bool WaitUntilStill(DWORD stillMs, DWORD timeoutMs) const
-    {
-        LONG presents = Presents();
-        DWORD since = timeGetTime();
-        return WaitFor(
-            [&] {
-                if (Presents() != presents) {
-                    presents = Presents();
-                    since = timeGetTime();
-                }
-                return timeGetTime() - since >= stillMs;
-            },
-            timeoutMs, 20);
-    }
-
-private:
-    HANDLE mapping_ = nullptr;
-    FrameCounts* counts_ = nullptr;
-};
 
 // When the program's state was made, on timeGetTime's clock: as the
 // process began (its clocks start as it loads).
@@ -112,7 +64,7 @@ protected:
         ASSERT_TRUE(program_.WaitUntilStarted(30000));
     }
 
-    CountedProgram counts_;
+    FrameCounter counts_{L"SkyvaneTestFrameCounts"};
     SkyvaneProcess program_;
     MessageBoxWatcher boxes_{static_cast<DWORD>(-1)};
     POINT centre_ = {};

@@ -25,6 +25,7 @@
 #include "render/display_monitors.h"
 #include "resources/program_messages.h"
 #include "tests/support/desktop_session.h"
+#include "tests/support/frame_counter.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/options_dialog_driver.h"
@@ -32,6 +33,7 @@
 #include "tests/support/registry_fixture.h"
 #include "tests/support/standin_shell.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/view_frames.h"
 
 namespace {
 
@@ -41,8 +43,8 @@ const RECT Desktop = {0, 0, 2304, 768};
 const char BothHeads[] = "0,0,1280,720;1280,0,1024,768";
 const char PrimaryHeadOnly[] = "0,0,1280,720";
 
-// The sphere's wallpaper draws on this blue.
-const DWORD Background = 0x0000FF;
+// The sphere's wallpaper draws on the square scene's blue (view_frames.h).
+const DWORD Background = SquareBackground;
 
 // A sphere of radius 1 around the origin, where the orbit camera looks: a
 // circle on the screen from any side, as long as the view's projection has
@@ -83,31 +85,6 @@ std::string SphereMeshText()
     return x;
 }
 
-// The bounds of the pixels of `frame` inside `area` (the frame's
-// coordinates) that are not the background.
-struct Bounds {
-    LONG Left = LONG_MAX, Top = LONG_MAX, Right = -1, Bottom = -1;
-    bool Empty() const { return Right < Left; }
-    double Width() const { return Right - Left + 1; }
-    double Height() const { return Bottom - Top + 1; }
-    double CentreX() const { return (Left + Right + 1) / 2.0; }
-    double CentreY() const { return (Top + Bottom + 1) / 2.0; }
-};
-
-Bounds SceneIn(const Frame& frame, const RECT& area)
-{
-    Bounds b;
-    for (LONG y = area.top; y < area.bottom && y < static_cast<LONG>(frame.Height()); ++y)
-        for (LONG x = area.left; x < area.right && x < static_cast<LONG>(frame.Width()); ++x)
-            if (frame.At(static_cast<UINT>(x), static_cast<UINT>(y)) != Background) {
-                b.Left = std::min(b.Left, x);
-                b.Right = std::max(b.Right, x);
-                b.Top = std::min(b.Top, y);
-                b.Bottom = std::max(b.Bottom, y);
-            }
-    return b;
-}
-
 std::string Text(const RECT& r)
 {
     char text[64];
@@ -121,7 +98,7 @@ void ExpectRoundSphereCentredIn(const Frame& frame, POINT origin, const RECT& sc
 {
     RECT area = screenArea;
     OffsetRect(&area, -origin.x, -origin.y);
-    const Bounds sphere = SceneIn(frame, area);
+    const PixelBounds sphere = SceneBounds(frame, area);
     ASSERT_FALSE(sphere.Empty()) << where << ": no scene in " << Text(screenArea);
     EXPECT_NEAR((area.left + area.right) / 2.0, sphere.CentreX(), 2.0) << where << ": centred across";
     EXPECT_NEAR((area.top + area.bottom) / 2.0, sphere.CentreY(), 2.0) << where << ": centred up and down";
@@ -129,64 +106,6 @@ void ExpectRoundSphereCentredIn(const Frame& frame, POINT origin, const RECT& sc
         << where << ": round, " << sphere.Width() << "x" << sphere.Height();
     EXPECT_GT(sphere.Height(), (area.bottom - area.top) / 5.0) << where << ": the sphere, not a speck";
 }
-
-// The frame-count mapping the program counts its presents into.
-class PresentCounter {
-public:
-    PresentCounter()
-    {
-        mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(FrameCounts), Name);
-        if (mapping_ != nullptr)
-            counts_ =
-                static_cast<FrameCounts*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(FrameCounts)));
-        SetEnvironmentVariableW(FrameCountsVariable, Name);
-    }
-    ~PresentCounter()
-    {
-        SetEnvironmentVariableW(FrameCountsVariable, nullptr);
-        if (counts_ != nullptr)
-            UnmapViewOfFile(counts_);
-        if (mapping_ != nullptr)
-            CloseHandle(mapping_);
-    }
-    PresentCounter(const PresentCounter&) = delete;
-    PresentCounter& operator=(const PresentCounter&) = delete;
-
-    bool Ready() const { return counts_ != nullptr; }
-    LONG Presents() const { return counts_->Presents; }
-    LONG Frames() const { return counts_->Frames; }
-    // Presents in the next `ms`, the test's windows answered meanwhile.
-    LONG PresentsOver(DWORD ms) const
-    {
-        const LONG before = Presents();
-        PumpMessagesFor(ms);
-        return Presents() - before;
-    }
-    // Until no present has come for `stillMs` while the program's frame
-    // loop kept running (it wakes about once a second when nothing moves):
-    // the picture stands still, not the program held up mid-transition.
-    bool WaitUntilStill(DWORD stillMs, DWORD timeoutMs) const
-    {
-        LONG presents = Presents();
-        LONG frames = Frames();
-        DWORD since = GetTickCount();
-        return PumpMessagesUntil(
-            [&] {
-                if (Presents() != presents) {
-                    presents = Presents();
-                    frames = Frames();
-                    since = GetTickCount();
-                }
-                return GetTickCount() - since >= stillMs && Frames() - frames >= 2;
-            },
-            timeoutMs);
-    }
-
-private:
-    static constexpr const wchar_t* Name = L"SkyvaneMonitorsFrameCounts";
-    HANDLE mapping_ = nullptr;
-    FrameCounts* counts_ = nullptr;
-};
 
 struct WindowSearch {
     DWORD ProgramId;
@@ -296,7 +215,7 @@ protected:
     bool WaitUntilDrawn() const
     {
         return PumpMessagesUntil([&] { return counter_.Presents() > 0; }, 30000) &&
-               counter_.WaitUntilStill(1500, 30000);
+               counter_.WaitUntilStill(1500, 30000, 2);
     }
     // The visible windows of the program, top-level or in the shell's tree.
     std::vector<HWND> ProgramWindows() const
@@ -332,7 +251,7 @@ protected:
         return Frame(path.c_str());
     }
 
-    PresentCounter counter_;
+    FrameCounter counter_{L"SkyvaneMonitorsFrameCounts"};
     StandInShell shell_;
     SkyvaneProcess program_;
     MessageBoxWatcher boxes_{static_cast<DWORD>(-1)};

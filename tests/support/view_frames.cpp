@@ -12,18 +12,25 @@
 #include "tests/support/scene_files.h"
 #include "tests/support/test_paths.h"
 
-PixelBounds SceneBounds(const Frame& frame, LONG fromX, LONG toX)
+PixelBounds SceneBounds(const Frame& frame, const RECT& area)
 {
     PixelBounds b;
-    for (UINT y = 0; y < frame.Height(); ++y)
-        for (LONG x = fromX; x < toX; ++x)
-            if (frame.At(static_cast<UINT>(x), y) != SquareBackground) {
+    const LONG bottom = std::min(area.bottom, static_cast<LONG>(frame.Height()));
+    const LONG right = std::min(area.right, static_cast<LONG>(frame.Width()));
+    for (LONG y = std::max(area.top, 0L); y < bottom; ++y)
+        for (LONG x = std::max(area.left, 0L); x < right; ++x)
+            if (frame.At(static_cast<UINT>(x), static_cast<UINT>(y)) != SquareBackground) {
                 b.Left = std::min(b.Left, x);
                 b.Right = std::max(b.Right, x);
-                b.Top = std::min(b.Top, static_cast<LONG>(y));
-                b.Bottom = std::max(b.Bottom, static_cast<LONG>(y));
+                b.Top = std::min(b.Top, y);
+                b.Bottom = std::max(b.Bottom, y);
             }
     return b;
+}
+
+PixelBounds SceneBounds(const Frame& frame, LONG fromX, LONG toX)
+{
+    return SceneBounds(frame, {fromX, 0, toX, static_cast<LONG>(frame.Height())});
 }
 
 void ExpectSquareCentredIn(const Frame& frame, const RECT& area, const char* where)

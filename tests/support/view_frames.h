@@ -22,6 +22,8 @@ struct PixelBounds {
     double CentreY() const { return (Top + Bottom + 1) / 2.0; }
 };
 PixelBounds SceneBounds(const Frame& frame, LONG fromX, LONG toX);
+// The same within `area` of the frame (clipped to the frame).
+PixelBounds SceneBounds(const Frame& frame, const RECT& area);
 
 // The square scene in `area` (back-buffer pixels) is centred there and
 // square: drawn with a view of the area's own shape.
