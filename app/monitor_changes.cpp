@@ -7,6 +7,8 @@
 void DisplayChanged()
 {
     g_app.graphics.ViewsStale = true;
+    if (g_app.mode.Mode == ProgramMode::Running)
+        FitDesktopPictureToMonitors(g_app.desktop, ProgramLayerRequest());
     ChangeMode(ModeEvent::ReloadNeeded);
 }
 

@@ -128,6 +128,12 @@ void RemovePictureWhereTheLayerDoes(DesktopState& desktop, const LayerRequest& r
 
 }  // namespace
 
+void FitDesktopPictureToMonitors(DesktopState& desktop, const LayerRequest& request)
+{
+    if (desktop.DesktopTaken && Kind(desktop).RemovesWallpaperPicture)
+        RemovePictureWhereTheLayerDoes(desktop, request);
+}
+
 void FindShellWindows(DesktopState& desktop)
 {
     desktop.ProgManWindow = FindWindowW(L"ProgMan", nullptr);

@@ -82,6 +82,11 @@ void AbandonDesktopLayer(DesktopState& desktop);
 // kept to give back later).
 enum class WallpaperChange { None, Ours, Theirs };
 WallpaperChange LookAtWallpaperChange(DesktopState& desktop);
+// The monitors changed while the desktop is taken: the classic layer's
+// picture laid out for the monitors there are now (none on one monitor,
+// where the key colour is the whole desktop; the user's look over the
+// others on several). The newer layers' pictures are the user's own.
+void FitDesktopPictureToMonitors(DesktopState& desktop, const LayerRequest& request);
 // Takes the desktop back from somebody else's change.
 void TakeDesktopBack(DesktopState& desktop, const LayerRequest& request);
 // The user's picture as it was read last, for the fade.

@@ -474,6 +474,51 @@ TEST_F(ProgramOnTwoMonitors, AMonitorRemovedAndAddedBackWhileRunningTheViewsFoll
     }
 }
 
+// The picture the system shows as the wallpaper now, as a fresh process
+// reads it; empty for none.
+std::wstring DesktopPicture()
+{
+    return CurrentDesktop().Wallpaper;
+}
+
+bool IsKeyedPicture(const std::wstring& path)
+{
+    const std::wstring name = L"\\Skyvane\\Desktop.bmp";
+    return path.size() > name.size() && lstrcmpiW(path.c_str() + path.size() - name.size(), name.c_str()) == 0;
+}
+
+TEST_F(ProgramOnTwoMonitors, TheClassicLayersPictureFollowsAMonitorAddedAndRemoved)
+{
+    // The key colour of the classic layer in the frame's 0xRRGGBB.
+    const DWORD key = 0x222222;
+    ClearSkyvaneRegistry();
+    // The user's own desktop: a colour and no picture (an earlier run may
+    // have left its snapshot there).
+    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(L""), SPIF_UPDATEINIFILE);
+    headsChanged_ = true;
+    ASSERT_TRUE(SetHeads(PrimaryHeadOnly));
+    SetRegistryText(OptionsKey, L"DesktopLayer", L"classic");
+    ASSERT_TRUE(program_.Start(folder_ + L"\\Skyvane.exe", folder_, L""));
+    boxes_.WatchProcess(program_.Id());
+    ASSERT_NE(nullptr, program_.WaitUntilDesktopTaken(30000));
+    ASSERT_TRUE(WaitUntilDrawn());
+    EXPECT_EQ("", Narrow(DesktopPicture())) << "one monitor: the key colour is the whole desktop";
+
+    ASSERT_TRUE(SetHeads(BothHeads));
+    ASSERT_TRUE(PumpMessagesUntil([] { return IsKeyedPicture(DesktopPicture()); }, 20000))
+        << "a second monitor: a picture keeps the user's look there, got " << Narrow(DesktopPicture());
+    const Frame picture(DesktopPicture().c_str());
+    ASSERT_TRUE(picture.Valid()) << Narrow(DesktopPicture());
+    EXPECT_EQ(key, picture.At(640, 360)) << "the key colour over the primary";
+    EXPECT_NE(key, picture.At(1800, 400)) << "the user's look over the second monitor, no dark hole";
+
+    ASSERT_TRUE(SetHeads(PrimaryHeadOnly));
+    EXPECT_TRUE(PumpMessagesUntil([] { return DesktopPicture().empty(); }, 20000))
+        << "one monitor again: the key colour alone, got " << Narrow(DesktopPicture());
+    EXPECT_TRUE(program_.Running());
+    Finish();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
