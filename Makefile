@@ -16,7 +16,7 @@ deps:
 
 build-x64: deps
 	cmake -S . -B build/x64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
-	    -DSKYVANE_TESTS=ON -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/lib/wine/wine64 >/dev/null
+	    -DSKYVANE_TESTS=ON -DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/tools/wine_run.sh >/dev/null
 	cmake --build build/x64 -j $(JOBS)
 
 build-x86: deps

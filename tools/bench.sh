@@ -101,17 +101,23 @@ echo "== frame pacing (the program's RunFrame at the cap)"
 "$WINE64" "$build/tests/frame_pacing_bench.exe" "$seconds" | tr -d '\r'
 
 echo "== the bare loop"
-"$WINE64" "$build/tests/bare_loop.exe" "$mesh" 0 >"$root/build/bench/bare.log" 2>&1 &
-started+=($!)
-bare=$(linux_pid bare_loop.exe)
-sleep 3
-bare_frames() { tr -d '\r' <"$root/build/bench/bare.log" | sed -n 's/^frames //p' | tail -1; }
-f0=$(bare_frames)
-read -r bare_cpu bare_wake < <(measure "$bare")
-f1=$(bare_frames)
-bare_fps=$(awk -v f="$((f1 - f0))" -v s="$seconds" 'BEGIN {printf "%.1f", f / s}')
-bare_rss=$(resident_mb "$bare")
-kill "$bare"; wait "$bare" 2>/dev/null || true
+# Runs the bare loop (its log in $1, its further arguments after) over the
+# period; sets bare_cpu, bare_wake, bare_fps and bare_rss.
+measure_bare_loop() {
+    local log=$1 bare f0 f1
+    shift
+    "$WINE64" "$build/tests/bare_loop.exe" "$mesh" 0 "$@" >"$log" 2>&1 &
+    started+=($!)
+    bare=$(linux_pid bare_loop.exe)
+    sleep 3
+    f0=$(tr -d '\r' <"$log" | sed -n 's/^frames //p' | tail -1)
+    read -r bare_cpu bare_wake < <(measure "$bare")
+    f1=$(tr -d '\r' <"$log" | sed -n 's/^frames //p' | tail -1)
+    bare_fps=$(awk -v f="$((f1 - f0))" -v s="$seconds" 'BEGIN {printf "%.1f", f / s}')
+    bare_rss=$(resident_mb "$bare")
+    kill "$bare"; wait "$bare" 2>/dev/null || true
+}
+measure_bare_loop "$root/build/bench/bare.log"
 bare_first=$(tr -d '\r' <"$root/build/bench/bare.log" | sed -n 's/first frame after \([0-9]*\) ms/\1/p')
 echo "cpu ${bare_cpu}% of a core, ${bare_fps} frames/s, ${bare_wake} context switches/s, resident ${bare_rss} MB, first frame after ${bare_first} ms"
 
@@ -208,16 +214,7 @@ started+=($!)
 "$WINE64" "$build/tests/standin_shell.exe" --tree win10 &
 started+=($!)
 "$WINE64" "$build/tests/bench_helper.exe" wait-shell 20000
-"$WINE64" "$build/tests/bare_loop.exe" "$mesh" 0 monitors >"$two/bare.log" 2>&1 &
-started+=($!)
-bare=$(linux_pid bare_loop.exe)
-sleep 3
-bare_frames() { tr -d '\r' <"$two/bare.log" | sed -n 's/^frames //p' | tail -1; }
-f0=$(bare_frames)
-read -r bare_cpu bare_wake < <(measure "$bare")
-f1=$(bare_frames)
-bare_fps=$(awk -v f="$((f1 - f0))" -v s="$seconds" 'BEGIN {printf "%.1f", f / s}')
-kill "$bare"; wait "$bare" 2>/dev/null || true
+measure_bare_loop "$two/bare.log" monitors
 echo "bare loop: $(tr -d '\r' <"$two/bare.log" | head -1), cpu ${bare_cpu}% of a core, ${bare_fps} frames/s"
 
 # Every frame drawn (the overlay), a view per monitor.

@@ -154,17 +154,6 @@ const std::wstring& ScratchShots()
     return folder;
 }
 
-struct LayerCase {
-    const char* Name;
-    ShellTreeKind Tree;
-    const wchar_t* Setting;
-};
-
-const LayerCase NewerLayers[] = {
-    {"Windows 10 tree, behind the icons", ShellTreeKind::Windows10, L"behind-icons"},
-    {"24H2 tree, inside Progman", ShellTreeKind::Windows24H2, L"24h2"},
-};
-
 class ProgramOnTwoMonitors : public ::testing::Test {
 protected:
     void SetUp() override

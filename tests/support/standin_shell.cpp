@@ -8,6 +8,11 @@
 #include "tests/support/process_harness.h"
 #include "tests/support/test_paths.h"
 
+const LayerCase NewerLayers[2] = {
+    {"Windows 10 tree, behind the icons", ShellTreeKind::Windows10, L"behind-icons"},
+    {"24H2 tree, inside Progman", ShellTreeKind::Windows24H2, L"24h2"},
+};
+
 std::wstring StandInShellExePath()
 {
     std::wstring path = L"Z:";

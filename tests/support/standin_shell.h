@@ -70,6 +70,15 @@ enum class KeyedBackground { TakesClicks, LetsClicksThrough };
 // top-level tool window "Progman" holding "SHELLDLL_DefView", which holds a
 // real "SysListView32" icon view with four items in a column at the top left
 // ("Documents", "Pictures", "Music", "Recycle Bin"), run as its own process.
+// A newer layer's stand-in tree and the DesktopLayer setting that picks it.
+struct LayerCase {
+    const char* Name;
+    ShellTreeKind Tree;
+    const wchar_t* Setting;
+};
+// The Windows 10 tree (behind the icons) and the 24H2 tree (inside Progman).
+extern const LayerCase NewerLayers[2];
+
 class StandInShell {
 public:
     StandInShell() = default;
