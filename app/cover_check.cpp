@@ -1,7 +1,6 @@
 #include "app/cover_check.h"
 
 #include "app/frame_loop.h"
-#include "app/mode_changes.h"
 #include "app/monitor_changes.h"
 #include "app/monitor_cover.h"
 #include "app/rest_sources.h"
@@ -71,10 +70,11 @@ bool IdleCursorExpired(FrameLoopState& frame, POINT cursor, DWORD frameClock, bo
     return frameClock - frame.LastCursorMoveTime > IdleCursorLimit && !switchInProgress;
 }
 
-void IdleCursorCheck()
+ModeEvent IdleCursorCheck()
 {
     if (IdleCursorExpired(g_app.frame, g_app.frame.CursorPos, g_app.frame.FrameClock, ChangeUnderWay(g_app.mode)))
-        ChangeMode(ModeEvent::SwitchOff);
+        return ModeEvent::SwitchOff;
+    return ModeEvent::None;
 }
 
 static bool IsShellDesktopWindow(HWND window)
@@ -117,22 +117,30 @@ bool DesktopCoveredNow()
     return EveryMonitorCovered(monitors, windows);
 }
 
-DWORD CoverCheck()
+CoverCheckResult CoverCheck()
 {
+    CoverCheckResult result;
     FrameLoopState& frame = g_app.frame;
     if (!CoverCheckDue(frame))
-        return 0;
-    FollowShellWindows();
+        return result;
+    result.ShellWindows = FollowShellWindows();
     if (g_app.settings.ShutSlowDown)
-        IdleCursorCheck();
+        result.Expired = IdleCursorCheck();
     const bool covered = DesktopCoveredNow();
     frame.Resting = ShouldRest(ReadRestFacts(), g_app.settings);
     const CoverOutcome outcome = RecordCoverResult(frame, covered || frame.Resting, ChangeUnderWay(g_app.mode));
     if (outcome.TrayIcon != 0)
         SetTrayIcon(g_app.tray, outcome.TrayIcon);
     if (outcome.SwitchOff)
-        ChangeMode(ModeEvent::SwitchOff);
-    return outcome.SleepMs;
+        result.Expired = ModeEvent::SwitchOff;
+    result.Wait = outcome.SleepMs;
+    return result;
+}
+
+void CountFramesSlept(DWORD elapsed)
+{
+    FrameLoopState& frame = g_app.frame;
+    frame.CoverCheckCount += FrameSlotsPassed(elapsed, frame.FrameTime) - 1;
 }
 
 void CheckCoverNow()
@@ -148,4 +156,12 @@ void CheckCoverNow()
         frame.CoverCheckCount = CoverCheckInterval;
     frame.FrameTime = MinimumFrameTime;
     frame.Woken = true;
+}
+
+void CheckCoverAfterResume()
+{
+    FrameLoopState& frame = g_app.frame;
+    frame.DesktopCovered = false;
+    frame.Resting = false;
+    frame.CoverCheckCount = CoverCheckInterval;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 #include <vector>
+#include "app/program_mode.h"
 #include "app/shell_state.h"
 
 // What the cover test needs to know of one top-level window.
@@ -43,17 +44,32 @@ CoverOutcome RecordCoverResult(FrameLoopState& frame, bool covered, bool switchI
 // three minutes and no mode switch is running.
 bool IdleCursorExpired(FrameLoopState& frame, POINT cursor, DWORD frameClock, bool switchInProgress);
 
+// What the check of a frame found: how much longer the frame lasts (its
+// wait is the frame loop's), whether the shell's windows followed a change
+// of monitors (DisplayChanged), and whether the covered or idle time ran
+// out (SwitchOff). The mode is the message loop's to change.
+struct CoverCheckResult {
+    DWORD Wait = 0;
+    ModeEvent ShellWindows = ModeEvent::None;
+    ModeEvent Expired = ModeEvent::None;
+};
+
 // The check of the frame: a covered desktop slows the frames down to one a
 // second, and stays covered too long or an idle cursor switches off. A rest
 // condition (rest_rules.h) counts as covered, and no frame is drawn then.
-// Returns how much longer this frame lasts (its wait is the frame loop's).
-DWORD CoverCheck();
+CoverCheckResult CoverCheck();
+// The frames a still picture let the loop sleep through, `elapsed` ms
+// since the frame before, count toward the check.
+void CountFramesSlept(DWORD elapsed);
 // A power or session notice: the rest conditions are read now and the
 // check runs in the next frame, at once, so a rest begins and ends at once.
 void CheckCoverNow();
+// Switched on again: nothing counts as covered, and the next frame looks.
+void CheckCoverAfterResume();
 // Adds the rectangle of a window that may cover the desktop to the list of
 // RECTs the parameter points to.
 BOOL CALLBACK CoveringWindowTest(HWND window, LPARAM windows);
 // Whether the top-level windows cover every monitor now.
 bool DesktopCoveredNow();
-void IdleCursorCheck();
+// SwitchOff when the cursor has been still too long, else None.
+ModeEvent IdleCursorCheck();

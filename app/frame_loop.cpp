@@ -3,13 +3,14 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/cover_check.h"
 #include "app/draw_rules.h"
 #include "app/frame_counts.h"
-#include "app/mode_changes.h"
 #include "app/skyvane_state.h"
 #include "packages/failed_wallpapers.h"
+#include "packages/scene_switching.h"
 #include "desktop/desktop_layer.h"
 #include "desktop/mouse_pass.h"
 #include "desktop/snapshot.h"
@@ -180,9 +181,9 @@ static void StepFrame(bool fullScreen)
 static const DWORD LostDeviceCheckInterval = 1000;
 
 // A lost device draws nothing. Whether it can come back is asked at most
-// once a second; when it can, the scene goes onto a new device. True while
-// it stays lost.
-static bool DeviceStillLost()
+// once a second; when it can, the scene goes onto a new device, which the
+// frame leaves to the message loop (`found`). True while nothing can draw.
+static bool DeviceStillLost(ModeEvent& found)
 {
     FrameLoopState& frame = g_app.frame;
     if (!g_app.graphics.DeviceLost)
@@ -192,14 +193,45 @@ static bool DeviceStillLost()
     frame.LostDeviceCheckedAt = frame.FrameClock;
     switch (CheckLostDevice(g_app.graphics)) {
     case LostDeviceState::Back: MarkSceneRenewed(); return false;
-    case LostDeviceState::ReadyForNewDevice: ChangeMode(ModeEvent::ReloadNeeded); return false;
+    case LostDeviceState::ReadyForNewDevice: found = ModeEvent::ReloadNeeded; return true;
     case LostDeviceState::StillLost: return true;
     }
     return true;
 }
 
-void RunFrame()
+void AddFinding(FrameFindings& findings, ModeEvent event)
 {
+    if (event != ModeEvent::None && findings.EventCount < FrameFindings::MostEvents)
+        findings.Events[findings.EventCount++] = event;
+}
+
+ModeEvent CursorLeftScreenSaver(POINT cursor)
+{
+    if (!InScreenSaver(g_app.mode))
+        return ModeEvent::None;
+    const POINT saved = g_app.shell.ScreenSaverCursor;
+    if (std::abs(cursor.x - saved.x) > 3 || std::abs(cursor.y - saved.y) > 3)
+        return ModeEvent::ScreenSaverLeft;
+    return ModeEvent::None;
+}
+
+ModeEvent CursorLeftScreenSaverNow()
+{
+    POINT cursor;
+    GetCursorPos(&cursor);
+    return CursorLeftScreenSaver(cursor);
+}
+
+// Marks the time a frame runs, for the notices that come meanwhile.
+struct FrameUnderWay {
+    FrameUnderWay() { g_app.notices.InFrame = true; }
+    ~FrameUnderWay() { g_app.notices.InFrame = false; }
+};
+
+FrameFindings RunFrame()
+{
+    const FrameUnderWay underWay;
+    FrameFindings found;
     FrameLoopState& frame = g_app.frame;
     const DWORD previousClock = frame.FrameClock;
     // Only after a frame that drew nothing was the loop asleep on purpose.
@@ -207,39 +239,47 @@ void RunFrame()
     frame.FrameClock = FrameNow();
     frame.Woken = false;
     frame.NextFrameAtCap = false;
-    if (g_app.settings.AutoChangeW != 0)
-        AutoChangeWallpaper();
+    const AppSettings& settings = g_app.settings;
+    found.WallpaperDue =
+        settings.AutoChangeW != 0 && AutoChangeDue(frame.FrameClock, g_app.switching.LastAutoChange, settings.AutoChangeW);
     GetCursorPos(&frame.CursorPos);
-    LeaveScreenSaverIfCursorMoved();
-    if (!DrawsFrames(g_app.mode))
-        return;
+    AddFinding(found, CursorLeftScreenSaver(frame.CursorPos));
+    if (!DrawsFrames(g_app.mode) || found.EventCount != 0)
+        return found;
     // A window the shell took away is not drawn into; the shell's restart
     // notice brings the scene back.
     const bool fullScreen = InScreenSaver(g_app.mode);
-    if (!DeviceStillLost() && (fullScreen || LayerWindowAlive(g_app.desktop))) {
+    ModeEvent deviceFound = ModeEvent::None;
+    if (!DeviceStillLost(deviceFound) && (fullScreen || LayerWindowAlive(g_app.desktop))) {
         StepFrame(fullScreen);
         RenderRequestedTourFrames();
     }
-    if (g_app.settings.MeshMode)
+    AddFinding(found, deviceFound);
+    if (settings.MeshMode)
         MeshModeCycle();
     // The frames the loop slept through count toward the cover check, so
     // it keeps its time while nothing is drawn.
     if (afterStillFrame && !fullScreen)
-        frame.CoverCheckCount += FrameSlotsPassed(frame.FrameClock - previousClock, frame.FrameTime) - 1;
+        CountFramesSlept(frame.FrameClock - previousClock);
     const bool wasCovered = frame.DesktopCovered;
-    const DWORD coveredWait = fullScreen ? 0 : CoverCheck();
+    CoverCheckResult cover;
+    if (!fullScreen)
+        cover = CoverCheck();
+    AddFinding(found, cover.ShellWindows);
+    AddFinding(found, cover.Expired);
     // Free again: the picture catches up at once.
     if (wasCovered && !frame.DesktopCovered)
         frame.NextFrameAtCap = true;
     // The frame lasts until its waits are over; the loop answers messages
     // meanwhile and starts the next frame when TimeToNextFrame says so.
-    frame.FrameTime = FrameNow() - frame.FrameClock + coveredWait;
+    frame.FrameTime = FrameNow() - frame.FrameClock + cover.Wait;
     if (FrameSleepFor(frame.FrameTime) != 0)
         frame.FrameTime = MinimumFrameTime;
     // The veil over the icons grows by the frame.
     if (VeilRamping(g_app.desktop.LeftButton))
         frame.NextFrameAtCap = true;
     CountFrame();
+    return found;
 }
 
 DWORD NextFrameWait(DWORD now, DWORD frameClock, DWORD frameTime)
@@ -274,9 +314,11 @@ static DWORD StillFrameWait(DWORD now)
         {settings.MeshMode, frame.MeshModeReference, frame.MeshModePeriod},
         {settings.AutoChangeW != 0, g_app.switching.LastAutoChange, static_cast<DWORD>(settings.AutoChangeW) * 60000u},
         {g_app.graphics.DeviceLost, frame.LostDeviceCheckedAt, LostDeviceCheckInterval - 1},
+        // Counted from the last frame, which is the last look at the cursor:
+        // a wait merely cut short would wake the loop and look at nothing.
+        {g_app.input.MouseEvent == nullptr, frame.FrameClock, CursorLookInterval},
     };
-    const DWORD wait = TimeToFirstTimer(timers, sizeof(timers) / sizeof(timers[0]), now);
-    return g_app.input.MouseEvent != nullptr ? wait : std::min(wait, CursorLookInterval);
+    return TimeToFirstTimer(timers, sizeof(timers) / sizeof(timers[0]), now);
 }
 
 DWORD TimeToNextFrame()
@@ -329,8 +371,8 @@ void CALLBACK DesktopSwitchHook(HWINEVENTHOOK, DWORD event, HWND, LONG, LONG, DW
     SetTimer(g_app.shell.HostWindow, DesktopSwitchTimer, DesktopSwitchSettleTime, nullptr);
 }
 
-void DesktopSwitchSettled()
+ModeEvent DesktopSwitchSettled()
 {
     KillTimer(g_app.shell.HostWindow, DesktopSwitchTimer);
-    ChangeMode(ModeEvent::ReloadNeeded);
+    return ModeEvent::ReloadNeeded;
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <d3d9.h>
 #include "app/host_window.h"
+#include "app/program_mode.h"
 #include "app/shell_state.h"
 #include "render/graphics_device.h"
 
@@ -34,12 +35,33 @@ void DrawFrame();
 // The complete frames the tour asked for, right after the frame that asked.
 void RenderRequestedTourFrames();
 
-// The frame loop's step: automatic change, cursor, the mouse pass and the
-// camera step, the picture drawn only when it changed (and the frames the
-// tour asked for), mesh mode and the cover check. It sets how long the
-// frame lasts (at least 20 ms, a second while covered or resting) but does
-// not wait.
-void RunFrame();
+// What the checks of a frame found. A frame changes no mode and loads no
+// wallpaper: the message loop acts on its findings once it is over
+// (ActOnFrameFindings).
+struct FrameFindings {
+    bool WallpaperDue = false;  // the automatic change's time is up
+    static const int MostEvents = 4;
+    ModeEvent Events[MostEvents] = {};
+    int EventCount = 0;
+};
+
+// Adds what a check found; None is nothing.
+void AddFinding(FrameFindings& findings, ModeEvent event);
+
+// The frame loop's step: the cursor, the mouse pass and the camera step,
+// the picture drawn only when it changed (and the frames the tour asked
+// for), mesh mode, and the checks: the automatic change, the screen saver's
+// cursor, a lost device, the cover check. It sets how long the frame lasts
+// (at least 20 ms, a second while covered or resting) but does not wait,
+// and returns what the checks found.
+FrameFindings RunFrame();
+
+// In the screen saver's run, a cursor more than a few pixels from where
+// the run began ends it; ScreenSaverLeft then, else None. Asked on every
+// mouse message and every frame: a move made while the full-screen window
+// is not yet on the screen reaches another window.
+ModeEvent CursorLeftScreenSaver(POINT cursor);
+ModeEvent CursorLeftScreenSaverNow();
 
 // Milliseconds until the next frame is due: a frame that began at
 // `frameClock` lasts `frameTime` ms. 0 when it is due now (clock differences
@@ -82,4 +104,4 @@ void MeshModeCycle();
 static const UINT DesktopSwitchSettleTime = 1700;
 void CALLBACK DesktopSwitchHook(HWINEVENTHOOK hook, DWORD event, HWND window, LONG objectId,
                                 LONG childId, DWORD eventThread, DWORD eventTime);
-void DesktopSwitchSettled();
+ModeEvent DesktopSwitchSettled();

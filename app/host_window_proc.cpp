@@ -68,23 +68,23 @@ static void OnSessionChange(WPARAM wParam)
     }
 }
 
-// The session or the machine goes away as soon as this returns: the end
-// cannot wait for the message loop.
+// The session goes away as soon as this returns: the end cannot wait for
+// the message loop.
 static LRESULT EndNow()
 {
     ExitProgram();
 }
 
-// Only a suspend ends the program. A laptop also sends these notices when
-// its charger is plugged in or out and when its battery level steps; ending
-// then would make the wallpaper vanish at random. They, and the energy
-// saver's notice, may begin or end a rest instead.
+// A suspend switches the wallpaper off, and waking switches it on again
+// when it ran before. A laptop also sends these notices when its charger
+// is plugged in or out and when its battery level steps; they, and the
+// energy saver's notice, may begin or end a rest.
 static LRESULT OnPowerBroadcast(WPARAM event)
 {
-    if (g_app.mode.Mode == ProgramMode::Exiting)
-        return TRUE;
     switch (event) {
-    case PBT_APMSUSPEND: return EndNow();
+    case PBT_APMSUSPEND: ChangeMode(ModeEvent::Suspend); return TRUE;
+    case PBT_APMRESUMEAUTOMATIC:
+    case PBT_APMRESUMESUSPEND: ChangeMode(ModeEvent::Woke); return TRUE;
     case PBT_APMPOWERSTATUSCHANGE:
     case PBT_POWERSETTINGCHANGE: CheckCoverNow(); return TRUE;
     default: return TRUE;
@@ -94,7 +94,7 @@ static LRESULT OnPowerBroadcast(WPARAM event)
 static void OnTimer(WPARAM timer)
 {
     if (timer == DesktopSwitchTimer)
-        DesktopSwitchSettled();
+        ChangeMode(DesktopSwitchSettled());
     else if (timer == ReloadRetryTimer)
         RetryReload();
 }
@@ -110,15 +110,15 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CLOSE: ChangeMode(ModeEvent::ExitAsked); return 0;
     case WM_QUERYENDSESSION: return EndNow();
     case WM_ENDSESSION: return EndNow();
-    case WM_SETTINGCHANGE: SystemSettingChanged(wParam); return 0;
-    case WM_DISPLAYCHANGE: DisplayChanged(); return 0;
+    case WM_SETTINGCHANGE: ChangeMode(SystemSettingChanged(wParam)); return 0;
+    case WM_DISPLAYCHANGE: ChangeMode(DisplayChanged()); return 0;
     case WM_DPICHANGED: MonitorScaleChanged(); return 0;
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_KEYDOWN:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: ChangeMode(ModeEvent::ScreenSaverLeft); return 0;
-    case WM_MOUSEMOVE: LeaveScreenSaverIfCursorMoved(); return 0;
+    case WM_MOUSEMOVE: ChangeMode(CursorLeftScreenSaverNow()); return 0;
     case WM_POWERBROADCAST: return OnPowerBroadcast(wParam);
     case WM_WTSSESSION_CHANGE: OnSessionChange(wParam); return 0;
     case WM_TRAYNOTIFY: OnTrayNotify(lParam); return 0;

@@ -23,9 +23,6 @@
 
 namespace {
 
-// The cover check after a resume runs at once, counting from a clean slate.
-const DWORD CoverChecksBeforeResumeCheck = 41;
-
 void ReleaseProgramGraphics()
 {
     WallpaperParts parts = ProgramWallpaper();
@@ -60,14 +57,6 @@ void SwitchOn()
     TakeDesktopAgain(g_app.desktop, ProgramLayerRequest());
     WallpaperParts parts = ProgramWallpaper();
     ResumeGraphicsAfterShutdown(parts, ProgramDisplay());
-}
-
-void CheckCoverAfterResume()
-{
-    g_app.frame.DesktopCovered = false;
-    g_app.frame.Resting = false;
-    g_app.frame.CoverCheckCount = CoverChecksBeforeResumeCheck;
-    CoverCheck();
 }
 
 void EnterScreenSaver()
@@ -126,27 +115,33 @@ bool CarryOut(ModeAction action)
     case ModeAction::LeaveScreenSaverToShutdown:
     case ModeAction::LeaveScreenSaverAndEnd: return LeaveScreenSaver(action);
     case ModeAction::Reload: return ReloadSceneOrExit();
+    case ModeAction::ReloadForDisplay: return ReloadForNewDisplay();
     case ModeAction::GuardWallpaper: GuardWallpaper(); break;
     case ModeAction::AskToEnd: AskToEnd(); break;
     }
     return true;
 }
 
-// Work that belongs to a mode once it holds: a resume looks at once
-// whether a window covers the desktop; a waiting screen saver comes in.
+// What follows a change once its mode holds, as the next notices: a resume
+// looks at once whether a window covers the desktop, and what waited for
+// the change comes in.
 void Settle(ModeAction action)
 {
     if (action == ModeAction::Resume)
         CheckCoverAfterResume();
-    if (!g_app.mode.ScreenSaverWaiting || ChangeUnderWay(g_app.mode) || g_app.mode.Mode == ProgramMode::Starting)
+    const ModeState& mode = g_app.mode;
+    if (mode.Mode == ProgramMode::Starting || mode.Mode == ProgramMode::Exiting || ChangeUnderWay(mode))
         return;
-    g_app.mode.ScreenSaverWaiting = false;
-    ChangeMode(ModeEvent::ScreenSaverAsked);
+    std::deque<ModeEvent>& queued = g_app.notices.Queued;
+    if (mode.SwitchOffWaiting && !InScreenSaver(mode))
+        queued.push_back(ModeEvent::SwitchOff);
+    if (mode.SuspendWaiting)
+        queued.push_back(ModeEvent::Suspend);
+    if (mode.ScreenSaverWaiting)
+        queued.push_back(ModeEvent::ScreenSaverAsked);
 }
 
-}  // namespace
-
-void ChangeMode(ModeEvent event)
+void CarryOutNotice(ModeEvent event)
 {
     const ModeStep step = StepMode(g_app.mode, event);
     g_app.mode = step.During;
@@ -154,27 +149,47 @@ void ChangeMode(ModeEvent event)
     // shows the scene again.
     if (step.Action != ModeAction::None)
         MarkSceneRenewed();
+    // False: the change goes on after this returns (a reload waiting for
+    // its next attempt), and its mode holds until then.
     if (!CarryOut(step.Action))
         return;
-    // A change lets sent messages in; one of them may have asked for the
-    // end meanwhile, which stands.
-    if (g_app.mode.Mode == step.During.Mode) {
-        const bool waiting = g_app.mode.ScreenSaverWaiting;
-        g_app.mode = step.After;
-        g_app.mode.ScreenSaverWaiting = g_app.mode.ScreenSaverWaiting || waiting;
-    }
+    g_app.mode = step.After;
     Settle(step.Action);
 }
 
-void LeaveScreenSaverIfCursorMoved()
+}  // namespace
+
+void ChangeMode(ModeEvent event)
 {
-    if (!InScreenSaver(g_app.mode))
+    ModeNotices& notices = g_app.notices;
+    if (event != ModeEvent::None)
+        notices.Queued.push_back(event);
+    // A change, or a frame, lets sent messages in: what they ask for waits
+    // until it is over.
+    if (notices.Changing || notices.InFrame)
         return;
-    POINT cursor;
-    GetCursorPos(&cursor);
-    const POINT saved = g_app.shell.ScreenSaverCursor;
-    if (std::abs(cursor.x - saved.x) > 3 || std::abs(cursor.y - saved.y) > 3)
-        ChangeMode(ModeEvent::ScreenSaverLeft);
+    notices.Changing = true;
+    while (!notices.Queued.empty()) {
+        const ModeEvent next = notices.Queued.front();
+        notices.Queued.pop_front();
+        CarryOutNotice(next);
+    }
+    notices.Changing = false;
+}
+
+void ActOnFrameFindings(const FrameFindings& findings)
+{
+    if (findings.WallpaperDue)
+        AutoChangeWallpaper();
+    for (int i = 0; i < findings.EventCount; ++i)
+        g_app.notices.Queued.push_back(findings.Events[i]);
+    // With what came in during the frame.
+    ChangeMode(ModeEvent::None);
+}
+
+void EnterExitMode()
+{
+    g_app.mode = StepMode(g_app.mode, ModeEvent::ExitAsked).After;
 }
 
 void EndStartup()
@@ -239,7 +254,8 @@ bool ShowWallpaperFile(const std::wstring& meshPath)
     }
     if (lstrcmpiW(g_app.CurrentWallpaperPath.c_str(), meshPath.c_str()) == 0 && WallpaperShown())
         return true;
-    g_app.CurrentWallpaperPath = before;
+    // The wallpaper shown before comes back, and with its load it is the
+    // current one again.
     if (!before.empty()) {
         WallpaperParts parts = ProgramWallpaper();
         ActOnSwitch(SwitchToWallpaper(parts, ProgramDisplay(), before.c_str()));
@@ -261,12 +277,15 @@ bool StepWallpaper(int direction)
 
 void AutoChangeWallpaper()
 {
+    const AppSettings& settings = g_app.settings;
+    if (settings.AutoChangeW == 0 ||
+        !AutoChangeDue(g_app.frame.FrameClock, g_app.switching.LastAutoChange, settings.AutoChangeW))
+        return;
+    const int position = AutoChangePosition(g_app.catalog, settings.LastWpIn);
+    g_app.settings.LastWpIn = position;
     WallpaperParts parts = ProgramWallpaper();
-    const DWORD lastChange = g_app.switching.LastAutoChange;
-    const SwitchOutcome outcome = AutoChangeStep(parts, ProgramDisplay(), g_app.catalog);
-    // The step restarts its time whenever it was due.
-    if (g_app.switching.LastAutoChange != lastChange)
-        MarkSceneRenewed();
+    const SwitchOutcome outcome = AutoChangeStep(parts, ProgramDisplay(), g_app.catalog, position);
+    MarkSceneRenewed();
     ActOnSwitch(outcome);
 }
 
@@ -290,6 +309,13 @@ static bool AttemptReload()
     // Nothing is left on a device: the scene cannot be shown any more.
     AbandonDesktopLayer(g_app.desktop);
     ExitProgram();
+}
+
+bool ReloadForNewDisplay()
+{
+    g_app.graphics.ViewsStale = true;
+    FitDesktopPictureToMonitors(g_app.desktop, ProgramLayerRequest());
+    return ReloadSceneOrExit();
 }
 
 bool ReloadSceneOrExit()

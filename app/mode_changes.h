@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/frame_loop.h"
 #include "app/program_mode.h"
 
 // The program's changes of mode and wallpaper, carried out whole. The mode
@@ -10,8 +11,19 @@
 // is in; these carry it out over the layers: the desktop's shell steps, the
 // device and scene, the tray.
 
-// Feeds one notice to the mode rule and carries out what it asks.
+// Feeds one notice to the mode rule and carries out what it asks. A
+// notice that comes while a change is carried out (a change lets sent
+// messages in), and what a change leaves to follow it, wait in order
+// until it is over: no change begins inside another. None does nothing.
 void ChangeMode(ModeEvent event);
+
+// After a frame: the automatic change's wallpaper, then the changes of
+// mode the frame's checks found.
+void ActOnFrameFindings(const FrameFindings& findings);
+
+// The program ends here and now (a failed start, the session's end): the
+// mode says so, without a change carried out.
+void EnterExitMode();
 
 // Start-up is over: the mode it led to holds, and a screen saver request
 // that came meanwhile is taken up.
@@ -29,11 +41,7 @@ void LeaveDesktopLayer();
 // change's next one.
 void PickWallpaper(int position);
 
-// In the screen saver's run, a cursor moved more than a few pixels from
-// where the run began ends it. Asked on every mouse message and every
-// frame: a move made while the full-screen window is not yet on the screen
-// reaches another window.
-void LeaveScreenSaverIfCursorMoved();
+// The automatic change's next wallpaper, once its interval is up.
 void AutoChangeWallpaper();
 
 // A wallpaper from anywhere on disk, as a command names it by its mesh
@@ -52,6 +60,9 @@ bool StepWallpaper(int direction);
 // waits on the host window's timer. The program ends when the last attempt
 // fails too.
 bool ReloadSceneOrExit();
+// The same after the monitors changed: the views and the classic layer's
+// desktop picture are fitted to them first.
+bool ReloadForNewDisplay();
 // The timer's next attempt of a reload that is waiting for one.
 void RetryReload();
 

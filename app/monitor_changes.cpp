@@ -1,21 +1,19 @@
 #include "app/monitor_changes.h"
 
-#include "app/mode_changes.h"
 #include "app/skyvane_state.h"
 #include "desktop/desktop_layer.h"
 
-void DisplayChanged()
+ModeEvent DisplayChanged()
 {
     g_app.graphics.ViewsStale = true;
-    if (g_app.mode.Mode == ProgramMode::Running)
-        FitDesktopPictureToMonitors(g_app.desktop, ProgramLayerRequest());
-    ChangeMode(ModeEvent::ReloadNeeded);
+    return ModeEvent::DisplayChanged;
 }
 
-void FollowShellWindows()
+ModeEvent FollowShellWindows()
 {
     if (g_app.mode.Mode == ProgramMode::Running && !LayerWindowFits(g_app.desktop, g_app.settings.MonitorLayout))
-        DisplayChanged();
+        return DisplayChanged();
+    return ModeEvent::None;
 }
 
 void MonitorScaleChanged()
@@ -23,9 +21,9 @@ void MonitorScaleChanged()
     g_app.graphics.ViewsStale = true;
 }
 
-void SystemSettingChanged(WPARAM setting)
+ModeEvent SystemSettingChanged(WPARAM setting)
 {
     if (setting == SPI_SETWORKAREA)
         g_app.graphics.ViewsStale = true;
-    ChangeMode(ModeEvent::WallpaperChanged);
+    return ModeEvent::WallpaperChanged;
 }

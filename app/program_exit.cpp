@@ -64,7 +64,7 @@ void TellScreenSaverToQuit()
 
 void CleanExit()
 {
-    g_app.mode.Mode = ProgramMode::Exiting;
+    EnterExitMode();
     StopSessionWatch();
     ReleaseInstanceMutex();
     SaveProgramSettings();
@@ -80,7 +80,6 @@ void CleanExit()
 
 void AskToEnd()
 {
-    g_app.mode.Mode = ProgramMode::Exiting;
     PostQuitMessage(0);
 }
 

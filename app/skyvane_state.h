@@ -22,6 +22,7 @@
 
 struct SkyvaneState {
     ModeState mode;
+    ModeNotices notices;
     ShellState shell;
     FrameLoopState frame;
     AppSettings settings;

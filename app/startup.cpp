@@ -78,7 +78,6 @@ StartStatus PrepareRunMode(RunMode mode)
 {
     ShellState& shell = g_app.shell;
     shell.Mode = mode;
-    g_app.mode = StartingMode(mode);
     if (mode == RunMode::Autostart || mode == RunMode::AutostartShutdown) {
         if (!EnterInstallFolder())
             return StartStatus::NoInstallFolder;
@@ -155,7 +154,7 @@ void WatchSession()
 
 StartStatus StartProgram(HINSTANCE instance, RunMode mode)
 {
-    g_app.mode = StartingMode(mode);
+    ChangeMode(StartEventOf(mode));
     StartStatus status = ClaimSingleInstance();
     if (status != StartStatus::Running)
         return status;
@@ -225,7 +224,7 @@ static void RunMessageLoop()
         if (wait != 0)
             WaitForMessages(wait);
         else
-            RunFrame();
+            ActOnFrameFindings(RunFrame());
     }
 }
 

@@ -120,19 +120,20 @@ LONG EnterScreenSaverMode(WallpaperParts& parts, const DisplayState& display)
     return style;
 }
 
-SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display, const WallpaperCatalog& catalog)
+int AutoChangePosition(const WallpaperCatalog& catalog, int lastPosition)
 {
-    const DWORD now = display.FrameClock;
-    SwitchState& switching = parts.switching;
-    AppSettings& settings = parts.render.settings;
-    if (!AutoChangeDue(now, switching.LastAutoChange, settings.AutoChangeW))
-        return SwitchOutcome::Loaded;
     const int count = static_cast<int>(catalog.Wallpapers.size());
     // A wallpaper that ended a run is left out until the user picks it.
-    const int following = NextWallpaperPosition(settings.LastWpIn, count);
+    const int following = NextWallpaperPosition(lastPosition, count);
     const int unmarked = FirstUnmarkedWallpaper(catalog, following);
-    settings.LastWpIn = unmarked != 0 ? unmarked : following;
-    const WallpaperEntry* next = WallpaperAt(catalog, settings.LastWpIn);
+    return unmarked != 0 ? unmarked : following;
+}
+
+SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display, const WallpaperCatalog& catalog,
+                             int position)
+{
+    const DWORD now = display.FrameClock;
+    const WallpaperEntry* next = WallpaperAt(catalog, position);
     const wchar_t* path = next != nullptr ? next->Path.c_str() : nullptr;
     const bool shutdown = display.ShutdownMode;
     SwitchOutcome outcome = SwitchOutcome::Loaded;
@@ -146,7 +147,7 @@ SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display,
     } else {
         LoadInPlace(parts, display, path);
     }
-    switching.LastAutoChange = now - 1;
+    parts.switching.LastAutoChange = now - 1;
     return outcome;
 }
 

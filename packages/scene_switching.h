@@ -36,8 +36,14 @@ ReloadOutcome TryReloadOnNewDevice(WallpaperParts& parts, const DisplayState& di
 // HideScreenSaverWindow puts back.
 LONG EnterScreenSaverMode(WallpaperParts& parts, const DisplayState& display);
 
-// Moves on to the next wallpaper when the automatic-change interval is up.
-SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display, const WallpaperCatalog& catalog);
+// The catalog position the automatic change shows after `lastPosition`:
+// the next one that did not end a run, or simply the next when all did.
+int AutoChangePosition(const WallpaperCatalog& catalog, int lastPosition);
+
+// The automatic change, once its interval is up: the wallpaper at
+// `position` is shown, and the interval starts again.
+SwitchOutcome AutoChangeStep(WallpaperParts& parts, const DisplayState& display, const WallpaperCatalog& catalog,
+                             int position);
 
 // The device, scene and input steps that follow the desktop steps of a
 // resume from shutdown mode.

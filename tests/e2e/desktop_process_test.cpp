@@ -133,7 +133,16 @@ TEST_F(ProgramOverShell, NormalStartTakesTheDesktopAndExitGivesItBack)
     EXPECT_TRUE(boxes_.Seen().empty());
 }
 
-TEST_F(ProgramOverShell, SuspendGivesTheDesktopBackAndEndsOtherPowerNoticesDoNot)
+// Windows sends these to every top-level window and waits for the answer.
+DWORD_PTR SendPowerNotice(HWND host, WPARAM event)
+{
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutW(host, WM_POWERBROADCAST, event, 0, SMTO_NORMAL, 15000, &answer) == 0)
+        return 0;
+    return answer;
+}
+
+TEST_F(ProgramOverShell, SleepSwitchesOffAndWakingSwitchesBackOnOtherPowerNoticesDoNeither)
 {
     HWND host = StartProgram();
     ASSERT_NE(nullptr, host);
@@ -142,21 +151,35 @@ TEST_F(ProgramOverShell, SuspendGivesTheDesktopBackAndEndsOtherPowerNoticesDoNot
         WPARAM Event;
     } others[] = {
         {"charger plugged in or out", PBT_APMPOWERSTATUSCHANGE},
-        {"resumed", PBT_APMRESUMEAUTOMATIC},
+        {"woke without a sleep before", PBT_APMRESUMEAUTOMATIC},
         {"a power setting changed", PBT_POWERSETTINGCHANGE},
     };
     for (const auto& other : others) {
-        DWORD_PTR answer = 0;
-        ASSERT_NE(0, SendMessageTimeoutW(host, WM_POWERBROADCAST, other.Event, 0, SMTO_NORMAL, 15000, &answer))
-            << other.Name;
-        EXPECT_EQ(static_cast<DWORD_PTR>(TRUE), answer) << other.Name;
+        EXPECT_EQ(static_cast<DWORD_PTR>(TRUE), SendPowerNotice(host, other.Event)) << other.Name;
         EXPECT_TRUE(program_.Running()) << other.Name;
         EXPECT_TRUE(shell_.LayeredAttributes().Layered) << other.Name << ": the wallpaper stays";
     }
-    PostMessageW(host, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
-    EXPECT_EQ(0u, program_.WaitForExit(15000));
-    EXPECT_EQ(UserColour, CurrentDesktop().Colour);
-    EXPECT_FALSE(shell_.LayeredAttributes().Layered);
+    for (int round = 1; round <= 2; ++round) {
+        EXPECT_EQ(static_cast<DWORD_PTR>(TRUE), SendPowerNotice(host, PBT_APMSUSPEND)) << round;
+        ASSERT_TRUE(program_.Running()) << round << ": a sleep ends nothing";
+        EXPECT_EQ(UserColour, CurrentDesktop().Colour) << round;
+        EXPECT_FALSE(shell_.LayeredAttributes().Layered) << round;
+        const std::wstring wallpaper = CurrentDesktop().Wallpaper;
+        EXPECT_EQ(0, lstrcmpiW(SnapshotPath().c_str(), wallpaper.c_str())) << round << ": " << Narrow(wallpaper);
+        // Windows sends both when the user woke the machine.
+        EXPECT_EQ(static_cast<DWORD_PTR>(TRUE), SendPowerNotice(host, PBT_APMRESUMEAUTOMATIC)) << round;
+        EXPECT_EQ(static_cast<DWORD_PTR>(TRUE), SendPowerNotice(host, PBT_APMRESUMESUSPEND)) << round;
+        EXPECT_TRUE(shell_.LayeredAttributes().Layered) << round << ": on again after waking";
+        EXPECT_EQ(KeyColour, CurrentDesktop().Colour) << round;
+        EXPECT_EQ("", Narrow(CurrentDesktop().Wallpaper)) << round;
+    }
+    // Locked before the sleep: it stays off after waking, as after any lock.
+    SendMessageW(host, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 0);
+    ASSERT_FALSE(shell_.LayeredAttributes().Layered);
+    EXPECT_EQ(static_cast<DWORD_PTR>(TRUE), SendPowerNotice(host, PBT_APMSUSPEND));
+    EXPECT_EQ(static_cast<DWORD_PTR>(TRUE), SendPowerNotice(host, PBT_APMRESUMEAUTOMATIC));
+    EXPECT_FALSE(shell_.LayeredAttributes().Layered) << "off before the sleep, off after it";
+    EXPECT_TRUE(program_.Running());
 }
 
 // Plays the screen saver's hidden window, counting the notices it gets.

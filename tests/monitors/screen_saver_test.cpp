@@ -46,7 +46,7 @@ void RunLoopOnce()
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    RunFrame();
+    ActOnFrameFindings(RunFrame());
 }
 
 POINT CentreOf(const RECT& r)

@@ -7,6 +7,7 @@
 
 #include "app/cover_check.h"
 #include "app/frame_loop.h"
+#include "app/mode_changes.h"
 #include "app/skyvane_state.h"
 #include "render/display_monitors.h"
 
@@ -118,15 +119,15 @@ TEST_F(CoverWindows, CoverCheckSlowsDownWhileCoveredAndRecoversWhenFree)
     Probe probe;
     MakeProbe(probe, Kind::Plain, TheMonitor());
     for (int frame = 1; frame <= 50; ++frame)
-        EXPECT_EQ(0u, CoverCheck());
+        EXPECT_EQ(0u, CoverCheck().Wait);
     EXPECT_FALSE(g_app.frame.DesktopCovered) << "no check before the 51st frame";
-    EXPECT_EQ(1000u, CoverCheck()) << "a covered frame lasts a second";
+    EXPECT_EQ(1000u, CoverCheck().Wait) << "a covered frame lasts a second";
     EXPECT_TRUE(g_app.frame.DesktopCovered);
     EXPECT_EQ(1u, g_app.frame.CoveredSeconds);
 
     DestroyWindow(probe.Window);
     probe.Window = nullptr;
-    EXPECT_EQ(0u, CoverCheck());
+    EXPECT_EQ(0u, CoverCheck().Wait);
     EXPECT_FALSE(g_app.frame.DesktopCovered) << "the next frame's check sees the desktop free";
     EXPECT_EQ(0u, g_app.frame.CoverCheckCount);
     EXPECT_EQ(1u, g_app.frame.CoveredSeconds) << "covered time is kept toward the switch-off";
@@ -165,7 +166,10 @@ TEST_F(CoverWindows, IdleCursorSwitchesOffOnlyWithShutSlowDown)
         CoverCheck();  // the cursor moved: idle time starts at 5000
         g_app.frame.FrameClock = 5000 + 180001;
         g_app.frame.CoverCheckCount = 50;
-        CoverCheck();
+        const CoverCheckResult found = CoverCheck();
+        EXPECT_FALSE(SwitchedOff(g_app.mode)) << "the check changes no mode itself";
+        EXPECT_EQ(shutSlowDown, found.Expired == ModeEvent::SwitchOff) << "ShutSlowDown " << shutSlowDown;
+        ChangeMode(found.Expired);
         EXPECT_EQ(shutSlowDown, SwitchedOff(g_app.mode)) << "ShutSlowDown " << shutSlowDown;
     }
 }

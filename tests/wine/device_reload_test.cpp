@@ -88,7 +88,11 @@ TEST_F(LiveWallpaper, LostDeviceIsAskedOnceASecondAndReplacedWhenTheDisplayIsFre
     const bool replaced = WaitFor(
         [&] {
             PumpMessagesFor(5);
-            RunFrame();
+            const FrameFindings found = RunFrame();
+            if (found.EventCount != 0) {
+                EXPECT_EQ(lost, g_app.graphics.Device) << "the frame itself makes no new device";
+                ActOnFrameFindings(found);
+            }
             return gone;
         },
         5000);
@@ -96,6 +100,9 @@ TEST_F(LiveWallpaper, LostDeviceIsAskedOnceASecondAndReplacedWhenTheDisplayIsFre
     ASSERT_NE(nullptr, g_app.graphics.Device);
     EXPECT_FALSE(g_app.graphics.DeviceLost);
     Frames(1);
+    // Read from a picture drawn and not yet presented: a present leaves
+    // the back buffer's contents undefined.
+    ComposeCurrentPicture();
     const DWORD corner = Frame(g_app.graphics.Device).Corner();
     EXPECT_EQ(0x283C50u, corner) << "frames of the same wallpaper (its background 40, 60, 80) again";
 }
@@ -154,10 +161,10 @@ TEST_F(LiveWallpaper, SecondDesktopSwitchDuringAReloadStartsNoOtherReload)
     // A new device reads the display's size again.
     g_app.graphics.DisplayWidth = 1;
     g_app.mode.Mode = ProgramMode::Reloading;
-    DesktopSwitchSettled();
+    ChangeMode(DesktopSwitchSettled());
     EXPECT_EQ(1u, g_app.graphics.DisplayWidth) << "no second reload";
     g_app.mode.Mode = ProgramMode::Running;
-    DesktopSwitchSettled();
+    ChangeMode(DesktopSwitchSettled());
     EXPECT_NE(nullptr, g_app.graphics.Device);
     EXPECT_NE(1u, g_app.graphics.DisplayWidth) << "reloaded";
     EXPECT_EQ(ProgramMode::Running, g_app.mode.Mode);

@@ -12,11 +12,13 @@
 
 #include "app/cover_check.h"
 #include "app/frame_loop.h"
+#include "app/mode_changes.h"
 #include "app/rest_sources.h"
 #include "app/screen_watch.h"
 #include "app/skyvane_state.h"
 #include "render/camera_tour.h"
 #include "render/fonts.h"
+#include "input/mouse.h"
 #include "resources/program_messages.h"
 #include "resources/resource_ids.h"
 #include "tests/support/counting_device.h"
@@ -69,7 +71,7 @@ struct DrivenLoop {
                 return;
             const DWORD wait = TimeToNextFrame();
             if (wait == 0) {
-                RunFrame();
+                ActOnFrameFindings(RunFrame());
                 ++Frames;
                 if (stop && stop())
                     return;
@@ -123,6 +125,10 @@ protected:
         SetRestSources(&TestSources);
         g_now = timeGetTime();
         SetFrameClockSource(TestClock);
+        // The system mouse as the program has it: its event wakes the loop
+        // when the mouse moves, and nothing else needs to.
+        ASSERT_TRUE(InitMouse(g_app.input, g_app.shell.Instance));
+        ASSERT_NE(nullptr, g_app.input.MouseEvent);
         device_ = new FrameCountingDevice(g_app.graphics.Device);
         device_->AddRef();  // the test's, to count on after the program lets go
         g_app.graphics.Device = device_;
@@ -142,6 +148,7 @@ protected:
     }
     void TearDown() override
     {
+        ReleaseMouse(g_app.input);
         SetFrameClockSource(nullptr);
         SetRestSources(nullptr);
         OneWallpaper::TearDown();
@@ -162,6 +169,24 @@ TEST_F(StillWallpaper, NothingIsDrawnWhileNothingChangesAndTheLoopWakesRarely)
     EXPECT_GE(loop.Frames, 9) << "the cover check keeps its time: about once a second";
     EXPECT_LE(loop.Frames, 11) << "and the loop wakes for nothing else";
     EXPECT_EQ(ProgramIcon(IDI_RUNNING), TrayIcon());
+}
+
+// Without DirectInput's event nothing wakes the loop when the mouse moves:
+// it looks at the cursor itself, ten times a second, and draws nothing
+// while the cursor rests.
+TEST_F(StillWallpaper, WithoutTheMouseEventTheCursorIsLookedAtTenTimesASecond)
+{
+    struct EventPutBack {
+        HANDLE Event = g_app.input.MouseEvent;
+        ~EventPutBack() { g_app.input.MouseEvent = Event; }
+    } putBack;
+    g_app.input.MouseEvent = nullptr;
+    const int presents = device_->presents;
+    DrivenLoop loop;
+    loop.RunFor(2000);
+    EXPECT_GE(loop.Frames, 19) << "a frame, and a look at the cursor, every 100 ms";
+    EXPECT_LE(loop.Frames, 22);
+    EXPECT_EQ(presents, device_->presents) << "the cursor rests: nothing is drawn";
 }
 
 TEST_F(StillWallpaper, WhereTheSystemAsksTheSamePictureIsPresentedAgain)

@@ -73,10 +73,75 @@ TEST_F(LiveWallpaper, ShutdownModeLeavesASnapshotAndTheUsersDesktopAndBack)
         wchar_t after[128];
         GetMenuStringW(g_app.tray.TrayMenu, IDM_SCREENSHOT, after, 128, MF_BYCOMMAND);
         EXPECT_EQ(Narrow(before), Narrow(after)) << "the screenshot item keeps its text";
-        EXPECT_EQ(42u, g_app.frame.CoverCheckCount)
-            << "set to 41 and counted once: the next real check comes nine frames later";
         Frames(2);
     }
+}
+
+// A window of another program: the switch-on's change of the wallpaper
+// tells every top-level window, and this one answers with a session lock
+// in the middle of the switch-on, as a lock can come at any moment.
+struct LockDuringSwitchOn {
+    static HWND Host;
+    static int LocksSent;
+    static ProgramMode SeenAfterTheLock;
+
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_SETTINGCHANGE && g_app.mode.Mode == ProgramMode::SwitchingOn && LocksSent == 0) {
+            ++LocksSent;
+            SendMessageW(Host, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 0);
+            SeenAfterTheLock = g_app.mode.Mode;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+};
+HWND LockDuringSwitchOn::Host = nullptr;
+int LockDuringSwitchOn::LocksSent = 0;
+ProgramMode LockDuringSwitchOn::SeenAfterTheLock = ProgramMode::Starting;
+
+TEST_F(LiveWallpaper, ALockInTheMiddleOfSwitchingOnSwitchesOffOnceThatIsOver)
+{
+    Command(IDM_SHUTDOWN);
+    ASSERT_TRUE(SwitchedOff(g_app.mode));
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = LockDuringSwitchOn::Procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"SkyvaneLockDuringSwitchOn";
+    RegisterClassW(&windowClass);
+    HWND listener = CreateWindowExW(0, windowClass.lpszClassName, L"listener", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                    windowClass.hInstance, nullptr);
+    ASSERT_NE(nullptr, listener);
+    LockDuringSwitchOn::Host = g_app.shell.HostWindow;
+    LockDuringSwitchOn::LocksSent = 0;
+    Command(IDM_SHUTDOWN);
+    DestroyWindow(listener);
+    ASSERT_EQ(1, LockDuringSwitchOn::LocksSent) << "the switch-on tells every window of the wallpaper it clears";
+    EXPECT_STREQ("SwitchingOn", ModeName(LockDuringSwitchOn::SeenAfterTheLock))
+        << "the lock waits: no change begins inside another";
+    EXPECT_TRUE(SwitchedOff(g_app.mode)) << "the lock is not lost: off once the switch-on is over";
+    EXPECT_EQ(ProgramIcon(IDI_SHUTDOWN), g_app.tray.TrayIconData.hIcon);
+    EXPECT_FALSE(shell_.LayeredAttributes().Layered);
+}
+
+// A window that came over the desktop while it was switched off is seen
+// by the first frame after switching on, not a cover check's interval later.
+TEST_F(LiveWallpaper, TheFirstFrameAfterSwitchingOnLooksForCoveringWindows)
+{
+    Frames(2);
+    Command(IDM_SHUTDOWN);
+    ASSERT_TRUE(SwitchedOff(g_app.mode));
+    const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    HWND cover = CreateWindowExW(0, L"STATIC", L"cover", WS_POPUP | WS_VISIBLE, screen.left, screen.top,
+                                 screen.right, screen.bottom, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, cover);
+    Command(IDM_SHUTDOWN);
+    ASSERT_FALSE(SwitchedOff(g_app.mode));
+    EXPECT_FALSE(g_app.frame.DesktopCovered) << "nothing from before the switch-off counts";
+    RunFrame();
+    EXPECT_TRUE(g_app.frame.DesktopCovered) << "the first frame after switching on looks";
+    DestroyWindow(cover);
+    RunFrame();
+    EXPECT_FALSE(g_app.frame.DesktopCovered) << "and the next check sees the desktop free";
 }
 
 TEST_F(LiveWallpaper, SnapshotShowsTheLastFrame)
