@@ -29,6 +29,8 @@ struct SkyvaneState {
     WallpaperFade fade;
     OrbitCamera camera;
     CameraTour tour;
+    CaptionOverlay captions;
+    FrameRateOverlay frameRate;
     SceneDescriptor descriptor;
     LoadedScene scene;
     SwitchState switching;
