@@ -23,13 +23,13 @@ struct PictureFacts {
 
 // One frame's situation.
 struct FrameFacts {
-    PictureFacts Now;        // after this frame's camera step
+    PictureFacts Now;        // after this frame's step
     PictureFacts Presented;  // the last picture presented
     bool Resting;            // a rest condition holds
     bool SceneRenewed;       // a new wallpaper, device or window since the last present
     bool RepaintAsked;       // the system asked for the picture again
     bool TourMoving;
-    bool CaptionDue;         // the caption's time is over: this frame's draw takes it away
+    bool CaptionDue;         // the caption's time is over: this frame shows it for the last time
     bool OptionsOpen;        // what the options dialog changes shows at once
 };
 

@@ -8,6 +8,7 @@
 #include "app/cover_check.h"
 #include "app/draw_rules.h"
 #include "app/frame_counts.h"
+#include "app/program_options.h"
 #include "app/skyvane_state.h"
 #include "packages/failed_wallpapers.h"
 #include "packages/scene_switching.h"
@@ -16,7 +17,7 @@
 #include "desktop/snapshot.h"
 #include "render/camera_tour.h"
 #include "render/graphics_device.h"
-#include "render/orbit_camera.h"
+#include "render/frame_step.h"
 #include "render/scene_drawing.h"
 #include "resources/program_messages.h"
 
@@ -100,14 +101,11 @@ static PictureFacts CurrentPicture()
     return picture;
 }
 
-// Draws the state as the last camera step left it and presents it. What
-// the picture shows is taken before it is drawn: drawing takes away a
-// caption whose time is over, after its last frame.
+// Draws the state as the last frame step left it and presents it.
 static void PresentCurrentPicture()
 {
     const PictureFacts shown = CurrentPicture();
-    RenderParts parts = ProgramRender();
-    DrawPicture(parts, ProgramFrame());
+    DrawPicture(ProgramRender());
     PresentPicture(g_app.graphics);
     // A first frame drawn: the wallpaper did not end the program.
     if (g_app.scene.Mesh != nullptr)
@@ -125,13 +123,22 @@ static void PostTourRequest(const TourRequest& request)
         PostMessageW(g_app.shell.HostWindow, WM_COMMAND, IDM_FIRST_START_DONE, 0);
 }
 
+// Render's frame step; an overlay whose font could not be made on the way
+// is switched off before the frame decides what it shows.
+static TourRequest AdvanceProgramFrame()
+{
+    RenderParts parts = ProgramRender();
+    const TourRequest request = AdvanceFrame(parts, ProgramFrame());
+    TurnOffRefusedOverlays();
+    return request;
+}
+
 void DrawFrame()
 {
     DesktopMousePass(ProgramMousePass());
     if (g_app.graphics.Device == nullptr)
         return;
-    RenderParts parts = ProgramRender();
-    const TourRequest request = StepCamera(parts, ProgramFrame());
+    const TourRequest request = AdvanceProgramFrame();
     PresentCurrentPicture();
     PostTourRequest(request);
 }
@@ -160,15 +167,14 @@ static FrameFacts FactsOfFrame(bool fullScreen)
     return facts;
 }
 
-// The mouse pass and the camera step run every frame; the picture is drawn
+// The mouse pass and the frame step run every frame; the picture is drawn
 // only when it changed or the screen lost it.
 static void StepFrame(bool fullScreen)
 {
     DesktopMousePass(ProgramMousePass());
     if (g_app.graphics.Device == nullptr)
         return;
-    RenderParts parts = ProgramRender();
-    const TourRequest request = StepCamera(parts, ProgramFrame());
+    const TourRequest request = AdvanceProgramFrame();
     // With a discarding swap chain the back buffer holds nothing after a
     // present: showing the same picture again means drawing it again.
     if (DecideFrameDraw(FactsOfFrame(fullScreen)) != FrameDraw::Nothing) {
@@ -352,8 +358,7 @@ void AskForRepaint()
 
 void ComposeCurrentPicture()
 {
-    RenderParts parts = ProgramRender();
-    DrawPicture(parts, ProgramFrame());
+    DrawPicture(ProgramRender());
 }
 
 void TakeScreenshotOfPicture()

@@ -27,7 +27,7 @@ bool AdvanceMeshModePhase(FrameLoopState& frame, DWORD frameClock);
 void BeginFramePacing();
 void EndFramePacing();
 
-// One complete frame whatever changed: the mouse pass, the camera step,
+// One complete frame whatever changed: the mouse pass, the frame step,
 // then the picture drawn and presented; the end of the first-start round is
 // posted to the host window.
 void DrawFrame();

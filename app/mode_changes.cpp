@@ -34,9 +34,8 @@ void StartFadeFromOldWallpaper()
 {
     if (g_app.fade.FadeActive)
         return;
-    RenderParts parts = ProgramRender();
-    DrawWallpaperFade(parts, g_app.frame.FrameTime,
-                      {OldWallpaperPicture(g_app.desktop), g_app.desktop.SavedDesktopColour});
+    StartWallpaperFade(g_app.fade, g_app.graphics.Device,
+                       {OldWallpaperPicture(g_app.desktop), g_app.desktop.SavedDesktopColour}, g_app.frame.FrameTime);
 }
 
 void SwitchOff()

@@ -3,9 +3,9 @@
 #include "app/mode_changes.h"
 #include "app/skyvane_state.h"
 #include "render/camera_tour.h"
-#include "render/fonts.h"
+#include "render/captions.h"
+#include "render/fps_overlay.h"
 #include "render/graphics_device.h"
-#include "render/orbit_camera.h"
 #include "settings/language.h"
 #include "settings/options_dialog.h"
 
@@ -19,22 +19,23 @@ static void RemakeCaptionFont()
     GraphicsState& graphics = g_app.graphics;
     if (graphics.Device == nullptr)
         return;
-    MakeCaptionFont(graphics, g_app.settings, g_app.tour);
+    MakeCaptionFont(graphics, g_app.settings, g_app.captions);
+    TurnOffRefusedOverlays();
 }
 
 static void DropCaptionFont()
 {
-    ReleaseCaptionFont(g_app.graphics);
+    ReleaseCaptionFont(g_app.captions);
 }
 
 static bool MakeOverlayFont()
 {
-    return MakeFpsFont(g_app.graphics);
+    return MakeFpsFont(g_app.graphics, g_app.frameRate);
 }
 
 static void DropFpsFont()
 {
-    ReleaseFpsFont(g_app.graphics);
+    ReleaseFpsFont(g_app.frameRate);
 }
 
 static void RestoreRenderStates()
@@ -52,12 +53,8 @@ static void CancelMove()
 // stops with it.
 static void HaltCamera()
 {
-    if (!g_app.tour.TourMoving)
-        return;
-    g_app.tour.TourMoving = false;
-    OrbitCamera& camera = g_app.camera;
-    SyncOrbitFromPosition(camera);
-    StopBorderRotation(camera);
+    if (g_app.tour.TourMoving)
+        StopTourMove(g_app.tour, g_app.camera);
 }
 
 // Switched off there is no Direct3D object to ask; every level is offered.
@@ -81,6 +78,14 @@ static LanguageTargets ProgramLanguageTargets()
     targets.WallpapersMenu = g_app.tray.WallpapersMenu;
     targets.QualityOffered = QualityOffered;
     return targets;
+}
+
+void TurnOffRefusedOverlays()
+{
+    if (g_app.captions.FontRefused)
+        g_app.settings.UseCaptions = false;
+    if (g_app.frameRate.FontRefused)
+        g_app.settings.ShowFPS = false;
 }
 
 void TranslateProgramMenu()

@@ -6,3 +6,7 @@ void OpenProgramOptions();
 
 // The tray menu in the language of the settings.
 void TranslateProgramMenu();
+
+// An overlay whose font the device could not make is switched off: the
+// captions, the frame-rate text.
+void TurnOffRefusedOverlays();

@@ -1,6 +1,7 @@
 #include "app/skyvane_state.h"
 
 #include "desktop/desktop_layer.h"
+#include "render/camera_tour.h"
 
 #include <mmsystem.h>
 
@@ -11,8 +12,7 @@ static SkyvaneState InitialState()
     state.frame.LastCursorMoveTime = state.frame.FrameClock - 1;
     state.frame.MeshModeReference = state.frame.FrameClock - 1;
     state.switching.LastAutoChange = state.frame.FrameClock - 1;
-    state.tour.CaptionShownAt = timeGetTime() - 1;
-    state.tour.TourReferenceTime = timeGetTime() - 10;
+    StartTourClocks(state.tour, timeGetTime());
     return state;
 }
 
@@ -25,7 +25,8 @@ void ResetSkyvaneState()
 
 RenderParts ProgramRender()
 {
-    return {g_app.graphics, g_app.fade, g_app.camera, g_app.tour, g_app.descriptor, g_app.scene, g_app.settings};
+    return {g_app.graphics, g_app.fade, g_app.camera, g_app.tour, g_app.captions, g_app.frameRate,
+            g_app.descriptor, g_app.scene, g_app.settings};
 }
 
 FrameInput ProgramFrame()

@@ -30,6 +30,8 @@ struct SkyvaneState {
     WallpaperFade fade;
     OrbitCamera camera;
     CameraTour tour;
+    CaptionOverlay captions;
+    FrameRateOverlay frameRate;
     SceneDescriptor descriptor;
     LoadedScene scene;
     SwitchState switching;

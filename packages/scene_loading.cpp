@@ -182,5 +182,5 @@ void ReleaseGraphics(WallpaperParts& parts, bool withMouse)
     if (parts.render.fade.FadeActive)
         ReleaseWallpaperFade(parts.render.fade);
     ReleaseScene(parts.render.scene);
-    ReleaseDevice(parts.render.graphics);
+    ReleaseDevice(parts.render);
 }

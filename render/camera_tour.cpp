@@ -49,6 +49,12 @@ static D3DXVECTOR3 StopPosition(const std::map<int, CameraStop>& stops, DWORD in
     return D3DXVECTOR3(stop->second.X, stop->second.Y, stop->second.Z);
 }
 
+static void HideCaption(CameraTour& tour)
+{
+    tour.CaptionVisible = false;
+    tour.CaptionLastFrame = false;
+}
+
 static void ShowStopCaption(CameraTour& tour, const SceneDescriptor& scene, DWORD frameClock)
 {
     // By index also on the built-in stops: a one-stop wallpaper's caption
@@ -58,15 +64,21 @@ static void ShowStopCaption(CameraTour& tour, const SceneDescriptor& scene, DWOR
         return;
     lstrcpynW(tour.CaptionText, caption->second.c_str(), 128);
     tour.CaptionVisible = true;
+    tour.CaptionLastFrame = false;
     tour.CaptionShownAt = frameClock;
+}
+
+void StopTourMove(CameraTour& tour, OrbitCamera& camera)
+{
+    tour.TourMoving = false;
+    SyncOrbitFromPosition(camera);
+    StopBorderRotation(camera);
 }
 
 static void SettleAtStop(CameraTour& tour, OrbitCamera& camera, const SceneDescriptor& scene,
                          const AppSettings& settings, DWORD frameClock)
 {
-    tour.TourMoving = false;
-    SyncOrbitFromPosition(camera);
-    StopBorderRotation(camera);
+    StopTourMove(tour, camera);
     if (!tour.CaptionVisible && settings.UseCaptions)
         ShowStopCaption(tour, scene, frameClock);
     tour.StepRequest = false;
@@ -80,6 +92,7 @@ static TourRequest Arrive(CameraTour& tour, OrbitCamera& camera, const SceneDesc
     if (settings.FirstStartTour && tour.TourStopIndex == 0) {
         request.PostFirstStartDone = true;
         request.ExtraFrames = FirstStartFinishFrames;
+        tour.ExtraFramesDue += request.ExtraFrames;
     }
     return request;
 }
@@ -115,9 +128,15 @@ static void ArriveAtFirstStop(CameraTour& tour, OrbitCamera& camera, const Scene
         return;
     camera.Position = D3DXVECTOR3(first->second.X, first->second.Y, first->second.Z);
     tour.TourStopIndex = 0;
-    tour.CaptionVisible = false;
+    HideCaption(tour);
     SettleAtStop(tour, camera, scene, settings, frameClock);
     RestartTourTimer(tour, frameClock);
+}
+
+void StartTourClocks(CameraTour& tour, DWORD now)
+{
+    tour.CaptionShownAt = now - 1;
+    tour.TourReferenceTime = now - 10;
 }
 
 TourRequest AdvanceTour(CameraTour& tour, OrbitCamera& camera, const SceneDescriptor& scene,
@@ -158,9 +177,7 @@ void StartAtFirstStop(CameraTour& tour)
 void CancelTourMove(CameraTour& tour, OrbitCamera& camera, const AppSettings& settings, DWORD frameClock)
 {
     if (tour.TourMoving) {
-        tour.TourMoving = false;
-        SyncOrbitFromPosition(camera);
-        StopBorderRotation(camera);
+        StopTourMove(tour, camera);
         // A second more than one interval ago, so the next move is due at
         // once. Truncated through a signed value: early after boot the
         // result is below zero and wraps like every other clock difference.
@@ -168,7 +185,7 @@ void CancelTourMove(CameraTour& tour, OrbitCamera& camera, const AppSettings& se
         const double due = frameClock - interval - 1000.0;
         tour.TourReferenceTime = static_cast<DWORD>(static_cast<long long>(due));
     }
-    tour.CaptionVisible = false;
+    HideCaption(tour);
     tour.StepRequest = false;
 }
 
@@ -206,17 +223,8 @@ void MakeCameraChangeDue(CameraTour& tour, float intervalMinutes, DWORD frameClo
 
 void ExpireCaption(CameraTour& tour, DWORD frameClock)
 {
-    if (frameClock - tour.CaptionShownAt > tour.CaptionDuration)
-        tour.CaptionVisible = false;
-}
-
-void DrawCaption(RenderParts& parts, DWORD frameClock)
-{
-    CameraTour& tour = parts.tour;
-    if (parts.graphics.CaptionFont != nullptr) {
-        RECT area = tour.CaptionRect;
-        parts.graphics.CaptionFont->DrawTextW(nullptr, tour.CaptionText, -1, &area, DT_CENTER | DT_WORDBREAK,
-                                              parts.settings.FontColor);
-    }
-    ExpireCaption(tour, frameClock);
+    if (tour.CaptionLastFrame)
+        HideCaption(tour);
+    else if (tour.CaptionVisible && frameClock - tour.CaptionShownAt > tour.CaptionDuration)
+        tour.CaptionLastFrame = true;
 }

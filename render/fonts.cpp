@@ -1,79 +1,43 @@
 #include "render/fonts.h"
 
-#include "render/monitor_views.h"
-#include "render/overlay_placement.h"
+#include "render/captions.h"
+#include "render/fps_overlay.h"
 #include "render/release.h"
 #include "settings/screen_scale.h"
 
-static const INT FpsFontHeight = 23;
-
-static bool MakeBoldFont(IDirect3DDevice9* device, INT height, const wchar_t* face, ID3DXFont*& font)
+bool MakeBoldFont(const GraphicsState& graphics, INT height, const wchar_t* face, ID3DXFont*& font)
 {
-    if (D3DXCreateFontW(device, height, 0, FW_BOLD, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_DONTCARE, face, &font) != S_OK) {
+    ReleaseAndClear(font);
+    if (graphics.Device == nullptr)
+        return false;
+    if (D3DXCreateFontW(graphics.Device, ScaleForDpi(height, graphics.OverlayDpi), 0, FW_BOLD, 0, FALSE,
+                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face,
+                        &font) != S_OK) {
         font = nullptr;
         return false;
     }
     return true;
 }
 
-// Before the views are first laid out, the overlays go on the display.
-static RECT OverlayAreaNow(const GraphicsState& graphics)
+void MakeDeviceFonts(const GraphicsState& graphics, const AppSettings& settings, CaptionOverlay& captions,
+                     FrameRateOverlay& frameRate)
 {
-    return IsRectEmpty(&graphics.OverlayArea) ? DisplayOverlayArea(graphics) : graphics.OverlayArea;
+    if (settings.ShowFPS)
+        MakeFpsFont(graphics, frameRate);
+    MakeCaptionFont(graphics, settings, captions);
 }
 
-void MakeCaptionFont(GraphicsState& graphics, AppSettings& settings, CameraTour& tour)
+void RemakeOverlayFonts(const GraphicsState& graphics, const AppSettings& settings, CaptionOverlay& captions,
+                        FrameRateOverlay& frameRate)
 {
-    ReleaseAndClear(graphics.CaptionFont);
-    tour.CaptionRect = CaptionRectIn(OverlayAreaNow(graphics));
-    if (!settings.UseCaptions)
-        return;
-    const INT height = ScaleForDpi(settings.FontSize, graphics.OverlayDpi);
-    if (!MakeBoldFont(graphics.Device, height, settings.FontCaptions, graphics.CaptionFont))
-        settings.UseCaptions = false;
+    if (frameRate.Font != nullptr)
+        MakeFpsFont(graphics, frameRate);
+    if (captions.Font != nullptr)
+        MakeCaptionFont(graphics, settings, captions);
 }
 
-void ReleaseCaptionFont(GraphicsState& graphics)
+void ReleaseFonts(CaptionOverlay& captions, FrameRateOverlay& frameRate)
 {
-    ReleaseAndClear(graphics.CaptionFont);
-}
-
-bool MakeFpsFont(GraphicsState& graphics)
-{
-    ReleaseAndClear(graphics.FpsFont);
-    if (graphics.Device == nullptr)
-        return false;
-    return MakeBoldFont(graphics.Device, ScaleForDpi(FpsFontHeight, graphics.OverlayDpi), L"Arial", graphics.FpsFont);
-}
-
-void ReleaseFpsFont(GraphicsState& graphics)
-{
-    ReleaseAndClear(graphics.FpsFont);
-}
-
-void MakeDeviceFonts(GraphicsState& graphics, AppSettings& settings, CameraTour& tour)
-{
-    if (settings.ShowFPS && !MakeFpsFont(graphics))
-        settings.ShowFPS = false;
-    MakeCaptionFont(graphics, settings, tour);
-}
-
-void RemakeOverlayFonts(GraphicsState& graphics, AppSettings& settings, CameraTour& tour)
-{
-    if (graphics.FpsFont != nullptr && !MakeFpsFont(graphics))
-        settings.ShowFPS = false;
-    if (graphics.CaptionFont != nullptr)
-        MakeCaptionFont(graphics, settings, tour);
-}
-
-void PlaceCaption(const GraphicsState& graphics, CameraTour& tour)
-{
-    tour.CaptionRect = CaptionRectIn(OverlayAreaNow(graphics));
-}
-
-void ReleaseFonts(GraphicsState& graphics)
-{
-    ReleaseFpsFont(graphics);
-    ReleaseCaptionFont(graphics);
+    ReleaseFpsFont(frameRate);
+    ReleaseCaptionFont(captions);
 }

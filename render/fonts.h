@@ -1,28 +1,26 @@
 #pragma once
+#include <d3dx9.h>
 
 #include "render/render_parts.h"
 
+// The overlays' fonts are made for the overlays' monitor's scale
+// (`OverlayDpi`). A font that cannot be made is left out and noted in its
+// overlay (`FontRefused`); whether that turns its option off is for the
+// caller to decide.
+
+// A bold font `height` pixels tall at 96 dots per inch, made anew at the
+// overlays' scale in place of `font`; false, and no font, without it.
+bool MakeBoldFont(const GraphicsState& graphics, INT height, const wchar_t* face, ID3DXFont*& font);
+
 // The fonts the settings ask for on a new device: the frame-rate overlay's
-// and the captions'. A font that cannot be made turns its option off.
-void MakeDeviceFonts(GraphicsState& graphics, AppSettings& settings, CameraTour& tour);
-
-// The fonts are made for the overlays' monitor's scale (`OverlayDpi`).
-
-// Sets the caption rectangle in the overlays' area and makes the caption font anew
-// when captions are on; a font that cannot be made turns them off.
-void MakeCaptionFont(GraphicsState& graphics, AppSettings& settings, CameraTour& tour);
-void ReleaseCaptionFont(GraphicsState& graphics);
-
-// The frame-rate overlay's font made anew on the device; false without it.
-bool MakeFpsFont(GraphicsState& graphics);
-void ReleaseFpsFont(GraphicsState& graphics);
+// and the captions'.
+void MakeDeviceFonts(const GraphicsState& graphics, const AppSettings& settings, CaptionOverlay& captions,
+                     FrameRateOverlay& frameRate);
 
 // The fonts that exist made again for a new scale of the overlays' monitor.
-void RemakeOverlayFonts(GraphicsState& graphics, AppSettings& settings, CameraTour& tour);
-
-// The caption's rectangle in the overlays' area as it is now.
-void PlaceCaption(const GraphicsState& graphics, CameraTour& tour);
+void RemakeOverlayFonts(const GraphicsState& graphics, const AppSettings& settings, CaptionOverlay& captions,
+                        FrameRateOverlay& frameRate);
 
 // Both fonts, whenever they exist: the options dialog may have turned their
 // setting off since they were made.
-void ReleaseFonts(GraphicsState& graphics);
+void ReleaseFonts(CaptionOverlay& captions, FrameRateOverlay& frameRate);

@@ -189,7 +189,7 @@ static HRESULT CreateDeviceObjects(RenderParts& parts, const DeviceRequest& requ
     ApplyRenderStates(device, quality);
     if (!request.ShutdownMode)
         ApplyTextureFilter(device, quality);
-    MakeDeviceFonts(graphics, parts.settings, parts.tour);
+    MakeDeviceFonts(graphics, parts.settings, parts.captions, parts.frameRate);
     SetUpSceneLight(graphics);
     return S_OK;
 }
@@ -199,7 +199,7 @@ HRESULT CreateGraphicsDevice(RenderParts& parts, const DeviceRequest& request)
     const HRESULT result = CreateDeviceObjects(parts, request);
     if (result != S_OK) {
         const DWORD lastError = GetLastError();
-        ReleaseDevice(parts.graphics);
+        ReleaseDevice(parts);
         SetLastError(lastError);
     }
     return result;
@@ -216,9 +216,10 @@ LostDeviceState CheckLostDevice(GraphicsState& graphics)
     }
 }
 
-void ReleaseDevice(GraphicsState& graphics)
+void ReleaseDevice(RenderParts& parts)
 {
-    ReleaseFonts(graphics);
+    GraphicsState& graphics = parts.graphics;
+    ReleaseFonts(parts.captions, parts.frameRate);
     ReleaseAndClear(graphics.Device);
     ReleaseAndClear(graphics.Direct3D);
     graphics.DeviceLost = false;

@@ -36,12 +36,12 @@ struct DeviceRequest {
 };
 
 // Creates the Direct3D object and the one device the program draws with,
-// then its fonts (a font that cannot be made turns its option off) and the
-// scene light. A failure leaves nothing behind.
+// then its fonts (a font that cannot be made is left out and noted in its
+// overlay) and the scene light. A failure leaves nothing behind.
 HRESULT CreateGraphicsDevice(RenderParts& parts, const DeviceRequest& request);
 
 // Releases the fonts, the device and the Direct3D object; safe to call twice.
-void ReleaseDevice(GraphicsState& graphics);
+void ReleaseDevice(RenderParts& parts);
 
 // Where a lost device stands: still lost, back by itself, or ready for a new
 // device (a lost device is never reset in place).

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/camera_tour.h"
 #include "render/desktop_edges.h"
-#include "render/fonts.h"
-#include "render/monitor_views.h"
 
 static const float Pi = 3.1415927f;
 static const float QuarterPi = 0.7853982f;
@@ -234,58 +231,4 @@ void PressEyesButton(OrbitCamera& camera)
 void ReleaseEyesButton(OrbitCamera& camera)
 {
     camera.MiddleHeld = false;
-}
-
-static CameraFrameInput CameraFrameFor(const RenderParts& parts, const FrameInput& frame)
-{
-    return {frame.CursorPos, frame.FrameTime, parts.graphics.Monitors, parts.tour.TourMoving};
-}
-
-static void SetSceneLight(IDirect3DDevice9* device, const D3DLIGHT9& light)
-{
-    if (device != nullptr)
-        device->SetLight(0, &light);
-}
-
-static void SetCameraTransforms(IDirect3DDevice9* device, const CameraTransforms& transforms)
-{
-    if (device == nullptr)
-        return;
-    device->SetTransform(D3DTS_VIEW, &transforms.View);
-    device->SetTransform(D3DTS_PROJECTION, &transforms.Projection);
-    device->SetTransform(D3DTS_WORLD, &transforms.World);
-}
-
-TourRequest StepCamera(RenderParts& parts, const FrameInput& frame)
-{
-    OrbitCamera& camera = parts.camera;
-    GraphicsState& graphics = parts.graphics;
-    // The monitors' views are the camera's projections: laid out anew here,
-    // before the frame decides whether its picture changed.
-    if (RefreshMonitorViews(graphics, parts.settings.MonitorLayout))
-        RemakeOverlayFonts(graphics, parts.settings, parts.tour);
-    PlaceCaption(graphics, parts.tour);
-    // Aimed from where the camera stood before this step: the light follows
-    // the camera one frame late.
-    graphics.SceneLight.Direction = SceneLightDirection(camera.Position);
-
-    const CameraFrameInput cameraFrame = CameraFrameFor(parts, frame);
-    camera = StepOrbitCamera(camera, cameraFrame, parts.settings, parts.descriptor);
-    const TourRequest request = AdvanceTour(parts.tour, camera, parts.descriptor, parts.settings, frame.FrameClock);
-    parts.tour.ExtraFramesDue += request.ExtraFrames;
-    graphics.Transforms = BuildCameraTransforms(camera, cameraFrame, graphics.AspectRatio);
-    return request;
-}
-
-void ApplyCamera(const GraphicsState& graphics)
-{
-    SetSceneLight(graphics.Device, graphics.SceneLight);
-    SetCameraTransforms(graphics.Device, graphics.Transforms);
-}
-
-TourRequest UpdateCamera(RenderParts& parts, const FrameInput& frame)
-{
-    const TourRequest request = StepCamera(parts, frame);
-    ApplyCamera(parts.graphics);
-    return request;
 }

@@ -4,9 +4,10 @@
 
 #include <vector>
 
-#include "render/camera_tour.h"
 #include "render/display_monitors.h"
-#include "render/render_parts.h"
+#include "render/render_state.h"
+#include "render/scene_state.h"
+#include "settings/app_settings.h"
 
 struct OrbitAngles {
     float Radius;
@@ -68,15 +69,3 @@ void ZoomCamera(OrbitCamera& camera, LONG wheel, DWORD frameTime);
 // spring back).
 void PressEyesButton(OrbitCamera& camera);
 void ReleaseEyesButton(OrbitCamera& camera);
-
-// Once per frame: moves the camera, advances the tour and keeps the frame's
-// light and transforms in the graphics state, without touching the device.
-// The extra frames the tour asks for are kept in the tour
-// (TakeRequestedTourFrames); the request is returned for the rest.
-TourRequest StepCamera(RenderParts& parts, const FrameInput& frame);
-
-// Puts the light and transforms of the last step on the device.
-void ApplyCamera(const GraphicsState& graphics);
-
-// Inside the scene: StepCamera, then ApplyCamera.
-TourRequest UpdateCamera(RenderParts& parts, const FrameInput& frame);

@@ -12,6 +12,8 @@ struct RenderParts {
     WallpaperFade& fade;
     OrbitCamera& camera;
     CameraTour& tour;
+    CaptionOverlay& captions;
+    FrameRateOverlay& frameRate;
     SceneDescriptor& descriptor;
     LoadedScene& scene;
     AppSettings& settings;

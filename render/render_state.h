@@ -49,13 +49,10 @@ struct GraphicsState {
     // which the overlays' fonts are made for.
     RECT OverlayArea = {0, 0, 0, 0};
     UINT OverlayDpi = 96;
-    ID3DXFont* FpsFont = nullptr;
-    ID3DXFont* CaptionFont = nullptr;
     D3DLIGHT9 SceneLight = {};
-    // What the last camera step made of the camera, drawn by every frame
+    // What the last frame step made of the camera, drawn by every frame
     // until the next step.
     CameraTransforms Transforms = {};
-    bool InScene = false;
     // The last Present found the device lost (another program took the
     // display, a remote session, a driver reset).
     bool DeviceLost = false;
@@ -99,6 +96,9 @@ struct CameraTour {
     float MoveProgress = 0.0f;
     DWORD CaptionShownAt = 0;
     bool CaptionVisible = false;
+    // The caption's time was over at the last step, whose frame still showed
+    // it: the next step takes it away.
+    bool CaptionLastFrame = false;
     DWORD MoveDuration = 30000;
     DWORD CaptionDuration = 23000;
     // Complete frames to render after the current one, before any message
@@ -107,10 +107,25 @@ struct CameraTour {
     // The next frame puts the camera at the wallpaper's first stop.
     bool FirstStopDue = false;
     std::map<int, CameraStop> BuiltInStops;
-    RECT CaptionRect = {0, 0, 0, 0};
-    wchar_t FpsText[128] = {};
     wchar_t CaptionText[128] = {};
-    DWORD FpsFrameCount = 0;
-    DWORD FpsMillisecondSum = 0;
-    DWORD ShownFrameRate = 0;
+};
+
+// The caption's font and its place in the frame; what it says, since when
+// and for how long it shows are the tour's.
+struct CaptionOverlay {
+    ID3DXFont* Font = nullptr;
+    RECT Area = {0, 0, 0, 0};
+    // Captions were asked for and their font could not be made.
+    bool FontRefused = false;
+};
+
+// The frame-rate text: its font, the frames counted toward the rate it
+// shows, and the text the last frame step wrote.
+struct FrameRateOverlay {
+    ID3DXFont* Font = nullptr;
+    bool FontRefused = false;
+    DWORD FrameCount = 0;
+    DWORD MillisecondSum = 0;
+    DWORD ShownRate = 0;
+    wchar_t Text[128] = {};
 };

@@ -1,8 +1,8 @@
 #include "render/scene_drawing.h"
 
+#include "render/captions.h"
 #include "render/fps_overlay.h"
 #include "render/monitor_views.h"
-#include "render/orbit_camera.h"
 #include "render/wallpaper_fade.h"
 
 static D3DCOLOR BackgroundColour(const SceneDescriptor& scene)
@@ -39,15 +39,23 @@ static void SetWholeBuffer(IDirect3DDevice9* device, const GraphicsState& graphi
     device->SetViewport(&viewport);
 }
 
-void DrawPicture(RenderParts& parts, const FrameInput& frame)
+// The light and the camera of the last frame step.
+static void ApplyCamera(IDirect3DDevice9* device, const GraphicsState& graphics)
+{
+    device->SetLight(0, &graphics.SceneLight);
+    device->SetTransform(D3DTS_VIEW, &graphics.Transforms.View);
+    device->SetTransform(D3DTS_PROJECTION, &graphics.Transforms.Projection);
+    device->SetTransform(D3DTS_WORLD, &graphics.Transforms.World);
+}
+
+void DrawPicture(const RenderParts& parts)
 {
     IDirect3DDevice9* device = parts.graphics.Device;
     if (device == nullptr)
         return;
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BackgroundColour(parts.descriptor), 1.0f, 0);
     device->BeginScene();
-    parts.graphics.InScene = true;
-    ApplyCamera(parts.graphics);
+    ApplyCamera(device, parts.graphics);
     // The camera moved once this frame; every monitor sees it through a
     // projection of its own shape. The fade of the old wallpaper belongs to
     // the first view, the primary's. Without views the device's own
@@ -58,39 +66,18 @@ void DrawPicture(RenderParts& parts, const FrameInput& frame)
         if (!views.empty())
             SetView(device, views[i]);
         DrawScene(device, parts.scene);
-        if (i == 0 && parts.fade.FadeActive)
-            DrawWallpaperFade(parts, frame.FrameTime, FadePicture());
+        if (i == 0)
+            DrawWallpaperFade(parts);
     }
     if (views.size() > 1)
         SetWholeBuffer(device, parts.graphics);
-    if (parts.settings.ShowFPS)
-        DrawFpsOverlay(parts, frame.FrameTime);
-    if (parts.settings.UseCaptions && parts.tour.CaptionVisible)
-        DrawCaption(parts, frame.FrameClock);
-    parts.graphics.InScene = false;
+    DrawFpsOverlay(parts);
+    DrawCaption(parts);
     device->EndScene();
-}
-
-TourRequest ComposeFrame(RenderParts& parts, const FrameInput& frame)
-{
-    if (parts.graphics.Device == nullptr)
-        return TourRequest();
-    const TourRequest request = StepCamera(parts, frame);
-    DrawPicture(parts, frame);
-    return request;
 }
 
 void PresentPicture(GraphicsState& graphics)
 {
     if (graphics.Device != nullptr)
         graphics.DeviceLost = graphics.Device->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST;
-}
-
-TourRequest RenderFrame(RenderParts& parts, const FrameInput& frame)
-{
-    if (parts.graphics.Device == nullptr)
-        return TourRequest();
-    const TourRequest request = ComposeFrame(parts, frame);
-    PresentPicture(parts.graphics);
-    return request;
 }

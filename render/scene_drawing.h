@@ -1,17 +1,10 @@
 #pragma once
-#include "render/camera_tour.h"
 #include "render/render_parts.h"
 
-// Draws and presents one frame of the current wallpaper.
-TourRequest RenderFrame(RenderParts& parts, const FrameInput& frame);
-
-// Everything of a frame between the clear and EndScene, without
-// presenting: what RenderFrame draws.
-TourRequest ComposeFrame(RenderParts& parts, const FrameInput& frame);
-
-// The picture as the last camera step left it, drawn into the back buffer
-// (the clear to EndScene of a frame, without the step): a frame drawn again.
-void DrawPicture(RenderParts& parts, const FrameInput& frame);
+// The picture as the last frame step left it, drawn into the back buffer
+// (the clear to EndScene, without presenting). It only reads the program's
+// state: the same picture drawn twice is the same, and nothing moves on.
+void DrawPicture(const RenderParts& parts);
 
 // Shows the back buffer; a lost device is noted in the graphics state.
 void PresentPicture(GraphicsState& graphics);

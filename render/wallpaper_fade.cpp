@@ -57,7 +57,7 @@ bool StartFade(WallpaperFade& fade, IDirect3DDevice9* device, const FadePicture&
     return true;
 }
 
-bool FillQuadBuffers(WallpaperFade& fade, const OrbitCamera& camera, float aspectRatio)
+bool FillQuadBuffers(const WallpaperFade& fade, const OrbitCamera& camera, float aspectRatio)
 {
     D3DXVECTOR3 corners[4];
     FadeQuadCorners(camera, aspectRatio, fade.FadeScale, corners);
@@ -120,21 +120,30 @@ void FadeQuadCorners(const OrbitCamera& camera, float aspectRatio, float fadeSca
     }
 }
 
-void DrawWallpaperFade(RenderParts& parts, DWORD frameTime, const FadePicture& picture)
+void StartWallpaperFade(WallpaperFade& fade, IDirect3DDevice9* device, const FadePicture& picture, DWORD frameTime)
 {
-    IDirect3DDevice9* device = parts.graphics.Device;
-    WallpaperFade& fade = parts.fade;
-    if (device == nullptr)
-        return;
-    if (!fade.FadeActive && !StartFade(fade, device, picture))
+    if (device == nullptr || fade.FadeActive || !StartFade(fade, device, picture))
         return;
     fade.FadeScale = NextFadeScale(fade.FadeScale, frameTime);
-    // Started between frames, the first step only moves the scale on.
-    if (!parts.graphics.InScene || !FillQuadBuffers(fade, parts.camera, parts.graphics.AspectRatio))
+}
+
+void StepWallpaperFade(WallpaperFade& fade, DWORD frameTime)
+{
+    if (!fade.FadeActive)
         return;
-    DrawQuad(fade, device);
     if (fade.FadeScale > FadeEndScale)
         ReleaseWallpaperFade(fade);
+    else
+        fade.FadeScale = NextFadeScale(fade.FadeScale, frameTime);
+}
+
+void DrawWallpaperFade(const RenderParts& parts)
+{
+    IDirect3DDevice9* device = parts.graphics.Device;
+    const WallpaperFade& fade = parts.fade;
+    if (device == nullptr || !fade.FadeActive || !FillQuadBuffers(fade, parts.camera, parts.graphics.AspectRatio))
+        return;
+    DrawQuad(fade, device);
 }
 
 void ReleaseWallpaperFade(WallpaperFade& fade)

@@ -21,9 +21,16 @@ struct FadePicture {
     COLORREF DesktopColour = 0;
 };
 
-// Starts the fade from `picture` when none runs (outside a frame), or draws
-// its next step.
-void DrawWallpaperFade(RenderParts& parts, DWORD frameTime, const FadePicture& picture);
+// Starts the fade from `picture` when none runs. Started between frames,
+// its first step of `frameTime` ms only moves the scale on.
+void StartWallpaperFade(WallpaperFade& fade, IDirect3DDevice9* device, const FadePicture& picture, DWORD frameTime);
+
+// A running fade's step of one frame: the quad grows by `frameTime` ms; a
+// fade that the last frame showed past its end is over.
+void StepWallpaperFade(WallpaperFade& fade, DWORD frameTime);
+
+// The quad as the last step left it, inside a frame.
+void DrawWallpaperFade(const RenderParts& parts);
 
 // Gives back the fade's device objects; the fade is over.
 void ReleaseWallpaperFade(WallpaperFade& fade);

@@ -14,6 +14,7 @@
 #include "app/skyvane_state.h"
 #include "packages/scene_loading.h"
 #include "render/camera_tour.h"
+#include "render/frame_step.h"
 #include "render/graphics_device.h"
 #include "render/orbit_camera.h"
 #include "render/scene_drawing.h"
@@ -95,12 +96,9 @@ void DriveFrames(int steps)
         clock += 2500;
         const FrameInput frame = {clock, 40, {320, 240}};
         RenderParts parts = ProgramRender();
-        if (i % 8 == 0) {
-            ComposeFrame(parts, frame);
-        } else {
-            AdvanceTour(g_app.tour, g_app.camera, g_app.descriptor, g_app.settings, clock);
-            ExpireCaption(g_app.tour, clock);
-        }
+        AdvanceFrame(parts, frame);
+        if (i % 8 == 0)
+            DrawPicture(parts);
         TakeRequestedTourFrames(g_app.tour);
     }
 }

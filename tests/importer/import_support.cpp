@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/skyvane_state.h"
+#include "render/frame_step.h"
 #include "render/orbit_camera.h"
 #include "render/scene_drawing.h"
 #include "tests/support/frame_pixels.h"
@@ -123,7 +124,8 @@ ModelPicture DrawImportedScene(SceneVariant variant)
 
     g_app.frame.FrameTime = 20;
     RenderParts parts = ProgramRender();
-    ComposeFrame(parts, ProgramFrame());
+    AdvanceFrame(parts, ProgramFrame());
+    DrawPicture(parts);
     const Frame frame(device);
 
     device->LightEnable(0, TRUE);

@@ -15,6 +15,7 @@
 #include "app/skyvane_state.h"
 #include "render/desktop_edges.h"
 #include "render/display_monitors.h"
+#include "render/frame_step.h"
 #include "render/scene_drawing.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/program_in_process.h"
@@ -118,7 +119,8 @@ TEST_F(EveryMonitorScreenSaver, TheSceneCoversEveryMonitorInAViewOfItsOwn)
     FaceTheSquare();
     g_app.frame.FrameTime = 20;
     RenderParts parts = ProgramRender();
-    ComposeFrame(parts, ProgramFrame());
+    AdvanceFrame(parts, ProgramFrame());
+    DrawPicture(parts);
     const Frame frame(g_app.graphics.Device);
     ASSERT_TRUE(frame.Valid());
     EXPECT_EQ(static_cast<UINT>(desktop_.right - desktop_.left), frame.Width()) << "one buffer over every monitor";

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/skyvane_state.h"
+#include "render/frame_step.h"
 #include "render/graphics_device.h"
 #include "render/orbit_camera.h"
 #include "render/scene_drawing.h"
@@ -124,6 +125,7 @@ Frame SquareOnWindow::FrameOnWindow(HWND window, MonitorLayoutSetting layout, co
     EXPECT_EQ(S_OK, LoadProgramScene(mesh_.c_str()));
     FaceTheSquare();
     g_app.frame.FrameTime = 20;
-    ComposeFrame(parts, ProgramFrame());
+    AdvanceFrame(parts, ProgramFrame());
+    DrawPicture(parts);
     return Frame(g_app.graphics.Device);
 }

@@ -58,8 +58,8 @@ struct Arrival {
     TourRequest Request;
 };
 
-// The tour as the program drives it, on a clock the test sets: the tour
-// step of every frame, then the caption's time-out while a caption is drawn.
+// The tour as the program's frame step drives it, on a clock the test sets:
+// the caption's time, then the tour.
 struct TourDriver {
     CameraTour tour;
     OrbitCamera camera;
@@ -85,6 +85,8 @@ struct TourDriver {
     {
         const bool wasMoving = tour.TourMoving;
         const DWORD reference = tour.TourReferenceTime;
+        if (settings.UseCaptions)
+            ExpireCaption(tour, clock);
         const TourRequest request = AdvanceTour(tour, camera, scene, settings, clock);
         const bool started = tour.TourMoving && tour.TourReferenceTime != reference;
         if (wasMoving && (!tour.TourMoving || started))
@@ -92,8 +94,6 @@ struct TourDriver {
                                 tour.CaptionText, request});
         if (started)
             moves.push_back({tour.TourStopIndex, tour.MoveFrom, tour.MoveTo, clock});
-        if (settings.UseCaptions && tour.CaptionVisible)
-            ExpireCaption(tour, clock);
         if (!moves.empty() && !tour.TourMoving)
             movingAfterEveryFrame = false;
         return request;
@@ -447,6 +447,8 @@ TEST(Captions, CaptionTimesOutAfterItsDurationAlsoAcrossTheClockWrap)
         tour.CaptionShownAt = c.ShownAt;
         tour.CaptionDuration = c.Duration;
         ExpireCaption(tour, c.Clock);
+        EXPECT_TRUE(tour.CaptionVisible) << "the frame that finds its time over still shows it";
+        ExpireCaption(tour, c.Clock + 20);
         EXPECT_EQ(c.Visible, tour.CaptionVisible) << "shown at " << c.ShownAt << ", now " << c.Clock;
     }
 }

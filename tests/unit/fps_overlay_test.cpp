@@ -16,15 +16,15 @@ TEST(FpsOverlay, ShownRateIsTheFrameCountOnceTheSumPassesOneSecond)
 {
     const FpsCase cases[] = {{20, 51}, {25, 41}, {1000, 2}, {1001, 1}, {334, 3}};
     for (const FpsCase& c : cases) {
-        CameraTour tour;
+        FrameRateOverlay overlay;
         for (int period = 0; period < 2; ++period) {
             for (DWORD frame = 1; frame < c.ShownRate; ++frame) {
-                CountFpsFrame(tour, c.FrameTime);
-                EXPECT_EQ(period == 0 ? 0u : c.ShownRate, tour.ShownFrameRate)
+                CountFpsFrame(overlay, c.FrameTime);
+                EXPECT_EQ(period == 0 ? 0u : c.ShownRate, overlay.ShownRate)
                     << c.FrameTime << " ms frames, frame " << frame << " of period " << period;
             }
-            CountFpsFrame(tour, c.FrameTime);
-            EXPECT_EQ(c.ShownRate, tour.ShownFrameRate) << c.FrameTime << " ms frames, period " << period;
+            CountFpsFrame(overlay, c.FrameTime);
+            EXPECT_EQ(c.ShownRate, overlay.ShownRate) << c.FrameTime << " ms frames, period " << period;
         }
     }
 }
@@ -52,16 +52,17 @@ TEST(FpsOverlay, TextFollowsItsFormatAndKeeps127Characters)
         {51, {1e30f, -1e30f, 1e30f}, 0, 0, 0, 0, longText.substr(0, 127)},
     };
     for (const FpsTextCase& c : cases) {
+        FrameRateOverlay overlay;
+        overlay.ShownRate = c.Rate;
         CameraTour tour;
-        tour.ShownFrameRate = c.Rate;
         tour.TourStopIndex = c.StopIndex;
         OrbitCamera camera;
         camera.Position = c.Position;
         camera.Radius = c.Radius;
         camera.Azimuth = c.Azimuth;
         camera.Elevation = c.Elevation;
-        FormatFpsText(tour, camera);
-        EXPECT_EQ(c.Expected, std::wstring(tour.FpsText));
+        FormatFpsText(overlay, tour, camera);
+        EXPECT_EQ(c.Expected, std::wstring(overlay.Text));
     }
     EXPECT_GT(longText.size(), 127u);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/skyvane_state.h"
+#include "render/frame_step.h"
 #include "render/orbit_camera.h"
 
 namespace {
@@ -584,7 +585,7 @@ TEST(OrbitCamera, LightShinesFromTheCameraTowardTheTarget)
     }
 }
 
-TEST(OrbitCamera, UpdateCameraWithoutADeviceMovesTheProgramCamera)
+TEST(OrbitCamera, TheFrameStepWithoutADeviceMovesTheProgramCamera)
 {
     ResetSkyvaneState();
     g_app.settings.BorderRotate = true;
@@ -597,7 +598,7 @@ TEST(OrbitCamera, UpdateCameraWithoutADeviceMovesTheProgramCamera)
     const D3DXVECTOR3 before = g_app.camera.Position;
 
     RenderParts parts = ProgramRender();
-    UpdateCamera(parts, ProgramFrame());
+    AdvanceFrame(parts, ProgramFrame());
 
     EXPECT_NEAR(1.0 - 20 * 0.0034 / 134, g_app.camera.Azimuth, 1e-6) << "turned at the right edge";
     EXPECT_GT(g_app.camera.BorderSpeedRight, 0.0f);

@@ -17,7 +17,7 @@
 #include "app/screen_watch.h"
 #include "app/skyvane_state.h"
 #include "render/camera_tour.h"
-#include "render/fonts.h"
+#include "render/fps_overlay.h"
 #include "input/mouse.h"
 #include "resources/program_messages.h"
 #include "resources/resource_ids.h"
@@ -92,7 +92,7 @@ struct DrivenLoop {
 // in the caption's place) or comes to show none of it.
 bool CaptionOnScreen(bool shown)
 {
-    const RECT area = g_app.tour.CaptionRect;
+    const RECT area = g_app.captions.Area;
     return WaitFor(
         [&] {
             HDC screen = GetDC(nullptr);
@@ -305,7 +305,7 @@ TEST_F(StillWallpaper, TourMoveComesOnItsDeadlineAndItsCaptionShowsAndGoes)
 TEST_F(StillWallpaper, TheFrameRateOverlayDrawsEveryFrame)
 {
     g_app.settings.ShowFPS = true;
-    ASSERT_TRUE(MakeFpsFont(g_app.graphics));
+    ASSERT_TRUE(MakeFpsFont(g_app.graphics, g_app.frameRate));
     PostMessageW(Host(), WM_NULL, 0, 0);  // what the options dialog's tick comes with
     DrivenLoop loop;
     const int presents = device_->presents;

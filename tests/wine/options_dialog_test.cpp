@@ -14,6 +14,7 @@
 #include "app/program_settings.h"
 #include "app/skyvane_state.h"
 #include "render/camera_tour.h"
+#include "render/frame_step.h"
 #include "render/orbit_camera.h"
 #include "render/scene_drawing.h"
 #include "resources/program_messages.h"
@@ -727,7 +728,7 @@ protected:
         s.FontSize = 40;
         s.FontColor = 0xFF008080;
         ASSERT_EQ(S_OK, CreateProgramDevice());
-        ASSERT_NE(nullptr, g_app.graphics.CaptionFont);
+        ASSERT_NE(nullptr, g_app.captions.Font);
         lstrcpynW(g_app.tour.CaptionText, L"Old harbour", 128);
         g_app.tour.CaptionVisible = true;
         g_app.tour.CaptionShownAt = g_app.frame.FrameClock;
@@ -742,7 +743,8 @@ protected:
     {
         g_app.frame.FrameTime = 20;
         RenderParts parts = ProgramRender();
-        ComposeFrame(parts, ProgramFrame());
+        AdvanceFrame(parts, ProgramFrame());
+        DrawPicture(parts);
         return Frame(g_app.graphics.Device);
     }
     // Height and count of the caption's pixels in one colour.
@@ -787,14 +789,14 @@ TEST_F(OptionsOnDevice, ColourSizeAndFaceShowInTheNextFrameAndCaptionsOffDrawNon
     ASSERT_NE(CB_ERR, face) << "a face with serifs to tell apart";
     PickItem(dialog, IDC_FONT_LIST, face);
     EXPECT_EQ(std::wstring(L"DejaVu Serif"), g_app.settings.FontCaptions);
-    ASSERT_NE(nullptr, g_app.graphics.CaptionFont);
+    ASSERT_NE(nullptr, g_app.captions.Font);
     D3DXFONT_DESCW description = {};
-    g_app.graphics.CaptionFont->GetDescW(&description);
+    g_app.captions.Font->GetDescW(&description);
     EXPECT_EQ(std::wstring(L"DejaVu Serif"), description.FaceName);
     EXPECT_GT(InkOf(Compose(), 0x00FF00).Count, 50);
 
     ClickControl(dialog, IDC_CAPTIONS);
-    EXPECT_EQ(nullptr, g_app.graphics.CaptionFont) << "released";
+    EXPECT_EQ(nullptr, g_app.captions.Font) << "released";
     EXPECT_EQ(0, InkOf(Compose(), 0x00FF00).Count);
 }
 

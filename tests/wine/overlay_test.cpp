@@ -10,9 +10,12 @@
 #include "app/frame_loop.h"
 #include "app/skyvane_state.h"
 #include "app/host_window_proc.h"
+#include "app/program_options.h"
 #include "packages/scene_loading.h"
 #include "render/camera_tour.h"
+#include "render/captions.h"
 #include "render/fonts.h"
+#include "render/frame_step.h"
 #include "render/graphics_device.h"
 #include "render/overlay_placement.h"
 #include "render/scene_drawing.h"
@@ -90,7 +93,7 @@ protected:
         g_app.settings.UseCaptions = captions;
         g_app.settings.ShowFPS = fps;
         ASSERT_EQ(S_OK, CreateProgramDevice());
-        ASSERT_EQ(captions, g_app.graphics.CaptionFont != nullptr);
+        ASSERT_EQ(captions, g_app.captions.Font != nullptr);
         ASSERT_EQ(captions, g_app.settings.UseCaptions);
     }
     void ShowCaption(const wchar_t* text)
@@ -103,24 +106,25 @@ protected:
     {
         g_app.frame.FrameTime = 20;
         RenderParts parts = ProgramRender();
-        ComposeFrame(parts, ProgramFrame());
+        AdvanceFrame(parts, ProgramFrame());
+        DrawPicture(parts);
         return Frame(g_app.graphics.Device);
     }
-    LONG RectCentre() const { return (g_app.tour.CaptionRect.left + g_app.tour.CaptionRect.right) / 2; }
+    LONG RectCentre() const { return (g_app.captions.Area.left + g_app.captions.Area.right) / 2; }
 };
 
 TEST_F(OverlayOnDevice, CaptionIsDrawnCentredInItsRectangleInTheFontColour)
 {
     ASSERT_NO_FATAL_FAILURE(CreateDevice(true, false));
     const RECT expected = CaptionRectFor(g_app.graphics.DisplayWidth, g_app.graphics.DisplayHeight);
-    ASSERT_TRUE(EqualRect(&expected, &g_app.tour.CaptionRect)) << "set when the font is made";
+    ASSERT_TRUE(EqualRect(&expected, &g_app.captions.Area)) << "set when the font is made";
     ShowCaption(L"Old harbour");
     const Frame frame = Compose();
     ASSERT_TRUE(frame.Valid());
 
     const Extent caption = ExtentOf(frame, IsCaptionColour);
     ASSERT_GT(caption.Count, 100);
-    const RECT& rect = g_app.tour.CaptionRect;
+    const RECT& rect = g_app.captions.Area;
     ExpectInside(rect, caption, "caption pixels");
     EXPECT_NEAR(RectCentre(), (caption.Left + caption.Right) / 2, 6) << "centred horizontally";
     EXPECT_GT(caption.Left - rect.left, 150) << "a short caption leaves the sides free";
@@ -136,7 +140,7 @@ TEST_F(OverlayOnDevice, LongCaptionWrapsAtWordsWithinTheRectangle)
     ShowCaption(L"The old harbour at dusk, with the fishing boats coming home across the bay before the storm");
     const Extent caption = ExtentOf(Compose(), IsCaptionColour);
     ASSERT_GT(caption.Count, 100);
-    const RECT& rect = g_app.tour.CaptionRect;
+    const RECT& rect = g_app.captions.Area;
     ExpectInside(rect, caption, "wrapped caption pixels");
     EXPECT_GT(caption.Bottom - caption.Top, CaptionSize * 3 / 2) << "more than one line";
     EXPECT_GT(caption.Right - caption.Left, (rect.right - rect.left) / 2) << "lines filled up to the width";
@@ -153,20 +157,23 @@ TEST_F(OverlayOnDevice, CaptionGoesAwayOnceItsTimeIsUp)
 
     g_app.frame.FrameClock += 1;
     EXPECT_GT(ExtentOf(Compose(), IsCaptionColour).Count, 100) << "the last frame still shows it";
-    EXPECT_FALSE(g_app.tour.CaptionVisible);
     EXPECT_EQ(0, ExtentOf(Compose(), IsCaptionColour).Count);
+    EXPECT_FALSE(g_app.tour.CaptionVisible);
 }
 
-TEST_F(OverlayOnDevice, CaptionFontThatCannotBeMadeTurnsCaptionsOff)
+TEST_F(OverlayOnDevice, CaptionFontThatCannotBeMadeIsReportedAndTheProgramTurnsCaptionsOff)
 {
     g_app.settings.UseCaptions = true;
     g_app.graphics.DisplayWidth = 1920;
     g_app.graphics.DisplayHeight = 1080;
-    MakeCaptionFont(g_app.graphics, g_app.settings, g_app.tour);  // no device to make it on
-    EXPECT_FALSE(g_app.settings.UseCaptions);
-    EXPECT_EQ(nullptr, g_app.graphics.CaptionFont);
+    EXPECT_FALSE(MakeCaptionFont(g_app.graphics, g_app.settings, g_app.captions));  // no device to make it on
+    EXPECT_TRUE(g_app.captions.FontRefused);
+    EXPECT_TRUE(g_app.settings.UseCaptions) << "render leaves the settings alone";
+    EXPECT_EQ(nullptr, g_app.captions.Font);
     const RECT expected = {341, 834, 1579, 1019};
-    EXPECT_TRUE(EqualRect(&expected, &g_app.tour.CaptionRect)) << "the rectangle is set all the same";
+    EXPECT_TRUE(EqualRect(&expected, &g_app.captions.Area)) << "the rectangle is set all the same";
+    TurnOffRefusedOverlays();
+    EXPECT_FALSE(g_app.settings.UseCaptions);
 }
 
 // A real device that names an adapter there is not: D3DX makes a font only
@@ -182,6 +189,8 @@ public:
     }
 };
 
+// Render notes the fonts it could not make; the next frame of the program
+// switches their options off.
 TEST_F(OverlayOnDevice, FontsThatCannotBeMadeOnANewDeviceTurnTheirOptionsOff)
 {
     const struct {
@@ -200,13 +209,18 @@ TEST_F(OverlayOnDevice, FontsThatCannotBeMadeOnANewDeviceTurnTheirOptionsOff)
             g_app.graphics.Device = new FontlessDevice(g_app.graphics.Device);
         g_app.settings.UseCaptions = c.Captions;
         g_app.settings.ShowFPS = c.Fps;
-        MakeDeviceFonts(g_app.graphics, g_app.settings, g_app.tour);
+        MakeDeviceFonts(g_app.graphics, g_app.settings, g_app.captions, g_app.frameRate);
         const bool captions = c.Captions && !c.Fontless;
         const bool fps = c.Fps && !c.Fontless;
+        EXPECT_EQ(captions, g_app.captions.Font != nullptr) << c.Case;
+        EXPECT_EQ(c.Captions && c.Fontless, g_app.captions.FontRefused) << c.Case;
+        EXPECT_EQ(fps, g_app.frameRate.Font != nullptr) << c.Case;
+        EXPECT_EQ(c.Fps && c.Fontless, g_app.frameRate.FontRefused) << c.Case;
+        EXPECT_EQ(c.Captions, g_app.settings.UseCaptions) << c.Case << ": render leaves the settings alone";
+        EXPECT_EQ(c.Fps, g_app.settings.ShowFPS) << c.Case;
+        DrawFrame();
         EXPECT_EQ(captions, g_app.settings.UseCaptions) << c.Case;
-        EXPECT_EQ(captions, g_app.graphics.CaptionFont != nullptr) << c.Case;
         EXPECT_EQ(fps, g_app.settings.ShowFPS) << c.Case;
-        EXPECT_EQ(fps, g_app.graphics.FpsFont != nullptr) << c.Case;
         ReleaseProgramGraphics(false);
     }
 }
@@ -251,16 +265,16 @@ TEST_F(OverlayOnDevice, CaptionAndFrameRateTextGrowWithThePrimarysScale)
     std::vector<Seen> seen;
     for (UINT dpi : {96u, 144u, 192u}) {
         g_app.graphics.OverlayDpi = dpi;
-        RemakeOverlayFonts(g_app.graphics, g_app.settings, g_app.tour);
-        ASSERT_NE(nullptr, g_app.graphics.CaptionFont) << dpi;
-        ASSERT_NE(nullptr, g_app.graphics.FpsFont) << dpi;
+        RemakeOverlayFonts(g_app.graphics, g_app.settings, g_app.captions, g_app.frameRate);
+        ASSERT_NE(nullptr, g_app.captions.Font) << dpi;
+        ASSERT_NE(nullptr, g_app.frameRate.Font) << dpi;
         const Frame frame = Compose();
         ASSERT_TRUE(frame.Valid());
         const Extent caption = ExtentOf(frame, IsCaptionColour);
         const Extent fps = ExtentOf(frame, IsGrey);
         ASSERT_GT(caption.Count, 100) << dpi;
         ASSERT_GT(fps.Count, 100) << dpi;
-        ExpectInside(g_app.tour.CaptionRect, caption, "caption pixels");
+        ExpectInside(g_app.captions.Area, caption, "caption pixels");
         RECT fpsRect = FpsRectIn(g_app.graphics.OverlayArea, dpi);
         fpsRect.left -= 1;  // a glyph's left bearing
         ExpectInside(fpsRect, fps, "frame-rate pixels");
@@ -293,10 +307,10 @@ TEST_F(OverlayOnDevice, EndOfFirstStartRoundPostsTheCommandAndRendersTwoMoreFram
     g_app.frame.FrameTime = 20;
     DrawFrame();
     EXPECT_EQ(2u, tour.ExtraFramesDue);
-    EXPECT_EQ(1u, tour.FpsFrameCount);
+    EXPECT_EQ(1u, g_app.frameRate.FrameCount);
     RenderRequestedTourFrames();
     EXPECT_EQ(0u, tour.ExtraFramesDue);
-    EXPECT_EQ(3u, tour.FpsFrameCount) << "two more frames, each drawing its overlay";
+    EXPECT_EQ(3u, g_app.frameRate.FrameCount) << "two more frames, each counted";
     EXPECT_GT(ExtentOf(Frame(g_app.graphics.Device), IsGrey).Count, 100) << "and each a whole frame";
 
     MSG message;

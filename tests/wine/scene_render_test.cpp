@@ -5,6 +5,7 @@
 #include "app/skyvane_state.h"
 #include "packages/scene_loading.h"
 #include "packages/scene_switching.h"
+#include "render/frame_step.h"
 #include "render/graphics_device.h"
 #include "render/orbit_camera.h"
 #include "render/scene_drawing.h"
@@ -44,7 +45,8 @@ protected:
     {
         g_app.frame.FrameTime = 20;
         RenderParts parts = ProgramRender();
-        ComposeFrame(parts, ProgramFrame());
+        AdvanceFrame(parts, ProgramFrame());
+        DrawPicture(parts);
         return Frame(g_app.graphics.Device);
     }
 
@@ -186,12 +188,12 @@ TEST(FadeRules, ColourWithoutAPictureKeepsFiveBitsAChannel)
     EXPECT_EQ(0xF71F1F1Fu, FadeColourFor(RGB(255, 255, 255)));
 }
 
-// One step of the fade as the desktop layer starts it: from the user's old
-// wallpaper or desktop colour.
-void StepFade()
+// The fade as the desktop layer starts it: from the user's old wallpaper or
+// desktop colour.
+void StartFade()
 {
-    RenderParts parts = ProgramRender();
-    DrawWallpaperFade(parts, g_app.frame.FrameTime, {g_app.desktop.OldWallpaperPath, g_app.desktop.SavedDesktopColour});
+    StartWallpaperFade(g_app.fade, g_app.graphics.Device,
+                       {g_app.desktop.OldWallpaperPath, g_app.desktop.SavedDesktopColour}, g_app.frame.FrameTime);
 }
 
 TEST_F(SceneOnDevice, FadeWithoutPictureRunsItsCourseAtOneSecondFrames)
@@ -199,20 +201,17 @@ TEST_F(SceneOnDevice, FadeWithoutPictureRunsItsCourseAtOneSecondFrames)
     g_app.desktop.SavedDesktopColour = RGB(200, 100, 40);
     g_app.desktop.OldWallpaperPath[0] = L'\0';
     g_app.frame.FrameTime = 1000;
-    StepFade();  // started between frames
+    StartFade();  // started between frames
     ASSERT_TRUE(g_app.fade.FadeActive);
     EXPECT_EQ(0xF7190C05u, g_app.fade.FadeColour);
     EXPECT_EQ(nullptr, g_app.fade.FadeTexture);
     EXPECT_NE(nullptr, g_app.fade.FadeVertexBuffer);
     EXPECT_NEAR(3.2f, g_app.fade.FadeScale, 1e-5);
 
-    g_app.frame.FrameTime = 1000;
-    g_app.graphics.Device->BeginScene();
-    g_app.graphics.InScene = true;
-    StepFade();
-    g_app.graphics.InScene = false;
-    g_app.graphics.Device->EndScene();
+    StepWallpaperFade(g_app.fade, 1000);
     EXPECT_NEAR(5.5f, g_app.fade.FadeScale, 1e-5);
+    EXPECT_TRUE(g_app.fade.FadeActive) << "the frame that takes it past 5.0 still shows it";
+    StepWallpaperFade(g_app.fade, 1000);
     EXPECT_FALSE(g_app.fade.FadeActive) << "above 5.0 the fade ends";
     EXPECT_EQ(nullptr, g_app.fade.FadeVertexBuffer);
     EXPECT_EQ(nullptr, g_app.fade.FadeIndexBuffer);
@@ -226,7 +225,7 @@ TEST_F(SceneOnDevice, FadePictureCoversMostOfTheFirstFrame)
     WriteSolidBmp(picture, 64, 36, 250, 200, 0);
     lstrcpynW(g_app.desktop.OldWallpaperPath, picture.c_str(), 256);
     g_app.frame.FrameTime = 20;
-    StepFade();
+    StartFade();
     ASSERT_NE(nullptr, g_app.fade.FadeTexture);
     EXPECT_EQ(0xFFFFFFFFu, g_app.fade.FadeColour);
 
@@ -251,7 +250,7 @@ TEST(DeviceCreation, RefusedDeviceShowsTheNoticeThenFailsLeavingNothingBehind)
               Narrow(boxes.Seen()[0].Text));
     EXPECT_EQ(nullptr, g_app.graphics.Device);
     EXPECT_EQ(nullptr, g_app.graphics.Direct3D) << "the failed creation released its Direct3D object";
-    EXPECT_EQ(nullptr, g_app.graphics.FpsFont);
+    EXPECT_EQ(nullptr, g_app.frameRate.Font);
     EXPECT_EQ(L"0", fault.Remaining()) << "one refusal for each attempt";
 }
 
@@ -277,13 +276,13 @@ TEST(DeviceCreation, FpsFontFollowsTheSetting)
     g_app.settings.GraphicsQuality = 1;
     g_app.settings.ShowFPS = true;
     ASSERT_EQ(S_OK, CreateProgramDevice());
-    EXPECT_NE(nullptr, g_app.graphics.FpsFont);
+    EXPECT_NE(nullptr, g_app.frameRate.Font);
     EXPECT_TRUE(g_app.settings.ShowFPS);
     EXPECT_EQ(static_cast<UINT>(GetSystemMetrics(SM_CXSCREEN)), g_app.graphics.DisplayWidth);
     EXPECT_FLOAT_EQ(static_cast<float>(g_app.graphics.DisplayWidth) / g_app.graphics.DisplayHeight,
                     g_app.graphics.AspectRatio);
     ReleaseProgramGraphics(false);
-    EXPECT_EQ(nullptr, g_app.graphics.FpsFont);
+    EXPECT_EQ(nullptr, g_app.frameRate.Font);
 }
 
 // Real Direct3D objects, each with one reference of the test's own, so the

@@ -25,6 +25,7 @@
 #include "app/skyvane_state.h"
 #include "packages/scene_descriptor.h"
 #include "packages/scene_loading.h"
+#include "render/frame_step.h"
 #include "render/graphics_device.h"
 #include "render/orbit_camera.h"
 #include "render/scene_drawing.h"
@@ -177,7 +178,8 @@ int wmain(int argc, wchar_t** argv)
         g_app.camera.Position = view.Eye;
         SyncOrbitFromPosition(g_app.camera);
         g_app.frame.FrameTime = 20;
-        ComposeFrame(parts, ProgramFrame());
+        AdvanceFrame(parts, ProgramFrame());
+        DrawPicture(parts);
         const std::wstring path = outPrefix + L"_" + view.Tag + L".bmp";
         const bool saved = SaveFrame(path);
         std::printf("%s: eye (%.2f, %.2f, %.2f) -> %s%s\n", Narrow(view.Tag).c_str(), view.Eye.x, view.Eye.y,
