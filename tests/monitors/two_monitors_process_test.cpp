@@ -480,9 +480,15 @@ TEST_F(ProgramOnTwoMonitors, TheClassicLayersPictureFollowsAMonitorAddedAndRemov
 {
     // The key colour of the classic layer in the frame's 0xRRGGBB.
     const DWORD key = 0x222222;
+    // The user's own desktop colour, in the frame's 0xRRGGBB: neither the
+    // key nor black, which a part of the picture left unpainted would be.
+    const COLORREF users = RGB(0x30, 0x90, 0x60);
+    const DWORD usersInFrame = 0x309060;
     ClearSkyvaneRegistry();
-    // The user's own desktop: a colour and no picture (an earlier run may
+    // The user's own desktop: that colour and no picture (an earlier run may
     // have left its snapshot there).
+    const COLORREF colourBefore = GetSysColor(COLOR_DESKTOP);
+    SetDesktopColour(users);
     SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(L""), SPIF_UPDATEINIFILE);
     headsChanged_ = true;
     ASSERT_TRUE(SetHeads(PrimaryHeadOnly));
@@ -499,13 +505,15 @@ TEST_F(ProgramOnTwoMonitors, TheClassicLayersPictureFollowsAMonitorAddedAndRemov
     const Frame picture(DesktopPicture().c_str());
     ASSERT_TRUE(picture.Valid()) << Narrow(DesktopPicture());
     EXPECT_EQ(key, picture.At(640, 360)) << "the key colour over the primary";
-    EXPECT_NE(key, picture.At(1800, 400)) << "the user's look over the second monitor, no dark hole";
+    EXPECT_EQ(usersInFrame, picture.At(1800, 400)) << "the user's colour over the second monitor";
 
     ASSERT_TRUE(SetHeads(PrimaryHeadOnly));
     EXPECT_TRUE(PumpMessagesUntil([] { return DesktopPicture().empty(); }, 20000))
         << "one monitor again: the key colour alone, got " << Narrow(DesktopPicture());
     EXPECT_TRUE(program_.Running());
     Finish();
+    EXPECT_EQ(users, GetSysColor(COLOR_DESKTOP)) << "the user's colour given back";
+    SetDesktopColour(colourBefore);
 }
 
 }  // namespace
