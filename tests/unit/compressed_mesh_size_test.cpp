@@ -90,8 +90,9 @@ TEST(CompressedMeshSize, AHeaderAskingMoreThanTheFileCanGiveIsRefusedBeforeAnyth
         std::string none;
         const AllocationWatch watch;
         EXPECT_FALSE(ExpandCompressedMesh(file, none)) << c.What << ": asked " << c.Asked;
-        if (c.RefusedAtOnce)
+        if (c.RefusedAtOnce) {
             EXPECT_EQ(0u, watch.Count()) << c.What << ": nothing allocated for the size asked";
+        }
     }
 }
 
