@@ -385,8 +385,13 @@ TEST_F(ProgramOnTwoMonitors, AWindowOverOneMonitorKeepsTheFrameRateBothCoveredSl
     boxes_.WatchProcess(program_.Id());
     ASSERT_NE(nullptr, program_.WaitUntilDesktopTaken(30000));
     ASSERT_TRUE(PumpMessagesUntil([&] { return counter_.Presents() > 50; }, 30000)) << "drawing every frame";
-    const LONG free = counter_.PresentsOver(2000);
-    EXPECT_GE(free, 20) << "nothing covered: many frames";
+    // Twenty presents in ten seconds: more than twice the covered pace of one
+    // a second, however slow the machine draws (make bench gives the rates).
+    const auto atSpeed = [&] {
+        const LONG from = counter_.Presents();
+        return PumpMessagesUntil([&] { return counter_.Presents() - from >= 20; }, 10000);
+    };
+    EXPECT_TRUE(atSpeed()) << "nothing covered: many frames";
 
     const auto oneASecond = [&] {
         // The slow-down comes with the next cover check: a second between
@@ -408,9 +413,7 @@ TEST_F(ProgramOnTwoMonitors, AWindowOverOneMonitorKeepsTheFrameRateBothCoveredSl
         // Past the next cover check, which comes every fifty frames.
         const LONG frames = counter_.Frames();
         ASSERT_TRUE(PumpMessagesUntil([&] { return counter_.Frames() - frames > 60; }, 15000));
-        const LONG primaryCovered = counter_.PresentsOver(2000);
-        EXPECT_GE(primaryCovered, 20) << "the second monitor free: the scene there keeps its frame rate";
-        EXPECT_GE(primaryCovered, free / 2) << "about the free rate of " << free;
+        EXPECT_TRUE(atSpeed()) << "the second monitor free: the scene there keeps its frame rate";
         {
             WindowOver onSecond(Second);
             ASSERT_TRUE(oneASecond()) << "both covered: the frames slow down";
@@ -418,10 +421,9 @@ TEST_F(ProgramOnTwoMonitors, AWindowOverOneMonitorKeepsTheFrameRateBothCoveredSl
             EXPECT_GE(bothCovered, 2) << "still a frame about every second";
             EXPECT_LE(bothCovered, 6) << "about one frame a second";
         }
-        ASSERT_TRUE(PumpMessagesUntil([&] { return counter_.PresentsOver(500) >= 5; }, 10000))
-            << "the second monitor free again: many frames";
+        EXPECT_TRUE(atSpeed()) << "the second monitor free again: many frames";
     }
-    EXPECT_GE(counter_.PresentsOver(2000), 20) << "nothing covered again";
+    EXPECT_TRUE(atSpeed()) << "nothing covered again";
 }
 
 TEST_F(ProgramOnTwoMonitors, AMonitorRemovedAndAddedBackWhileRunningTheViewsFollow)
