@@ -37,4 +37,12 @@ export SKYVANE_HEADS="$heads"
 export SKYVANE_HEADS_FILE="$run/heads.txt"
 rm -f "$SKYVANE_HEADS_FILE"
 wine_env_start "$run" --fresh
-"$WINE64" "$tests_exe" --gtest_color=no "$@"
+# GoogleTest passes a run whose filter selects nothing: such a run fails here.
+log="$run/gtest.log"
+status=0
+"$WINE64" "$tests_exe" --gtest_color=no "$@" | tee "$log" || status=$?
+if [ "$status" -eq 0 ] && ! tr -d '\r' <"$log" | grep -Eq '^\[==========\] [1-9][0-9]* tests? from .* ran\.'; then
+    echo "monitors_test.sh: no test ran ($*)" >&2
+    status=1
+fi
+exit "$status"

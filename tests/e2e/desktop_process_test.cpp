@@ -681,8 +681,9 @@ TEST_F(ProgramOverShell, CrashLeavesADumpAndTheGuardGivesTheDesktopBack)
     EXPECT_TRUE(boxes_.Seen().empty());
 }
 
-// The probe crashes while the start's wallpaper loads. The next start of
-// the real program leaves that wallpaper out, shows the next one and runs;
+// The probe is the real program from its first line, its mesh loader
+// crashing while the start's wallpaper loads. The next start of the real
+// program leaves that wallpaper out, shows the next one and runs;
 // picked by hand from the menu, the wallpaper loads again.
 TEST_F(ProgramOverShell, AWallpaperThatCrashedTheStartIsLeftOutNextTimeUntilPickedByHand)
 {

@@ -70,29 +70,48 @@ protected:
     POINT centre_ = {};
 };
 
-TEST_F(DrawOnChange, StillPictureIsNotDrawnUntilTheCursorOrTheTourMovesIt)
+// Frames run and presented over the next `count` frames of the loop. A loop
+// that wakes only for its once-a-second timers takes about `count` seconds.
+struct FrameStretch {
+    bool Came = false;
+    LONG Frames = 0;
+    LONG Presents = 0;
+};
+
+FrameStretch NextFrames(const FrameCounter& counts, LONG count, DWORD timeoutMs)
 {
-    // The camera follows the cursor; the tour moves once a minute.
+    const LONG frames = counts.Frames(), presents = counts.Presents();
+    FrameStretch stretch;
+    stretch.Came = WaitFor([&] { return counts.Frames() - frames >= count; }, timeoutMs, 5);
+    stretch.Frames = counts.Frames() - frames;
+    stretch.Presents = counts.Presents() - presents;
+    return stretch;
+}
+
+TEST_F(DrawOnChange, StillPictureIsNotDrawnUntilTheCursorMovesIt)
+{
+    // The camera follows the cursor; no tour.
     SetRegistryText(OptionsKey, L"CursorRotate", L"1");
-    SetRegistryText(OptionsKey, L"ChangeCamPos", L"1");
+    SetRegistryText(OptionsKey, L"ChangeCamPos", L"n");
     ASSERT_NO_FATAL_FAILURE(Start(L"draw-on-change"));
-    const DWORD moveDue = ProcessStartedAt(program_.Handle()) + 60000;
     // A slow machine may take longer than the stillness below to make its
     // device: the first picture comes first.
     ASSERT_TRUE(WaitFor([&] { return counts_.Presents() > 0; }, 30000, 20)) << "the scene was drawn";
     ASSERT_TRUE(counts_.WaitUntilStill(1000, 30000)) << "the start's frames come to an end";
 
     LONG presents = counts_.Presents();
-    LONG frames = counts_.Frames();
+    const LONG frames = counts_.Frames();
     EXPECT_FALSE(WaitFor([&] { return counts_.Presents() != presents; }, 10000, 20))
         << "no frame presented in ten still seconds";
     EXPECT_LE(counts_.Frames() - frames, 15) << "about one wake a second, for the cover check";
 
     // Moves of the mouse, as its driver makes them, each drawn; after each
-    // the picture stands still again. The median shrugs off a busy moment
-    // of the machine.
+    // the picture stands still again. A loop that slept through the mouse's
+    // event would draw a move at its next once-a-second wake, on average half
+    // a second later; the median of nine shrugs off a busy moment of the
+    // machine. (make bench gives the time itself.)
     std::vector<DWORD> delays;
-    for (int move = 0; move < 5; ++move) {
+    for (int move = 0; move < 9; ++move) {
         presents = counts_.Presents();
         const DWORD movedAt = timeGetTime();
         mouse_event(MOUSEEVENTF_MOVE, move % 2 == 0 ? 40 : -40, 0, 0, 0);
@@ -101,23 +120,32 @@ TEST_F(DrawOnChange, StillPictureIsNotDrawnUntilTheCursorOrTheTourMovesIt)
         ASSERT_TRUE(counts_.WaitUntilStill(500, 10000)) << "still again once the cursor rests";
     }
     std::sort(delays.begin(), delays.end());
-    EXPECT_LE(delays[delays.size() / 2], 100u) << "median time from a move to its frame";
+    EXPECT_LE(delays[delays.size() / 2], 250u) << "median time from a move to its frame: woken by the mouse";
+}
 
-    // The tour's move comes on its deadline, a minute after the start, and
-    // every frame of it is drawn.
-    ASSERT_LT(static_cast<LONG>(timeGetTime() - moveDue), -1500) << "the test reached the move too late";
-    presents = counts_.Presents();
+TEST_F(DrawOnChange, TheTourMovesOnItsDeadlineAndDrawsEveryFrameOfItsMove)
+{
+    // The tour moves once a minute.
+    SetRegistryText(OptionsKey, L"ChangeCamPos", L"1");
+    ASSERT_NO_FATAL_FAILURE(Start(L"draw-tour"));
+    const DWORD moveDue = ProcessStartedAt(program_.Handle()) + 60000;
+    ASSERT_TRUE(WaitFor([&] { return counts_.Presents() > 0; }, 30000, 20)) << "the scene was drawn";
+    ASSERT_TRUE(counts_.WaitUntilStill(1000, 30000)) << "the start's frames come to an end";
+
+    // Nothing before the move; the move soon after its deadline. A loop that
+    // forgot the tour's timer would never draw it while nothing else moves.
+    ASSERT_LT(static_cast<LONG>(timeGetTime() - moveDue), -1500) << "the start took most of the minute";
+    const LONG presents = counts_.Presents();
     EXPECT_FALSE(WaitFor([&] { return counts_.Presents() != presents; }, moveDue - 1000 - timeGetTime(), 20))
         << "nothing drawn before the move";
-    ASSERT_TRUE(WaitFor([&] { return counts_.Presents() != presents; }, 5000, 5)) << "the move is drawn";
-    const DWORD firstFrame = counts_.LastPresentAt();
-    EXPECT_LT(static_cast<LONG>(firstFrame - moveDue), 1500) << "on its deadline";
-    frames = counts_.Frames();
-    presents = counts_.Presents();
-    PumpMessagesFor(2000);  // a stretch of the move, which lasts 30 s
-    const LONG movingFrames = counts_.Frames() - frames;
-    EXPECT_GE(movingFrames, 40) << "at the frame cap";
-    EXPECT_GE(counts_.Presents() - presents, movingFrames - 1) << "each frame of the move drawn";
+    ASSERT_TRUE(WaitFor([&] { return counts_.Presents() != presents; }, 6000, 5)) << "the move is drawn";
+    EXPECT_LT(static_cast<LONG>(counts_.LastPresentAt() - moveDue), 5000) << "on its deadline";
+
+    // A stretch of the move, which lasts 30 s: the loop at speed, not once a
+    // second, and each of its frames drawn. (make bench gives the rate.)
+    const FrameStretch stretch = NextFrames(counts_, 20, 10000);
+    EXPECT_TRUE(stretch.Came) << "20 frames of the move came in 10 s, not " << stretch.Frames;
+    EXPECT_GE(stretch.Presents, stretch.Frames - 1) << "each frame of the move drawn";
 }
 
 TEST_F(DrawOnChange, FrameRateOverlayDrawsEveryFrame)
@@ -125,12 +153,9 @@ TEST_F(DrawOnChange, FrameRateOverlayDrawsEveryFrame)
     SetRegistryText(OptionsKey, L"ShowFPS", L"1");
     ASSERT_NO_FATAL_FAILURE(Start(L"draw-fps"));
     ASSERT_TRUE(WaitFor([&] { return counts_.Presents() > 50; }, 30000, 20));
-    const LONG frames = counts_.Frames();
-    const LONG presents = counts_.Presents();
-    PumpMessagesFor(2000);  // a stretch of frames
-    const LONG ran = counts_.Frames() - frames;
-    EXPECT_GE(ran, 40) << "at the frame cap";
-    EXPECT_GE(counts_.Presents() - presents, ran - 1) << "every frame drawn";
+    const FrameStretch stretch = NextFrames(counts_, 20, 10000);
+    EXPECT_TRUE(stretch.Came) << "20 frames came in 10 s, not " << stretch.Frames;
+    EXPECT_GE(stretch.Presents, stretch.Frames - 1) << "every frame drawn";
 }
 
 }  // namespace

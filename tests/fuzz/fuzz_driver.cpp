@@ -6,14 +6,17 @@
 //                        [--replay KIND FILE]
 //
 // Each kind runs in a child process that works through the inputs in order,
-// naming each before it runs it. A child that dies (an exception, an abort)
-// or goes quiet for a minute leaves its last input behind: the driver keeps
+// naming each before it runs it. A child that dies (a fault, an abort, a C++
+// exception out of the loaders such as std::bad_alloc) or goes quiet for a
+// minute leaves its last input behind: the driver keeps
 // it under DIR\crashes and starts a new child at the next input, so one run
 // reports every crash. Input n of a kind is the same for the same seed.
 #include <windows.h>
 #include <shlwapi.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <map>
 #include <memory>
 #include <random>
@@ -208,6 +211,24 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// An exception that leaves the loaders would end the program: here it ends
+// the child as a crash, with what it was.
+[[noreturn]] void ReportEscapedException()
+{
+    std::string what = "not a std::exception";
+    try {
+        if (std::current_exception())
+            std::rethrow_exception(std::current_exception());
+    } catch (const std::exception& exception) {
+        what = exception.what();
+    } catch (...) {
+    }
+    std::printf("crash uncaught exception: %s\n", what.c_str());
+    std::fflush(stdout);
+    TerminateProcess(GetCurrentProcess(), 3);
+    std::abort();
+}
+
 std::wstring InputPath(const std::wstring& out, HostileKind kind, const std::wstring& extension)
 {
     return out + L"\\work\\" + Wide(HostileKindName(kind)) + L"\\input" + extension;
@@ -216,6 +237,7 @@ std::wstring InputPath(const std::wstring& out, HostileKind kind, const std::wst
 int RunChild(const Options& options, HostileKind kind, int from, int to)
 {
     SetUnhandledExceptionFilter(ReportCrash);
+    std::set_terminate(ReportEscapedException);
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     MessageBoxWatcher boxes(GetCurrentProcessId());
     const std::vector<Seed> seeds = SeedsFor(kind, options.Source);

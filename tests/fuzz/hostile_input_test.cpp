@@ -1,12 +1,14 @@
 // Every input the fuzz driver once crashed the program with, run again
 // through the same loaders: each is now turned away or loaded, and the
-// process lives on.
+// process lives on. And what becomes of a run when memory runs out.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <set>
 #include <string>
 
 #include "tests/fuzz/hostile_inputs.h"
+#include "tests/support/allocation_watch.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/support/test_paths.h"
@@ -62,6 +64,46 @@ TEST_F(HostileInput, EachKeptInputIsTurnedAwayOrLoadedAndTheProcessLivesOn)
         EXPECT_EQ(c.Loads, outcome.Loaded) << HostileKindName(c.Kind) << " " << Narrow(c.File) << " (" << c.What
                                            << "): " << outcome.Note;
     }
+}
+
+// Out of memory on the way. LoadScene answers it with E_OUTOFMEMORY, a
+// refusal; anywhere else the exception leaves the run, as it would end the
+// program, for the fuzz driver to keep as the crash it is.
+TEST_F(HostileInput, AnAllocationRefusedInTheSceneLoaderIsARefusalAndAnyOtherLeavesTheRun)
+{
+    const struct {
+        HostileKind Kind;
+        const wchar_t* File;
+        size_t Bytes;  // every allocation of this size is refused
+        bool Leaves;
+        const char* What;
+    } cases[] = {
+        {HostileKind::Descriptor, L"good\\wp_data.ini", 16384 * sizeof(wchar_t), false,
+         "the scene loader's buffer for a descriptor section"},
+        {HostileKind::Settings, L"good\\settings.txt", 1025 * sizeof(wchar_t), true,
+         "the settings reader's buffer for a stored path"},
+    };
+    MessageBoxWatcher boxes(GetCurrentProcessId());
+    for (const auto& c : cases) {
+        const std::wstring file = FixturePath((std::wstring(L"hostile\\") + c.File).c_str());
+        const std::wstring work = work_ + L"\\memory-" + std::to_wstring(&c - cases);
+        HostileOutcome outcome;
+        bool left = false;
+        size_t refused = 0;
+        {
+            const AllocationWatch watch(c.Bytes, c.Bytes);
+            try {
+                outcome = RunHostileInput(c.Kind, file, work);
+            } catch (const std::bad_alloc&) {
+                left = true;
+            }
+            refused = watch.Refused();
+        }
+        EXPECT_GE(refused, 1u) << c.What << ": " << c.Bytes << " bytes were asked for";
+        EXPECT_EQ(c.Leaves, left) << c.What << ": " << (left ? "std::bad_alloc left the run" : outcome.Note);
+        EXPECT_FALSE(outcome.Loaded) << c.What;
+    }
+    EXPECT_TRUE(boxes.Seen().empty());
 }
 
 // A fixture that is not in the table would never be run again.

@@ -4,9 +4,7 @@
 #include <shlwapi.h>
 
 #include <cstdlib>
-#include <new>
 #include <sstream>
-#include <stdexcept>
 #include <vector>
 
 #include "app/program_options.h"
@@ -187,17 +185,38 @@ void RestoreForeignValue(const ForeignValue& value)
     RegCloseKey(key);
 }
 
+// The keys and the working folder a settings run changes, put back as
+// found also when an exception leaves the run.
+class SettingsRunScope {
+public:
+    explicit SettingsRunScope(const std::wstring& work)
+        : saved_{SaveForeignValue(RegistryKeys[2].Path, L"Skyvane"),
+                 SaveForeignValue(RegistryKeys[3].Path, L"SCRNSAVE.EXE"),
+                 SaveForeignValue(RegistryKeys[3].Path, L"ScreenSaveActive")}
+    {
+        GetCurrentDirectoryW(MAX_PATH, folder_);
+        SetCurrentDirectoryW(work.c_str());
+    }
+    ~SettingsRunScope()
+    {
+        ReleaseAllGraphics();
+        ClearSkyvaneRegistry();
+        for (const ForeignValue& value : saved_)
+            RestoreForeignValue(value);
+        SetCurrentDirectoryW(folder_);
+    }
+    SettingsRunScope(const SettingsRunScope&) = delete;
+    SettingsRunScope& operator=(const SettingsRunScope&) = delete;
+
+private:
+    const ForeignValue saved_[3];
+    wchar_t folder_[MAX_PATH] = {};
+};
+
 HostileOutcome RunSettings(const std::wstring& input, const std::wstring& work)
 {
     ReleaseAllGraphics();
-    const std::wstring run = RegistryKeys[2].Path;
-    const std::wstring desktop = RegistryKeys[3].Path;
-    const ForeignValue saved[] = {SaveForeignValue(run.c_str(), L"Skyvane"),
-                                  SaveForeignValue(desktop.c_str(), L"SCRNSAVE.EXE"),
-                                  SaveForeignValue(desktop.c_str(), L"ScreenSaveActive")};
-    wchar_t folder[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, folder);
-    SetCurrentDirectoryW(work.c_str());
+    const SettingsRunScope scope(work);
     const std::wstring mesh = WriteCube(work, "");
 
     ClearSkyvaneRegistry();
@@ -207,26 +226,21 @@ HostileOutcome RunSettings(const std::wstring& input, const std::wstring& work)
     HostileOutcome outcome;
     if (!LoadProgramSettings()) {
         outcome.Note = "no wallpaper";
-    } else {
-        HWND root = GetDesktopWindow();
-        g_app.desktop.RootDesktopWindow = root;
-        RenderParts parts = ProgramRender();
-        if (CreateGraphicsDevice(parts, {root, nullptr, root, false}) != S_OK) {
-            outcome.Note = "no device";
-        } else if (LoadScene(parts, g_app.CurrentWallpaperPath, g_app.CurrentWallpaperPath.c_str()) != S_OK) {
-            outcome.Note = "scene refused";
-        } else {
-            DriveFrames(9);
-            outcome.Loaded = true;
-            outcome.Note = "quality " + std::to_string(g_app.settings.GraphicsQuality);
-        }
-        SaveProgramSettings();
-        ReleaseAllGraphics();
+        return outcome;
     }
-    ClearSkyvaneRegistry();
-    for (const ForeignValue& value : saved)
-        RestoreForeignValue(value);
-    SetCurrentDirectoryW(folder);
+    HWND root = GetDesktopWindow();
+    g_app.desktop.RootDesktopWindow = root;
+    RenderParts parts = ProgramRender();
+    if (CreateGraphicsDevice(parts, {root, nullptr, root, false}) != S_OK) {
+        outcome.Note = "no device";
+    } else if (LoadScene(parts, g_app.CurrentWallpaperPath, g_app.CurrentWallpaperPath.c_str()) != S_OK) {
+        outcome.Note = "scene refused";
+    } else {
+        DriveFrames(9);
+        outcome.Loaded = true;
+        outcome.Note = "quality " + std::to_string(g_app.settings.GraphicsQuality);
+    }
+    SaveProgramSettings();
     return outcome;
 }
 
@@ -280,9 +294,7 @@ void ApplyRegistryInput(const std::string& text)
     }
 }
 
-namespace {
-
-HostileOutcome RunInputOfKind(HostileKind kind, const std::wstring& inputFile, const std::wstring& work)
+HostileOutcome RunHostileInput(HostileKind kind, const std::wstring& inputFile, const std::wstring& work)
 {
     CreateDirectoryW(work.c_str(), nullptr);
     switch (kind) {
@@ -314,21 +326,6 @@ HostileOutcome RunInputOfKind(HostileKind kind, const std::wstring& inputFile, c
     case HostileKind::Settings: return RunSettings(inputFile, work);
     }
     return HostileOutcome();
-}
-
-}  // namespace
-
-HostileOutcome RunHostileInput(HostileKind kind, const std::wstring& inputFile, const std::wstring& work)
-{
-    // Running out of memory is a refusal like any other, not a crash to keep.
-    try {
-        return RunInputOfKind(kind, inputFile, work);
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    HostileOutcome outcome;
-    outcome.Note = "out of memory";
-    return outcome;
 }
 
 void EndHostileRuns()

@@ -29,6 +29,8 @@ struct HostileOutcome {
 //               settings are loaded, the device made from them, a frame drawn
 //               and the settings saved again. The keys are left as found.
 // The scene kinds keep one device between inputs; EndHostileRuns releases it.
+// An exception that leaves a loader (std::bad_alloc among them) leaves this
+// too, as it would end the program: for the caller to count as a crash.
 HostileOutcome RunHostileInput(HostileKind kind, const std::wstring& inputFile, const std::wstring& work);
 void EndHostileRuns();
 

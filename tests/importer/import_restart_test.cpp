@@ -67,22 +67,21 @@ ScreenBox ModelOnScreen(COLORREF background)
 
 // The model once the picture has settled: the fade from the desktop that
 // every start plays has flown out of view, and the frames have stayed the
-// same for a second.
-ScreenBox SettledModelOnScreen(COLORREF background)
+// same for a second. False, with the box last seen, when it never settled.
+bool SettledModelOnScreen(COLORREF background, ScreenBox& box)
 {
-    ScreenBox last = ModelOnScreen(background);
+    box = ModelOnScreen(background);
     int same = 0;
-    WaitFor(
+    return WaitFor(
         [&] {
             const ScreenBox now = ModelOnScreen(background);
-            const bool unchanged = now.Left == last.Left && now.Top == last.Top && now.Right == last.Right &&
-                                   now.Bottom == last.Bottom;
+            const bool unchanged = now.Left == box.Left && now.Top == box.Top && now.Right == box.Right &&
+                                   now.Bottom == box.Bottom;
             same = unchanged ? same + 1 : 0;
-            last = now;
+            box = now;
             return same == 5;
         },
         20000, 200);
-    return last;
 }
 
 class ImportWithSkyvaneRunning : public ::testing::Test {
@@ -173,7 +172,8 @@ TEST_F(ImportWithSkyvaneRunning, TheNewWallpaperIsFirstSeenFromItsFirstStopThenF
     const COLORREF background = PackageBackground(UserWallpapersFolder() + L"\\ClearCoatTest");
     ASSERT_TRUE(WaitForScreenPixel(ScreenCorner(), background, 30000)) << "the new wallpaper is on the screen";
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const ScreenBox first = SettledModelOnScreen(background);
+    ScreenBox first;
+    ASSERT_TRUE(SettledModelOnScreen(background, first)) << "the first picture settles";
     EXPECT_GE(first.Width(), screenWidth / 4) << "the grid of spheres from the front, not edge-on";
 
     // Ended as the user ends it, it keeps the first stop's camera; turned to
@@ -187,7 +187,8 @@ TEST_F(ImportWithSkyvaneRunning, TheNewWallpaperIsFirstSeenFromItsFirstStopThenF
     ASSERT_TRUE(again.Start(folder_ + L"\\Skyvane.exe", folder_, L""));
     ASSERT_TRUE(again.WaitUntilStarted(30000));
     ASSERT_TRUE(WaitForScreenPixel(ScreenCorner(), background, 30000));
-    const ScreenBox side = SettledModelOnScreen(background);
+    ScreenBox side;
+    ASSERT_TRUE(SettledModelOnScreen(background, side)) << "the picture from the stored camera settles";
     EXPECT_GT(side.Width(), 0) << "the model is there";
     EXPECT_LT(side.Width(), first.Width() / 2) << "seen from the stored camera at its side: the first view was once";
     EXPECT_TRUE(boxes_.Seen().empty());

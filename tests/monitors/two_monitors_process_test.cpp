@@ -385,8 +385,13 @@ TEST_F(ProgramOnTwoMonitors, AWindowOverOneMonitorKeepsTheFrameRateBothCoveredSl
     boxes_.WatchProcess(program_.Id());
     ASSERT_NE(nullptr, program_.WaitUntilDesktopTaken(30000));
     ASSERT_TRUE(PumpMessagesUntil([&] { return counter_.Presents() > 50; }, 30000)) << "drawing every frame";
-    const LONG free = counter_.PresentsOver(2000);
-    EXPECT_GE(free, 20) << "nothing covered: many frames";
+    // Twenty presents in ten seconds: more than twice the covered pace of one
+    // a second, however slow the machine draws (make bench gives the rates).
+    const auto atSpeed = [&] {
+        const LONG from = counter_.Presents();
+        return PumpMessagesUntil([&] { return counter_.Presents() - from >= 20; }, 10000);
+    };
+    EXPECT_TRUE(atSpeed()) << "nothing covered: many frames";
 
     const auto oneASecond = [&] {
         // The slow-down comes with the next cover check: a second between
@@ -408,9 +413,7 @@ TEST_F(ProgramOnTwoMonitors, AWindowOverOneMonitorKeepsTheFrameRateBothCoveredSl
         // Past the next cover check, which comes every fifty frames.
         const LONG frames = counter_.Frames();
         ASSERT_TRUE(PumpMessagesUntil([&] { return counter_.Frames() - frames > 60; }, 15000));
-        const LONG primaryCovered = counter_.PresentsOver(2000);
-        EXPECT_GE(primaryCovered, 20) << "the second monitor free: the scene there keeps its frame rate";
-        EXPECT_GE(primaryCovered, free / 2) << "about the free rate of " << free;
+        EXPECT_TRUE(atSpeed()) << "the second monitor free: the scene there keeps its frame rate";
         {
             WindowOver onSecond(Second);
             ASSERT_TRUE(oneASecond()) << "both covered: the frames slow down";
@@ -418,10 +421,9 @@ TEST_F(ProgramOnTwoMonitors, AWindowOverOneMonitorKeepsTheFrameRateBothCoveredSl
             EXPECT_GE(bothCovered, 2) << "still a frame about every second";
             EXPECT_LE(bothCovered, 6) << "about one frame a second";
         }
-        ASSERT_TRUE(PumpMessagesUntil([&] { return counter_.PresentsOver(500) >= 5; }, 10000))
-            << "the second monitor free again: many frames";
+        EXPECT_TRUE(atSpeed()) << "the second monitor free again: many frames";
     }
-    EXPECT_GE(counter_.PresentsOver(2000), 20) << "nothing covered again";
+    EXPECT_TRUE(atSpeed()) << "nothing covered again";
 }
 
 TEST_F(ProgramOnTwoMonitors, AMonitorRemovedAndAddedBackWhileRunningTheViewsFollow)
@@ -480,9 +482,15 @@ TEST_F(ProgramOnTwoMonitors, TheClassicLayersPictureFollowsAMonitorAddedAndRemov
 {
     // The key colour of the classic layer in the frame's 0xRRGGBB.
     const DWORD key = 0x222222;
+    // The user's own desktop colour, in the frame's 0xRRGGBB: neither the
+    // key nor black, which a part of the picture left unpainted would be.
+    const COLORREF users = RGB(0x30, 0x90, 0x60);
+    const DWORD usersInFrame = 0x309060;
     ClearSkyvaneRegistry();
-    // The user's own desktop: a colour and no picture (an earlier run may
+    // The user's own desktop: that colour and no picture (an earlier run may
     // have left its snapshot there).
+    const COLORREF colourBefore = GetSysColor(COLOR_DESKTOP);
+    SetDesktopColour(users);
     SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(L""), SPIF_UPDATEINIFILE);
     headsChanged_ = true;
     ASSERT_TRUE(SetHeads(PrimaryHeadOnly));
@@ -499,13 +507,15 @@ TEST_F(ProgramOnTwoMonitors, TheClassicLayersPictureFollowsAMonitorAddedAndRemov
     const Frame picture(DesktopPicture().c_str());
     ASSERT_TRUE(picture.Valid()) << Narrow(DesktopPicture());
     EXPECT_EQ(key, picture.At(640, 360)) << "the key colour over the primary";
-    EXPECT_NE(key, picture.At(1800, 400)) << "the user's look over the second monitor, no dark hole";
+    EXPECT_EQ(usersInFrame, picture.At(1800, 400)) << "the user's colour over the second monitor";
 
     ASSERT_TRUE(SetHeads(PrimaryHeadOnly));
     EXPECT_TRUE(PumpMessagesUntil([] { return DesktopPicture().empty(); }, 20000))
         << "one monitor again: the key colour alone, got " << Narrow(DesktopPicture());
     EXPECT_TRUE(program_.Running());
     Finish();
+    EXPECT_EQ(users, GetSysColor(COLOR_DESKTOP)) << "the user's colour given back";
+    SetDesktopColour(colourBefore);
 }
 
 }  // namespace

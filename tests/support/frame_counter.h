@@ -18,6 +18,8 @@ public:
     LONG Frames() const { return counts_->Frames; }
     LONG Presents() const { return counts_->Presents; }
     DWORD LastPresentAt() const { return counts_->LastPresentAt; }
+    // Times the program's thread woke from its wait.
+    LONG Wakes() const { return counts_->Wakes; }
 
     // Presents in the next `ms`, this thread's messages answered meanwhile.
     LONG PresentsOver(DWORD ms) const;

@@ -264,34 +264,54 @@ ModeState InMode(ProgramMode mode, ProgramMode returnTo = ProgramMode::Running)
     return state;
 }
 
+// Every verb the command line spells, in the order of its enum; the first
+// value without a spelling of its own (VerbName falls back on the first
+// verb's) is past the last.
+std::vector<Verb> EveryVerb()
+{
+    std::vector<Verb> verbs = {static_cast<Verb>(0)};
+    for (int value = 1; lstrcmpW(VerbName(static_cast<Verb>(value)), VerbName(verbs.front())) != 0; ++value)
+        verbs.push_back(static_cast<Verb>(value));
+    return verbs;
+}
+
 TEST(CommandRules, WhatTheProgramTakesInEachMode)
 {
-    const CommandStatus Y = CommandStatus::Done, B = CommandStatus::Busy, R = CommandStatus::Refused;
-    const Verb verbs[] = {Verb::Wallpaper, Verb::Next,       Verb::Off,     Verb::On,   Verb::Toggle,
-                          Verb::Screenshot, Verb::CameraNext, Verb::Options, Verb::Menu, Verb::Exit,
-                          Verb::Status};
+    const CommandStatus Y = CommandStatus::Done, B = CommandStatus::Busy, R = CommandStatus::Refused,
+                        M = CommandStatus::Malformed;
+    const Verb verbs[] = {Verb::Wallpaper, Verb::Next,    Verb::Previous, Verb::Off,  Verb::On,
+                          Verb::Toggle,    Verb::Screenshot, Verb::CameraNext, Verb::Options, Verb::Menu,
+                          Verb::Exit,      Verb::Status,  Verb::Help};
+    constexpr size_t columns = sizeof(verbs) / sizeof(verbs[0]);
+    // A verb added without its column here would go untested.
+    const std::vector<Verb> every = EveryVerb();
+    ASSERT_EQ(every.size(), columns) << "every verb has its column";
+    for (size_t i = 0; i < columns; ++i)
+        EXPECT_EQ(Narrow(VerbName(every[i])), Narrow(VerbName(verbs[i]))) << "column " << i;
+
     const struct {
         const char* What;
         ModeState Mode;
         bool Loaded;
-        CommandStatus Expected[11];
+        CommandStatus Expected[columns];
     } cases[] = {
-        //                                               wp nx off on tg shot cam opt menu exit status
-        {"running", InMode(ProgramMode::Running), true, {Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, Y}},
-        {"switched off", InMode(ProgramMode::Shutdown), true, {Y, Y, Y, Y, Y, R, R, Y, Y, Y, Y}},
-        {"screen saver", InMode(ProgramMode::ScreenSaver), true, {Y, Y, R, R, R, Y, Y, Y, Y, Y, Y}},
+        //                                               wp nx pv off on tg shot cam opt menu exit status help
+        {"running", InMode(ProgramMode::Running), true, {Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, M}},
+        {"switched off", InMode(ProgramMode::Shutdown), true, {Y, Y, Y, Y, Y, Y, R, R, Y, Y, Y, Y, M}},
+        {"screen saver", InMode(ProgramMode::ScreenSaver), true, {Y, Y, Y, R, R, R, Y, Y, Y, Y, Y, Y, M}},
         {"screen saver over off", InMode(ProgramMode::ScreenSaver, ProgramMode::Shutdown), true,
-         {Y, Y, R, R, R, R, R, Y, Y, Y, Y}},
-        {"starting", InMode(ProgramMode::Starting), false, {B, B, B, B, B, B, B, B, B, B, Y}},
-        {"settings not read", InMode(ProgramMode::Running), false, {B, B, B, B, B, B, B, B, B, B, Y}},
-        {"switching off", InMode(ProgramMode::SwitchingOff), true, {B, B, B, B, B, B, B, B, B, B, Y}},
-        {"switching on", InMode(ProgramMode::SwitchingOn), true, {B, B, B, B, B, B, B, B, B, B, Y}},
-        {"reloading", InMode(ProgramMode::Reloading), true, {B, B, B, B, B, B, B, B, B, B, Y}},
-        {"leaving the screen saver", InMode(ProgramMode::LeavingScreenSaver), true, {B, B, B, B, B, B, B, B, B, B, Y}},
-        {"exiting", InMode(ProgramMode::Exiting), true, {R, R, R, R, R, R, R, R, R, R, Y}},
+         {Y, Y, Y, R, R, R, R, R, Y, Y, Y, Y, M}},
+        {"starting", InMode(ProgramMode::Starting), false, {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
+        {"settings not read", InMode(ProgramMode::Running), false, {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
+        {"switching off", InMode(ProgramMode::SwitchingOff), true, {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
+        {"switching on", InMode(ProgramMode::SwitchingOn), true, {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
+        {"reloading", InMode(ProgramMode::Reloading), true, {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
+        {"leaving the screen saver", InMode(ProgramMode::LeavingScreenSaver), true,
+         {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
+        {"exiting", InMode(ProgramMode::Exiting), true, {R, R, R, R, R, R, R, R, R, R, R, Y, M}},
     };
     for (const auto& c : cases) {
-        for (size_t i = 0; i < sizeof(verbs) / sizeof(verbs[0]); ++i) {
+        for (size_t i = 0; i < columns; ++i) {
             const Admission admission = AdmitCommand(verbs[i], c.Mode, c.Loaded);
             EXPECT_EQ(static_cast<int>(c.Expected[i]), static_cast<int>(admission.Status))
                 << c.What << ": " << Narrow(VerbName(verbs[i]));
@@ -299,8 +319,6 @@ TEST(CommandRules, WhatTheProgramTakesInEachMode)
                 << c.What << ": a refusal says why, " << Narrow(VerbName(verbs[i]));
         }
     }
-    EXPECT_EQ(static_cast<int>(CommandStatus::Malformed),
-              static_cast<int>(AdmitCommand(Verb::Help, InMode(ProgramMode::Running), true).Status));
 }
 
 TEST(CommandRules, TheStatusLine)

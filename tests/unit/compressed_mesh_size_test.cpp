@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "packages/compressed_mesh.h"
+#include "tests/support/allocation_watch.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -57,19 +58,41 @@ uint32_t AskedSize(const std::string& file)
     return asked;
 }
 
-TEST(CompressedMeshSize, AHeaderAskingMoreThanTheFileCanGiveIsRefused)
+TEST(CompressedMeshSize, AHeaderAskingMoreThanTheFileCanGiveIsRefusedBeforeAnythingIsAllocated)
 {
     const std::string cube = ReadFileBytes(FixturePath(L"hostile\\good\\cube-compressed.x"));
     ASSERT_TRUE(IsCompressedMeshHeader(cube));
     std::string expanded;
-    ASSERT_TRUE(ExpandCompressedMesh(cube, expanded)) << "the good cube expands";
+    size_t expanding = 0;
+    {
+        const AllocationWatch watch;
+        ASSERT_TRUE(ExpandCompressedMesh(cube, expanded)) << "the good cube expands";
+        expanding = watch.Count();
+    }
+    EXPECT_GT(expanding, 0u) << "the expansion's own allocations are seen";
     EXPECT_EQ(AskedSize(cube), expanded.size());
     EXPECT_EQ("xof 0303txt 0032", expanded.substr(0, 16));
 
-    for (uint32_t asked : {0xFFFFFFFFu, 200000000u, static_cast<uint32_t>(16 + 1032 * (cube.size() - 20) + 1),
-                           AskedSize(cube) + 1, AskedSize(cube) - 1, 15u}) {
+    const struct {
+        const char* What;
+        uint32_t Asked;
+        bool RefusedAtOnce;  // by the sizes alone, before the blocks are read
+    } cases[] = {
+        {"4 GB", 0xFFFFFFFFu, true},
+        {"200 MB", 200000000u, true},
+        {"a byte more than the blocks can give", static_cast<uint32_t>(16 + 1032 * (cube.size() - 20) + 1), true},
+        {"less than the header", 15u, true},
+        {"a byte more than the blocks give", AskedSize(cube) + 1, false},
+        {"a byte less than the blocks give", AskedSize(cube) - 1, false},
+    };
+    for (const auto& c : cases) {
+        const std::string file = WithAskedSize(cube, c.Asked);
         std::string none;
-        EXPECT_FALSE(ExpandCompressedMesh(WithAskedSize(cube, asked), none)) << "asked " << asked;
+        const AllocationWatch watch;
+        EXPECT_FALSE(ExpandCompressedMesh(file, none)) << c.What << ": asked " << c.Asked;
+        if (c.RefusedAtOnce) {
+            EXPECT_EQ(0u, watch.Count()) << c.What << ": nothing allocated for the size asked";
+        }
     }
 }
 

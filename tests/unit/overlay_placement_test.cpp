@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "render/camera_tour.h"
 #include "render/monitor_views.h"
 #include "render/overlay_placement.h"
 
@@ -85,18 +84,27 @@ TEST(OverlayPlacement, FrameRateTextKeepsItsPlaceFromTheAreasCornerAtEachScale)
     }
 }
 
+struct CaptionCase {
+    RECT Area;
+    RECT Expected;
+};
+
 TEST(OverlayPlacement, CaptionIsLowInTheMiddleOfTheArea)
 {
-    const RECT areas[] = {{0, 0, 1280, 720}, {1024, 0, 2304, 720}, {1280, 200, 2560, 920}, {0, 0, 1024, 768}};
-    for (const RECT& area : areas) {
-        RECT expected = CaptionRectFor(static_cast<UINT>(area.right - area.left),
-                                       static_cast<UINT>(area.bottom - area.top));
-        OffsetRect(&expected, area.left, area.top);
-        const RECT got = CaptionRectIn(area);
-        EXPECT_TRUE(EqualRect(&got, &expected)) << Text(area) << ": got " << Text(got);
-        EXPECT_EQ((area.left + area.right) / 2, (got.left + got.right) / 2) << Text(area) << ": centred";
-        EXPECT_GT(got.top, (area.top + area.bottom) / 2) << Text(area) << ": in the lower half";
-        EXPECT_LE(got.bottom, area.bottom) << Text(area);
+    const CaptionCase cases[] = {
+        {{0, 0, 1280, 720}, {227, 556, 1053, 679}},
+        {{1024, 0, 2304, 720}, {1251, 556, 2077, 679}},
+        {{1280, 200, 2560, 920}, {1507, 756, 2333, 879}},
+        {{0, 0, 1024, 768}, {181, 593, 843, 724}},
+        {{-1920, 0, 0, 1080}, {-1579, 834, -341, 1019}},
+    };
+    for (const CaptionCase& c : cases) {
+        const RECT got = CaptionRectIn(c.Area);
+        EXPECT_TRUE(EqualRect(&got, &c.Expected))
+            << Text(c.Area) << ": got " << Text(got) << ", expected " << Text(c.Expected);
+        EXPECT_EQ((c.Area.left + c.Area.right) / 2, (got.left + got.right) / 2) << Text(c.Area) << ": centred";
+        EXPECT_GT(got.top, (c.Area.top + c.Area.bottom) / 2) << Text(c.Area) << ": in the lower half";
+        EXPECT_LE(got.bottom, c.Area.bottom) << Text(c.Area);
     }
 }
 

@@ -132,16 +132,13 @@ TEST_F(LiveWallpaper, DesktopSwitchReloadsLaterWithoutHoldingTheThread)
 TEST_F(LiveWallpaper, AReloadWhoseDeviceComesLaterRetriesOnTheTimer)
 {
     MessageBoxWatcher boxes(GetCurrentProcessId());
-    DWORD took = 0;
     {
         // The first attempt's hardware and software devices are refused.
         const DeviceFault fault(L"2");
-        const DWORD before = timeGetTime();
         SendMessageW(g_app.shell.HostWindow, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 720));
-        took = timeGetTime() - before;
         EXPECT_EQ(L"0", fault.Remaining());
     }
-    EXPECT_LT(took, 700u) << "the next attempt is not waited for in the handler";
+    EXPECT_EQ(1, g_app.switching.ReloadAttemptsMade) << "one attempt in the handler, the next left to the timer";
     EXPECT_EQ(ProgramMode::Reloading, g_app.mode.Mode);
     EXPECT_EQ(nullptr, g_app.graphics.Device);
     Command(IDM_SHUTDOWN);

@@ -914,4 +914,61 @@ TEST_F(OptionsOnDevice, QualityListHoldsWhatTheDeviceCanDoAndEveryLevelWhileSwit
     g_app.mode.Mode = ProgramMode::Running;
 }
 
+// The layout check itself, over windows placed on purpose: a layout in
+// order passes, and each kind of fault it must find is named.
+struct PlacedChild {
+    const wchar_t* Class;
+    DWORD Style;  // besides WS_CHILD
+    RECT Place;
+};
+
+struct LayoutCase {
+    const char* Name;
+    std::vector<PlacedChild> Children;  // ids 1, 2, ... and texts "a", "b", ...
+    std::vector<std::string> Faults;
+};
+
+TEST(DialogLayoutCheck, FindsEveryControlOutOfPlaceInAWindowOf200By100)
+{
+    const DWORD shown = WS_VISIBLE, group = WS_VISIBLE | BS_GROUPBOX;
+    const LayoutCase cases[] = {
+        {"in order: apart, inside, in a group box",
+         {{L"Button", group, {5, 5, 195, 95}}, {L"Button", shown, {10, 20, 90, 40}}, {L"Static", shown, {10, 50, 90, 70}}},
+         {}},
+        {"past the right edge",
+         {{L"Button", shown, {150, 10, 210, 30}}},
+         {"control 1 \"a\" at 150,10-210,30 reaches out of the client area 0,0-200,100"}},
+        {"above the top",
+         {{L"Static", shown, {10, -5, 50, 20}}},
+         {"control 1 \"a\" at 10,-5-50,20 reaches out of the client area 0,0-200,100"}},
+        {"two controls overlapping",
+         {{L"Button", shown, {10, 10, 90, 30}}, {L"Static", shown, {80, 20, 150, 40}}},
+         {"control 1 \"a\" at 10,10-90,30 overlaps control 2 \"b\" at 80,20-150,40"}},
+        {"two group boxes overlapping",
+         {{L"Button", group, {0, 0, 120, 100}}, {L"Button", group, {100, 0, 200, 100}}},
+         {"control 1 \"a\" at 0,0-120,100 overlaps control 2 \"b\" at 100,0-200,100"}},
+        {"a hidden control under a shown one", {{L"Button", shown, {10, 10, 90, 30}}, {L"Button", 0, {10, 10, 90, 30}}},
+         {}},
+    };
+    for (const LayoutCase& c : cases) {
+        HWND window = CreateWindowExW(0, L"Static", L"layout", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(nullptr, window) << c.Name;
+        for (size_t i = 0; i < c.Children.size(); ++i) {
+            const PlacedChild& child = c.Children[i];
+            const wchar_t text[] = {static_cast<wchar_t>(L'a' + i), L'\0'};
+            const RECT& r = child.Place;
+            ASSERT_NE(nullptr, CreateWindowExW(0, child.Class, text, WS_CHILD | child.Style, r.left, r.top,
+                                               r.right - r.left, r.bottom - r.top, window,
+                                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)),
+                                               GetModuleHandleW(nullptr), nullptr))
+                << c.Name;
+        }
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        const std::vector<std::string> found = DialogLayoutFaults(window);
+        DestroyWindow(window);
+        EXPECT_EQ(c.Faults, found) << c.Name;
+    }
+}
+
 }  // namespace
