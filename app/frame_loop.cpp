@@ -205,7 +205,8 @@ static bool DeviceStillLost(ModeEvent& found)
     return true;
 }
 
-void AddFinding(FrameFindings& findings, ModeEvent event)
+// Adds what a check found; None is nothing.
+static void AddFinding(FrameFindings& findings, ModeEvent event)
 {
     if (event != ModeEvent::None && findings.EventCount < FrameFindings::MostEvents)
         findings.Events[findings.EventCount++] = event;

@@ -45,9 +45,6 @@ struct FrameFindings {
     int EventCount = 0;
 };
 
-// Adds what a check found; None is nothing.
-void AddFinding(FrameFindings& findings, ModeEvent event);
-
 // The frame loop's step: the cursor, the mouse pass and the camera step,
 // the picture drawn only when it changed (and the frames the tour asked
 // for), mesh mode, and the checks: the automatic change, the screen saver's
