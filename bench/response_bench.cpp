@@ -24,18 +24,11 @@
 #include "app/program_exit.h"
 #include "app/skyvane_state.h"
 #include "app/startup.h"
+#include "bench/process_clock.h"
 #include "render/camera_tour.h"
 #include "resources/program_messages.h"
 
 namespace {
-
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void PrintTimes(const char* what, std::vector<double> times)
 {
@@ -117,21 +110,14 @@ int TimeAnswers(int count)
     }
     std::vector<double> answers;
     for (int i = 0; i < count; ++i) {
-        const double start = Now();
+        const double start = MillisecondsNow();
         DWORD_PTR result = 0;
         if (SendMessageTimeoutW(host, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0)
-            answers.push_back(Now() - start);
+            answers.push_back(MillisecondsNow() - start);
         Sleep(23 + 7 * (i % 11));  // spread over the period of any loop that looks now and then
     }
     PrintTimes("a message answered, switched off", answers);
     return 0;
-}
-
-void PumpMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&message);
 }
 
 // The handler's own time for each display change; then until the program
@@ -140,13 +126,13 @@ std::vector<double> TimeDisplayChanges(int count)
 {
     std::vector<double> times;
     for (int i = 0; i < count; ++i) {
-        const double start = Now();
+        const double start = MillisecondsNow();
         SendMessageW(g_app.shell.HostWindow, WM_DISPLAYCHANGE, 32,
                      MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
-        times.push_back(Now() - start);
+        times.push_back(MillisecondsNow() - start);
         PollUntil(
             [] {
-                PumpMessages();
+                PumpWaitingMessages();
                 return g_app.mode.Mode == ProgramMode::Running;
             },
             20000);
