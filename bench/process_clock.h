@@ -1,4 +1,6 @@
-// How long this process has been running, as the benchmarks time a start.
+// The benchmarks' clocks: how long this process has been running, as they
+// time a start, and the performance counter in milliseconds; and the
+// thread's waiting messages answered between two timed steps.
 #pragma once
 #include <windows.h>
 
@@ -11,4 +13,19 @@ inline double MillisecondsSinceProcessStart()
         return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
     };
     return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
+}
+
+inline double MillisecondsNow()
+{
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+inline void PumpWaitingMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
 }

@@ -24,14 +24,6 @@
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 // Under Wine the working set is the process's resident memory and the
 // page-file use its committed memory; the private bytes and the object and
 // handle counts read 0 there, and then say nothing.
@@ -48,13 +40,6 @@ void PrintHoldings(const char* when)
                 static_cast<double>(memory.PrivateUsage) / 1048576.0,
                 GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
                 GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), handles);
-}
-
-void PumpMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&message);
 }
 
 }  // namespace
@@ -85,16 +70,16 @@ int main(int argc, char** argv)
         g_app.frame.FrameTime = 20;
         DrawFrame();
     }
-    PumpMessages();
+    PumpWaitingMessages();
     PrintHoldings("after the fade");
 
     double pickSum = 0.0;
     const int picks = 10;
     for (int i = 0; i < picks; ++i) {
-        const double start = Now();
+        const double start = MillisecondsNow();
         PickWallpaper(1 + (i + 1) % 2);
         DrawFrame();
-        pickSum += Now() - start;
+        pickSum += MillisecondsNow() - start;
     }
     std::printf("wallpaper pick to its first frame %.0f ms (mean of %d)\n", pickSum / picks, picks);
 
@@ -102,7 +87,7 @@ int main(int argc, char** argv)
     for (int i = 1; i <= switches; ++i) {
         PickWallpaper(1 + i % 2);
         DrawFrame();
-        PumpMessages();
+        PumpWaitingMessages();
         if (i == 10 || i == 100 || i == 1000 || i == switches) {
             const std::string when = "after " + std::to_string(i) + " switches";
             PrintHoldings(when.c_str());
@@ -110,10 +95,10 @@ int main(int argc, char** argv)
     }
     for (int i = 1; i <= cycles; ++i) {
         ChangeMode(ModeEvent::SwitchOff);
-        PumpMessages();
+        PumpWaitingMessages();
         ChangeMode(ModeEvent::SwitchOn);
         DrawFrame();
-        PumpMessages();
+        PumpWaitingMessages();
         if (i == 10 || i == cycles) {
             const std::string when = "after " + std::to_string(i) + " shutdown cycles";
             PrintHoldings(when.c_str());

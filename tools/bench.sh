@@ -225,3 +225,52 @@ stop_skyvane
 echo "                  cpu (a core)  against                          wakes/s  frames/s  presents/s  switches/s"
 row "two monitors" "$two_cpu" "$(ratio "$two_cpu" "$two_presents")" "$two_woke" "$two_frames" "$two_presents" "$two_wake"
 
+
+# ---- response times (bench/response_bench.cpp) ----
+# What the tests check only as counts or against wide margins, as figures:
+# on two monitors, the presents a second with the primary covered (the
+# second free); on one monitor, a mouse move to its frame, a message
+# answered while switched off, and a display change handled onto a new
+# device.
+bench_response_times() {
+    echo "== response times"
+    local cover
+    start_skyvane ShowFPS=1 ChangeCamPos=n MonitorLayout=per
+    # The cover window is as large as the primary monitor.
+    "$WINE64" "$build/tests/bench_helper.exe" cover &
+    started+=($!)
+    cover=$!
+    sleep 4   # the cover check runs every 51st frame
+    read -r two_cpu two_wake two_woke two_frames two_presents < <(measure_counted "$sky")
+    kill "$cover" 2>/dev/null || true
+    stop_skyvane
+    echo "                  cpu (a core)  against                          wakes/s  frames/s  presents/s  switches/s"
+    row "primary covered" "$two_cpu" "$(ratio "$two_cpu" "$two_presents")" "$two_woke" "$two_frames" "$two_presents" "$two_wake"
+
+    for pid in "${started[@]}"; do kill "$pid" >/dev/null 2>&1 || true; done
+    started=()
+    wine_env_stop
+    (
+        trap stop_all EXIT
+        # One monitor again: no stand-in heads.
+        LD_LIBRARY_PATH=${LD_LIBRARY_PATH#"$two/lib"}
+        LD_LIBRARY_PATH=${LD_LIBRARY_PATH#:}
+        unset SKYVANE_SCREEN SKYVANE_DESKTOP SKYVANE_HEADS
+        local one=$root/build/bench-responses
+        wine_env_start "$one" --fresh
+        "$WINE64" "$build/tests/bench_helper.exe" counts-hold &
+        started+=($!)
+        start_skyvane CursorRotate=1 ChangeCamPos=n ShowFPS=0
+        "$WINE64" "$build/tests/response_bench.exe" move 21 | tr -d '\r'
+        "$WINE64" "$build/tests/bench_helper.exe" command shutdown
+        sleep 3
+        "$WINE64" "$build/tests/response_bench.exe" answer 55 | tr -d '\r'
+        stop_skyvane
+        rm -rf "$one/install"
+        mkdir -p "$one/install"
+        cp -r "$install/Wallpapers" "$install/Lang" "$one/install/"
+        (cd "$one/install" && "$WINE64" "$build/tests/response_bench.exe" reload 10) | tr -d '\r'
+    )
+}
+bench_response_times
+# ---- end of response times ----
