@@ -1,5 +1,6 @@
 #include "render/camera_tour.h"
 
+#include "render/fonts.h"
 #include "render/orbit_camera.h"
 
 static const DWORD BuiltInStopCount = 8;
@@ -215,8 +216,8 @@ void DrawCaption(RenderParts& parts, DWORD frameClock)
     CameraTour& tour = parts.tour;
     if (parts.graphics.CaptionFont != nullptr) {
         RECT area = tour.CaptionRect;
-        parts.graphics.CaptionFont->DrawTextW(nullptr, tour.CaptionText, -1, &area, DT_CENTER | DT_WORDBREAK,
-                                              parts.settings.FontColor);
+        DrawOverlayText(parts.graphics, parts.graphics.CaptionFont, tour.CaptionText, area, DT_CENTER | DT_WORDBREAK,
+                        parts.settings.FontColor);
     }
     ExpireCaption(tour, frameClock);
 }

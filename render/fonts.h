@@ -23,6 +23,11 @@ void RemakeOverlayFonts(GraphicsState& graphics, AppSettings& settings, CameraTo
 // The caption's rectangle in the overlays' area as it is now.
 void PlaceCaption(const GraphicsState& graphics, CameraTour& tour);
 
-// Both fonts, whenever they exist: the options dialog may have turned their
-// setting off since they were made.
+// Draws text of one of the fonts as ID3DXFont::DrawTextW does, through the
+// device's one text sprite, made on the first call.
+void DrawOverlayText(GraphicsState& graphics, ID3DXFont* font, const wchar_t* text, RECT& area, DWORD format,
+                     D3DCOLOR colour);
+
+// Both fonts, whenever they exist (the options dialog may have turned their
+// setting off since they were made), and the text sprite.
 void ReleaseFonts(GraphicsState& graphics);

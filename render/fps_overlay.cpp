@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "render/fonts.h"
 #include "render/overlay_placement.h"
 
 static const DWORD FpsCountPeriod = 1000;
@@ -38,5 +39,5 @@ void DrawFpsOverlay(RenderParts& parts, DWORD frameTime)
     if (parts.graphics.FpsFont == nullptr)
         return;
     RECT area = FpsRectIn(parts.graphics.OverlayArea, parts.graphics.OverlayDpi);
-    parts.graphics.FpsFont->DrawTextW(nullptr, tour.FpsText, -1, &area, 0, FpsTextColour);
+    DrawOverlayText(parts.graphics, parts.graphics.FpsFont, tour.FpsText, area, 0, FpsTextColour);
 }

@@ -51,6 +51,8 @@ struct GraphicsState {
     UINT OverlayDpi = 96;
     ID3DXFont* FpsFont = nullptr;
     ID3DXFont* CaptionFont = nullptr;
+    // The one sprite both fonts draw their text with.
+    ID3DXSprite* TextSprite = nullptr;
     D3DLIGHT9 SceneLight = {};
     // What the last camera step made of the camera, drawn by every frame
     // until the next step.
