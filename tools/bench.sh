@@ -19,8 +19,8 @@
 #   - on two monitors side by side (1280x720 and 1024x768, given to Wine as
 #     in tools/monitors_test.sh), the program behind the icons drawing a
 #     view per monitor against the bare loop drawing the same two views;
-#   - last, each drawing row's cost a frame and the first frame as a ratio
-#     to the bare loop's.
+#   - last, each drawing row's cost a frame and the first frame (the middle
+#     of three starts of each, taken in turn) as a ratio to the bare loop's.
 # SKYVANE_BENCH_SECONDS sets each measuring period (default 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -199,10 +199,21 @@ echo "== start, switches and shutdown cycles in process"
 rm -rf "$root/build/bench/soak"
 mkdir -p "$root/build/bench/soak"
 cp -r "$install/Wallpapers" "$install/Lang" "$root/build/bench/soak/"
-(cd "$root/build/bench/soak" && "$WINE64" "$build/tests/soak_bench.exe" "$switches" 100) | tr -d '\r' |
-    tee "$root/build/bench/soak.log"
-program_first=$(sed -n 's/^first frame after \([0-9]*\) ms.*/\1/p' "$root/build/bench/soak.log")
+(cd "$root/build/bench/soak" && "$WINE64" "$build/tests/soak_bench.exe" "$switches" 100) | tr -d '\r'
 echo "(the bare loop's first frame came after ${bare_first} ms)"
+# One start each is at the mercy of whatever else the machine does: three
+# more of each, taken in turn, and the middle one of each counts.
+firsts_bare=() firsts_program=()
+for i in 1 2 3; do
+    firsts_bare+=("$("$WINE64" "$build/tests/bare_loop.exe" "$mesh" 0.2 | tr -d '\r' |
+        sed -n 's/^first frame after \([0-9]*\) ms/\1/p')")
+    firsts_program+=("$(cd "$root/build/bench/soak" && "$WINE64" "$build/tests/soak_bench.exe" 0 0 | tr -d '\r' |
+        sed -n 's/^first frame after \([0-9]*\) ms.*/\1/p')")
+done
+middle() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+bare_first=$(middle "${firsts_bare[@]}")
+program_first=$(middle "${firsts_program[@]}")
+echo "first frames, three starts each in turn: the program ${firsts_program[*]} ms, the bare loop ${firsts_bare[*]} ms"
 
 echo "== two monitors"
 # A prefix and a display of their own: no virtual desktop (it is always one
@@ -240,5 +251,5 @@ echo "== against the bare loop"
 awk -v r="$(ratio_number "$run_cpu" "$run_presents" "$overlay_cpu" "$overlay_fps")" \
     -v m="$(ratio_number "$move_cpu" "$move_presents" "$first_bare_cpu" "$first_bare_fps")" \
     -v t="$(ratio_number "$two_cpu" "$two_presents")" -v p="$program_first" -v b="$bare_first" \
-    'BEGIN {printf "a frame: running %.2fx, camera moving %.2fx, two monitors %.2fx; first frame %s ms against %s ms, %.2fx\n",
+    'BEGIN {printf "a frame: running %.2fx, camera moving %.2fx, two monitors %.2fx; first frame %s ms against %s ms (middle of three), %.2fx\n",
             r, m, t, p, b, (b > 0 ? p / b : 0)}'
