@@ -223,7 +223,9 @@ static void RunMessageLoop()
         const DWORD wait = TimeToNextFrame();
         if (wait != 0)
             WaitForMessages(wait);
-        else
+        // A wait that ran out with nothing woken found the queue empty: the
+        // frame starts without asking the server for messages once more.
+        if (wait == 0 || (!g_app.frame.Woken && TimeToNextFrame() == 0))
             ActOnFrameFindings(RunFrame());
     }
 }

@@ -2,10 +2,13 @@
 // the same device on the same window, loads the same mesh with D3DX and
 // draws it at the same 20 ms cap, and nothing else.
 //
-// usage: bare_loop.exe MESH SECONDS [monitors]
+// usage: bare_loop.exe MESH SECONDS [monitors] [overlay]
 // With "monitors" it draws as the program does on several monitors: on a
 // window of its own over the whole desktop, the mesh once per monitor with
-// that monitor's viewport and a projection of its shape.
+// that monitor's viewport and a projection of its shape. With "overlay" it
+// draws the frame-rate text the program draws when asked to, in the same
+// font and place, through one sprite.
+// Like any program with a window it empties its message queue every frame.
 // Prints "first frame after N ms" (from the process start) once the first
 // frame is presented, then draws until SECONDS have passed (0: until killed),
 // printing "frames N" with the frames presented so far once a second.
@@ -90,12 +93,16 @@ void PumpMessages()
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3) {
-        std::printf("usage: bare_loop MESH SECONDS [monitors]\n");
+        std::printf("usage: bare_loop MESH SECONDS [monitors] [overlay]\n");
         return 2;
     }
     const std::wstring mesh = argv[1];
     const double seconds = wcstod(argv[2], nullptr);
-    const bool monitors = argc > 3 && wcscmp(argv[3], L"monitors") == 0;
+    bool monitors = false, overlay = false;
+    for (int i = 3; i < argc; ++i) {
+        monitors = monitors || wcscmp(argv[i], L"monitors") == 0;
+        overlay = overlay || wcscmp(argv[i], L"overlay") == 0;
+    }
     timeBeginPeriod(1);
 
     IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
@@ -161,9 +168,16 @@ int wmain(int argc, wchar_t** argv)
     light.Diffuse.r = light.Diffuse.g = light.Diffuse.b = 1.0f;
     device->LightEnable(0, TRUE);
 
+    ID3DXFont* font = nullptr;
+    ID3DXSprite* sprite = nullptr;
+    if (overlay && (FAILED(D3DXCreateFontW(device, 23, 0, FW_BOLD, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Arial", &font)) ||
+                    FAILED(D3DXCreateSprite(device, &sprite))))
+        return 1;
+
     const DWORD start = timeGetTime();
     DWORD reported = start;
-    unsigned long frames = 0;
+    unsigned long frames = 0, framesAtReport = 0, shownRate = 0;
     bool first = true;
     float azimuth = 0.0f;
     for (;;) {
@@ -189,11 +203,23 @@ int wmain(int argc, wchar_t** argv)
                 model->DrawSubset(i);
             }
         }
+        if (overlay) {
+            wchar_t text[512];
+            swprintf(text, 512, L"FPS= %lu\r\nx= %f\r\ny= %f\r\nz= %f\r\nCam.pos.\u2116: %d\r\nr= %f\r\na= %f\r\nb= %f",
+                     shownRate, static_cast<double>(eye.x), static_cast<double>(eye.y), static_cast<double>(eye.z), 0,
+                     8.0, static_cast<double>(azimuth), 0.33);
+            RECT area = {100, 42, 230, 280};
+            sprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE);
+            font->DrawTextW(sprite, text, -1, &area, 0, 0xFFC0C0C0);
+            sprite->End();
+        }
         device->EndScene();
         device->Present(nullptr, nullptr, nullptr, nullptr);
         frames += 1;
         if (timeGetTime() - reported >= 1000) {
             reported += 1000;
+            shownRate = frames - framesAtReport;
+            framesAtReport = frames;
             std::printf("frames %lu\n", frames);
             std::fflush(stdout);
         }
@@ -202,14 +228,17 @@ int wmain(int argc, wchar_t** argv)
             std::fflush(stdout);
             first = false;
         }
-        if (monitors)
-            PumpMessages();
+        PumpMessages();
         if (seconds > 0 && timeGetTime() - start > seconds * 1000.0)
             break;
         const DWORD elapsed = timeGetTime() - frameStart;
         if (elapsed < 20)
             Sleep(20 - elapsed);
     }
+    if (sprite != nullptr)
+        sprite->Release();
+    if (font != nullptr)
+        font->Release();
     for (IDirect3DTexture9* texture : textures)
         if (texture != nullptr)
             texture->Release();

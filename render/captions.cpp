@@ -38,6 +38,6 @@ void DrawCaption(const RenderParts& parts)
     if (!parts.settings.UseCaptions || !tour.CaptionVisible || parts.captions.Font == nullptr)
         return;
     RECT area = parts.captions.Area;
-    parts.captions.Font->DrawTextW(nullptr, tour.CaptionText, -1, &area, DT_CENTER | DT_WORDBREAK,
-                                   parts.settings.FontColor);
+    DrawOverlayText(parts.graphics, parts.captions.Font, tour.CaptionText, area, DT_CENTER | DT_WORDBREAK,
+                    parts.settings.FontColor);
 }

@@ -41,3 +41,30 @@ void ReleaseFonts(CaptionOverlay& captions, FrameRateOverlay& frameRate)
     ReleaseFpsFont(frameRate);
     ReleaseCaptionFont(captions);
 }
+
+void MakeTextSprite(GraphicsState& graphics)
+{
+    ReleaseAndClear(graphics.TextSprite);
+    if (graphics.Device != nullptr && FAILED(D3DXCreateSprite(graphics.Device, &graphics.TextSprite)))
+        graphics.TextSprite = nullptr;
+}
+
+void ReleaseTextSprite(GraphicsState& graphics)
+{
+    ReleaseAndClear(graphics.TextSprite);
+}
+
+// Without a sprite of its own, every DrawTextW makes a sprite, records a
+// state block and makes a vertex declaration, and the device's capabilities
+// it asks for cost Wine two looks at the monitors: all of it each frame.
+void DrawOverlayText(const GraphicsState& graphics, ID3DXFont* font, const wchar_t* text, RECT& area,
+                     DWORD format, D3DCOLOR colour)
+{
+    ID3DXSprite* sprite = graphics.TextSprite;
+    // The flags D3DX's own sprite for text is begun with.
+    if (sprite != nullptr && FAILED(sprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE)))
+        sprite = nullptr;
+    font->DrawTextW(sprite, text, -1, &area, format, colour);
+    if (sprite != nullptr)
+        sprite->End();
+}

@@ -24,3 +24,13 @@ void RemakeOverlayFonts(const GraphicsState& graphics, const AppSettings& settin
 // Both fonts, whenever they exist: the options dialog may have turned their
 // setting off since they were made.
 void ReleaseFonts(CaptionOverlay& captions, FrameRateOverlay& frameRate);
+
+// The sprite both overlays draw their text with, made with the device;
+// without it the text is drawn as D3DX draws it alone.
+void MakeTextSprite(GraphicsState& graphics);
+void ReleaseTextSprite(GraphicsState& graphics);
+
+// Text of one of the overlays' fonts, as ID3DXFont::DrawTextW draws it,
+// through the device's text sprite.
+void DrawOverlayText(const GraphicsState& graphics, ID3DXFont* font, const wchar_t* text, RECT& area,
+                     DWORD format, D3DCOLOR colour);

@@ -51,5 +51,5 @@ void DrawFpsOverlay(const RenderParts& parts)
     if (!parts.settings.ShowFPS || overlay.Font == nullptr)
         return;
     RECT area = FpsRectIn(parts.graphics.OverlayArea, parts.graphics.OverlayDpi);
-    overlay.Font->DrawTextW(nullptr, overlay.Text, -1, &area, 0, FpsTextColour);
+    DrawOverlayText(parts.graphics, overlay.Font, overlay.Text, area, 0, FpsTextColour);
 }

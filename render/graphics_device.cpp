@@ -190,6 +190,7 @@ static HRESULT CreateDeviceObjects(RenderParts& parts, const DeviceRequest& requ
     if (!request.ShutdownMode)
         ApplyTextureFilter(device, quality);
     MakeDeviceFonts(graphics, parts.settings, parts.captions, parts.frameRate);
+    MakeTextSprite(graphics);
     SetUpSceneLight(graphics);
     return S_OK;
 }
@@ -220,6 +221,7 @@ void ReleaseDevice(RenderParts& parts)
 {
     GraphicsState& graphics = parts.graphics;
     ReleaseFonts(parts.captions, parts.frameRate);
+    ReleaseTextSprite(graphics);
     ReleaseAndClear(graphics.Device);
     ReleaseAndClear(graphics.Direct3D);
     graphics.DeviceLost = false;

@@ -27,6 +27,8 @@ struct MonitorView {
 struct GraphicsState {
     IDirect3D9* Direct3D = nullptr;
     IDirect3DDevice9* Device = nullptr;
+    // The one sprite the overlays' text is drawn with (fonts.cpp).
+    ID3DXSprite* TextSprite = nullptr;
     UINT DisplayWidth = 0;
     UINT DisplayHeight = 0;
     float AspectRatio = 1.0f;

@@ -3,8 +3,8 @@
 # display, with the same mesh and settings throughout:
 #   - frame pacing (the real RunFrame at the cap, the camera moving);
 #   - CPU and resident memory running (the frame-rate overlay shown, so every
-#     frame is drawn), against a bare Direct3D loop drawing the same mesh on
-#     the same device at the same cap;
+#     frame is drawn), against a bare Direct3D loop drawing the same mesh and
+#     the same overlay text on the same device at the same cap;
 #   - CPU with the camera moving (a tour without stops) and at rest (camera
 #     and cursor still: nothing is drawn), against the bare loop;
 #   - CPU covered (a window over the whole screen) as a share of the moving
@@ -18,7 +18,9 @@
 #     shutdown and resume cycles;
 #   - on two monitors side by side (1280x720 and 1024x768, given to Wine as
 #     in tools/monitors_test.sh), the program behind the icons drawing a
-#     view per monitor against the bare loop drawing the same two views.
+#     view per monitor against the bare loop drawing the same two views;
+#   - last, each drawing row's cost a frame and the first frame (the middle
+#     of three starts of each, taken in turn) as a ratio to the bare loop's.
 # SKYVANE_BENCH_SECONDS sets each measuring period (default 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -117,6 +119,10 @@ measure_bare_loop() {
     bare_rss=$(resident_mb "$bare")
     kill "$bare"; wait "$bare" 2>/dev/null || true
 }
+# With the overlay first: the running row draws it too.
+measure_bare_loop "$root/build/bench/bare-overlay.log" overlay
+read -r overlay_cpu overlay_fps <<<"$bare_cpu $bare_fps"
+echo "with the overlay: cpu ${bare_cpu}% of a core, ${bare_fps} frames/s, ${bare_wake} context switches/s"
 measure_bare_loop "$root/build/bench/bare.log"
 bare_first=$(tr -d '\r' <"$root/build/bench/bare.log" | sed -n 's/first frame after \([0-9]*\) ms/\1/p')
 echo "cpu ${bare_cpu}% of a core, ${bare_fps} frames/s, ${bare_wake} context switches/s, resident ${bare_rss} MB, first frame after ${bare_first} ms"
@@ -168,18 +174,21 @@ sleep 3
 read -r off_cpu off_wake off_woke off_frames off_presents < <(measure_counted "$sky")
 stop_skyvane
 
+read -r first_bare_cpu first_bare_fps <<<"$bare_cpu $bare_fps"
 echo "                  cpu (a core)  against                          wakes/s  frames/s  presents/s  switches/s"
 row() {  # name cpu against wakes frames presents switches
     printf "%-14s %9.3f%%  %-32s %8.1f %9.1f %11.1f %11.1f\n" "$@"
 }
 # CPU per frame drawn against the bare loop's, so that a busy moment of the
-# machine that slows one of them down does not count as cost.
-ratio() {
-    awk -v a="$1" -v fa="$2" -v b="$bare_cpu" -v fb="$bare_fps" \
-        'BEGIN {printf "%.2fx the bare loop a frame", (b > 0 && fa > 0 ? (a / fa) / (b / fb) : 0)}'
+# machine that slows one of them down does not count as cost. The bare
+# loop's figures are the third and fourth arguments when not its plain run's.
+ratio_number() {
+    awk -v a="$1" -v fa="$2" -v b="${3:-$bare_cpu}" -v fb="${4:-$bare_fps}" \
+        'BEGIN {printf "%.2f", (b > 0 && fa > 0 ? (a / fa) / (b / fb) : 0)}'
 }
+ratio() { echo "$(ratio_number "$@")x the bare loop a frame"; }
 share() { awk -v a="$1" -v b="$2" -v n="$3" 'BEGIN {printf "%.1f%% of %s", (b > 0 ? 100 * a / b : 0), n}'; }
-row running "$run_cpu" "$(ratio "$run_cpu" "$run_presents")" "$run_woke" "$run_frames" "$run_presents" "$run_wake"
+row running "$run_cpu" "$(ratio "$run_cpu" "$run_presents" "$overlay_cpu" "$overlay_fps")" "$run_woke" "$run_frames" "$run_presents" "$run_wake"
 row "camera moving" "$move_cpu" "$(ratio "$move_cpu" "$move_presents")" "$move_woke" "$move_frames" "$move_presents" "$move_wake"
 row "at rest" "$rest_cpu" "$(share "$rest_cpu" "$bare_cpu" "the bare loop")" "$rest_woke" "$rest_frames" "$rest_presents" "$rest_wake"
 row covered "$cov_cpu" "$(share "$cov_cpu" "$move_cpu" "camera moving")" "$cov_woke" "$cov_frames" "$cov_presents" "$cov_wake"
@@ -192,6 +201,19 @@ mkdir -p "$root/build/bench/soak"
 cp -r "$install/Wallpapers" "$install/Lang" "$root/build/bench/soak/"
 (cd "$root/build/bench/soak" && "$WINE64" "$build/tests/soak_bench.exe" "$switches" 100) | tr -d '\r'
 echo "(the bare loop's first frame came after ${bare_first} ms)"
+# One start each is at the mercy of whatever else the machine does: three
+# more of each, taken in turn, and the middle one of each counts.
+firsts_bare=() firsts_program=()
+for i in 1 2 3; do
+    firsts_bare+=("$("$WINE64" "$build/tests/bare_loop.exe" "$mesh" 0.2 | tr -d '\r' |
+        sed -n 's/^first frame after \([0-9]*\) ms/\1/p')")
+    firsts_program+=("$(cd "$root/build/bench/soak" && "$WINE64" "$build/tests/soak_bench.exe" 0 0 | tr -d '\r' |
+        sed -n 's/^first frame after \([0-9]*\) ms.*/\1/p')")
+done
+middle() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+bare_first=$(middle "${firsts_bare[@]}")
+program_first=$(middle "${firsts_program[@]}")
+echo "first frames, three starts each in turn: the program ${firsts_program[*]} ms, the bare loop ${firsts_bare[*]} ms"
 
 echo "== two monitors"
 # A prefix and a display of their own: no virtual desktop (it is always one
@@ -214,7 +236,7 @@ started+=($!)
 "$WINE64" "$build/tests/standin_shell.exe" --tree win10 &
 started+=($!)
 "$WINE64" "$build/tests/bench_helper.exe" wait-shell 20000
-measure_bare_loop "$two/bare.log" monitors
+measure_bare_loop "$two/bare.log" monitors overlay
 echo "bare loop: $(tr -d '\r' <"$two/bare.log" | head -1), cpu ${bare_cpu}% of a core, ${bare_fps} frames/s"
 
 # Every frame drawn (the overlay), a view per monitor.
@@ -225,6 +247,12 @@ stop_skyvane
 echo "                  cpu (a core)  against                          wakes/s  frames/s  presents/s  switches/s"
 row "two monitors" "$two_cpu" "$(ratio "$two_cpu" "$two_presents")" "$two_woke" "$two_frames" "$two_presents" "$two_wake"
 
+echo "== against the bare loop"
+awk -v r="$(ratio_number "$run_cpu" "$run_presents" "$overlay_cpu" "$overlay_fps")" \
+    -v m="$(ratio_number "$move_cpu" "$move_presents" "$first_bare_cpu" "$first_bare_fps")" \
+    -v t="$(ratio_number "$two_cpu" "$two_presents")" -v p="$program_first" -v b="$bare_first" \
+    'BEGIN {printf "a frame: running %.2fx, camera moving %.2fx, two monitors %.2fx; first frame %s ms against %s ms (middle of three), %.2fx\n",
+            r, m, t, p, b, (b > 0 ? p / b : 0)}'
 
 # ---- response times (bench/response_bench.cpp) ----
 # What the tests check only as counts or against wide margins, as figures:
