@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/frame_loop.h"
+#include "app/mode_changes.h"
 #include "app/skyvane_state.h"
 #include "render/camera_tour.h"
 #include "render/graphics_device.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
         std::printf("no Direct3D device\n");
         return 1;
     }
+    // Start-up over: the program runs and its frames are drawn.
+    ChangeMode(ModeEvent::StartDone);
     BeginFramePacing();
 
     LARGE_INTEGER frequency, start, now, previous;
@@ -54,7 +57,7 @@ int main(int argc, char** argv)
     const double cpuStart = CpuSeconds();
     std::vector<double> intervals;
     for (;;) {
-        RunFrame();
+        ActOnFrameFindings(RunFrame());
         // As the message loop paces the frames: wait for the next one, answering
         // whatever message comes meanwhile.
         for (DWORD wait = TimeToNextFrame(); wait != 0; wait = TimeToNextFrame()) {
