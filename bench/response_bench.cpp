@@ -25,6 +25,7 @@
 #include "app/skyvane_state.h"
 #include "app/startup.h"
 #include "bench/process_clock.h"
+#include "bench/program_start.h"
 #include "render/camera_tour.h"
 #include "resources/program_messages.h"
 
@@ -143,13 +144,8 @@ std::vector<double> TimeDisplayChanges(int count)
 
 int TimeReloads(int count)
 {
-    BuildBuiltInStops(g_app.tour);
-    CreateProgramWindows(GetModuleHandleW(nullptr));
-    if (StartSettings() != StartStatus::Running || StartLiveWallpaper() != StartStatus::Running) {
-        std::printf("the program did not start\n");
+    if (!StartProgramInThisProcess())
         return 1;
-    }
-    EndStartup();
     DrawFrame();
     PrintTimes("a display change handled onto a new device", TimeDisplayChanges(count));
     ExitProgram();

@@ -18,6 +18,7 @@
 #include "app/skyvane_state.h"
 #include "app/startup.h"
 #include "bench/process_clock.h"
+#include "bench/program_start.h"
 #include "desktop/desktop_layer.h"
 #include "render/camera_tour.h"
 #include "resources/program_messages.h"
@@ -50,13 +51,8 @@ int main(int argc, char** argv)
     const int cycles = argc > 2 ? std::atoi(argv[2]) : 100;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
-    BuildBuiltInStops(g_app.tour);
-    CreateProgramWindows(GetModuleHandleW(nullptr));
-    if (StartSettings() != StartStatus::Running || StartLiveWallpaper() != StartStatus::Running) {
-        std::printf("the program did not start\n");
+    if (!StartProgramInThisProcess())
         return 1;
-    }
-    EndStartup();
     if (g_app.catalog.Wallpapers.size() < 2) {
         std::printf("two wallpapers are needed, found %d\n", static_cast<int>(g_app.catalog.Wallpapers.size()));
         return 1;
