@@ -312,7 +312,6 @@ static bool AttemptReload()
 
 bool ReloadForNewDisplay()
 {
-    g_app.graphics.ViewsStale = true;
     FitDesktopPictureToMonitors(g_app.desktop, ProgramLayerRequest());
     return ReloadSceneOrExit();
 }

@@ -60,8 +60,8 @@ bool StepWallpaper(int direction);
 // waits on the host window's timer. The program ends when the last attempt
 // fails too.
 bool ReloadSceneOrExit();
-// The same after the monitors changed: the views and the classic layer's
-// desktop picture are fitted to them first.
+// The same after the monitors changed (whose notice marked the views for
+// laying out anew): the classic layer's desktop picture is fitted first.
 bool ReloadForNewDisplay();
 // The timer's next attempt of a reload that is waiting for one.
 void RetryReload();

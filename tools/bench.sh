@@ -99,6 +99,17 @@ measure_counted() {
         'BEGIN {printf "%s %s %.1f %.1f %.1f\n", c, w, k / s, f / s, p / s}'
 }
 
+# measure_counted with the bench helper's window over the primary monitor,
+# once the cover check has seen it.
+measure_covered() {
+    local cover
+    "$WINE64" "$build/tests/bench_helper.exe" cover >/dev/null &
+    cover=$!
+    sleep 4   # the cover check runs every 51st frame
+    measure_counted "$sky"
+    kill "$cover" 2>/dev/null || true
+}
+
 echo "== frame pacing (the program's RunFrame at the cap)"
 "$WINE64" "$build/tests/frame_pacing_bench.exe" "$seconds" | tr -d '\r'
 
@@ -158,12 +169,7 @@ stop_skyvane
 # The camera never stops: a tour without a pause between its moves.
 start_skyvane ShowFPS=0 ChangeCamPos=0
 read -r move_cpu move_wake move_woke move_frames move_presents < <(measure_counted "$sky")
-"$WINE64" "$build/tests/bench_helper.exe" cover &
-started+=($!)
-cover=$!
-sleep 4   # the cover check runs every 51st frame
-read -r cov_cpu cov_wake cov_woke cov_frames cov_presents < <(measure_counted "$sky")
-kill "$cover" 2>/dev/null || true
+read -r cov_cpu cov_wake cov_woke cov_frames cov_presents < <(measure_covered)
 stop_skyvane
 
 # Nothing moves: the defaults, the camera and the cursor still.
@@ -262,15 +268,9 @@ awk -v r="$(ratio_number "$run_cpu" "$run_presents" "$overlay_cpu" "$overlay_fps
 # device.
 bench_response_times() {
     echo "== response times"
-    local cover
     start_skyvane ShowFPS=1 ChangeCamPos=n MonitorLayout=per
     # The cover window is as large as the primary monitor.
-    "$WINE64" "$build/tests/bench_helper.exe" cover &
-    started+=($!)
-    cover=$!
-    sleep 4   # the cover check runs every 51st frame
-    read -r two_cpu two_wake two_woke two_frames two_presents < <(measure_counted "$sky")
-    kill "$cover" 2>/dev/null || true
+    read -r two_cpu two_wake two_woke two_frames two_presents < <(measure_covered)
     stop_skyvane
     echo "                  cpu (a core)  against                          wakes/s  frames/s  presents/s  switches/s"
     row "primary covered" "$two_cpu" "$(ratio "$two_cpu" "$two_presents")" "$two_woke" "$two_frames" "$two_presents" "$two_wake"
