@@ -25,6 +25,8 @@ struct ShellState {
     POINT ScreenSaverCursor = {0, 0};
     // The host window's style outside screen saver mode, which changes it.
     LONG HostWindowStyle = 0;
+    // The mouse is made once the first frame is up (FinishStartAfterFirstFrame).
+    bool MouseAfterFirstFrame = false;
 };
 
 // The frame driver's clock, pacing and activity-throttling counters.

@@ -136,10 +136,21 @@ StartStatus StartLiveWallpaper()
     const StartStatus status = StartScene();
     if (status != StartStatus::Running)
         return status;
-    if (!InitMouse(g_app.input, g_app.shell.Instance))
-        ShowStartupError(L"Can't init input");
     EnterDesktopLayer();
+    g_app.shell.MouseAfterFirstFrame = true;
     return StartStatus::Running;
+}
+
+void FinishStartAfterFirstFrame()
+{
+    ShellState& shell = g_app.shell;
+    if (!shell.MouseAfterFirstFrame)
+        return;
+    shell.MouseAfterFirstFrame = false;
+    if (g_app.input.DirectInput != nullptr || !DrawsFrames(g_app.mode))
+        return;
+    if (!InitMouse(g_app.input, shell.Instance))
+        ShowStartupError(L"Can't init input");
 }
 
 void WatchSession()
@@ -225,8 +236,10 @@ static void RunMessageLoop()
             WaitForMessages(wait);
         // A wait that ran out with nothing woken found the queue empty: the
         // frame starts without asking the server for messages once more.
-        if (wait == 0 || (!g_app.frame.Woken && TimeToNextFrame() == 0))
+        if (wait == 0 || (!g_app.frame.Woken && TimeToNextFrame() == 0)) {
             ActOnFrameFindings(RunFrame());
+            FinishStartAfterFirstFrame();
+        }
     }
 }
 

@@ -22,6 +22,11 @@ StartStatus StartSettings();
 StartStatus StartScene();
 StartStatus StartLiveWallpaper();
 void WatchSession();
+// What start-up leaves until the first frame is up: the mouse, which the
+// frame does without. Runs once after the live wallpaper's start; a reload
+// or a resume that made the mouse meanwhile, or a mode that draws nothing,
+// leaves it to them.
+void FinishStartAfterFirstFrame();
 
 // Brings the program up in the mode the command line names.
 StartStatus StartProgram(HINSTANCE instance, RunMode mode);

@@ -11,7 +11,8 @@
 #include "render/camera_tour.h"
 
 // The live wallpaper up and start-up over; false, and said so, when the
-// program did not start.
+// program did not start. As in the program, the caller finishes the start
+// (FinishStartAfterFirstFrame) once its first frame is drawn.
 inline bool StartProgramInThisProcess()
 {
     BuildBuiltInStops(g_app.tour);

@@ -147,6 +147,7 @@ int TimeReloads(int count)
     if (!StartProgramInThisProcess())
         return 1;
     DrawFrame();
+    FinishStartAfterFirstFrame();
     PrintTimes("a display change handled onto a new device", TimeDisplayChanges(count));
     ExitProgram();
 }

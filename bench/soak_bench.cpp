@@ -59,6 +59,7 @@ int main(int argc, char** argv)
     }
     DrawFrame();
     std::printf("first frame after %.0f ms from the process start\n", MillisecondsSinceProcessStart());
+    FinishStartAfterFirstFrame();
     PrintHoldings("at the first frame");
 
     // Past the fade from the old wallpaper, so every frame is alike.

@@ -1,10 +1,27 @@
 #include "input/mouse.h"
 
+using DirectInputCreate = HRESULT(WINAPI*)(HINSTANCE, DWORD, REFIID, void**, IUnknown*);
+
+// dinput8.dll is loaded when the mouse is first made, not with the program:
+// loading it and what it needs at the start came before the first frame.
+// Kept for the life of the process.
+static DirectInputCreate DirectInputEntry()
+{
+    static const DirectInputCreate create = [] {
+        HMODULE module = LoadLibraryW(L"dinput8.dll");
+        return module != nullptr ? reinterpret_cast<DirectInputCreate>(
+                                       reinterpret_cast<void*>(GetProcAddress(module, "DirectInput8Create")))
+                                 : nullptr;
+    }();
+    return create;
+}
+
 bool InitMouse(MouseInput& input, HINSTANCE instance)
 {
-    if (FAILED(DirectInput8Create(instance != nullptr ? instance : GetModuleHandleW(nullptr),
-                                  DIRECTINPUT_VERSION, IID_IDirectInput8W,
-                                  reinterpret_cast<void**>(&input.DirectInput), nullptr))) {
+    const DirectInputCreate create = DirectInputEntry();
+    if (create == nullptr ||
+        FAILED(create(instance != nullptr ? instance : GetModuleHandleW(nullptr), DIRECTINPUT_VERSION,
+                      IID_IDirectInput8W, reinterpret_cast<void**>(&input.DirectInput), nullptr))) {
         input.DirectInput = nullptr;
         return false;
     }

@@ -39,7 +39,7 @@ bool StartFade(WallpaperFade& fade, IDirect3DDevice9* device, const FadePicture&
         // At the picture's own size where the device allows it: stretched to
         // a power of two, a screen-sized picture took D3DX several times as
         // long, and the fade's first frame is the wallpaper's first frame.
-        if (FAILED(D3DXCreateTextureFromFileExW(device, picture, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT,
+        if (FAILED(D3DXCreateTextureFromFileExW(device, picture, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1,
                                                 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
                                                 nullptr, nullptr, &fade.FadeTexture)))
             fade.FadeTexture = nullptr;

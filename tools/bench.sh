@@ -20,7 +20,7 @@
 #     in tools/monitors_test.sh), the program behind the icons drawing a
 #     view per monitor against the bare loop drawing the same two views;
 #   - last, each drawing row's cost a frame and the first frame (the middle
-#     of three starts of each, taken in turn) as a ratio to the bare loop's.
+#     of five starts of each, taken in turn) as a ratio to the bare loop's.
 # SKYVANE_BENCH_SECONDS sets each measuring period (default 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,6 +48,20 @@ cp -r Lang "$install/"
 cp tests/fixtures/cube.skvw "$install/Wallpapers/A/Cube.skvw"
 cp tests/fixtures/cube.skvw "$install/Wallpapers/B/Cube.skvw"
 mesh=$(wine_path "$install/Wallpapers/A/Cube.skvw")
+# Both draw the same picture: the program's camera stops lie on the bare
+# loop's orbit (radius 8, 2.7 above the cube, sixteen of them, so that the
+# straight moves between them stay within 2% of it). Without them the
+# program toured its built-in stops, which show the cube three times as
+# large, and a frame cost more only for the pixels it filled.
+for folder in A B; do
+    awk 'BEGIN {
+        printf "[CAMERA]\r\n"
+        for (i = 0; i < 16; ++i) {
+            a = i * 3.14159265 / 8
+            printf "POS%dX=%.4f\r\nPOS%dY=2.7\r\nPOS%dZ=%.4f\r\n", i, 8 * cos(a), i, i, 8 * sin(a)
+        }
+    }' >"$install/Wallpapers/$folder/wp_data.ini"
+done
 
 # The Linux process of the Windows program whose command line names $1,
 # in this run's prefix (another Wine session may run the same program).
@@ -207,19 +221,19 @@ mkdir -p "$root/build/bench/soak"
 cp -r "$install/Wallpapers" "$install/Lang" "$root/build/bench/soak/"
 (cd "$root/build/bench/soak" && "$WINE64" "$build/tests/soak_bench.exe" "$switches" 100) | tr -d '\r'
 echo "(the bare loop's first frame came after ${bare_first} ms)"
-# One start each is at the mercy of whatever else the machine does: three
+# One start each is at the mercy of whatever else the machine does: five
 # more of each, taken in turn, and the middle one of each counts.
 firsts_bare=() firsts_program=()
-for i in 1 2 3; do
+for i in 1 2 3 4 5; do
     firsts_bare+=("$("$WINE64" "$build/tests/bare_loop.exe" "$mesh" 0.2 | tr -d '\r' |
         sed -n 's/^first frame after \([0-9]*\) ms/\1/p')")
     firsts_program+=("$(cd "$root/build/bench/soak" && "$WINE64" "$build/tests/soak_bench.exe" 0 0 | tr -d '\r' |
         sed -n 's/^first frame after \([0-9]*\) ms.*/\1/p')")
 done
-middle() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+middle() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
 bare_first=$(middle "${firsts_bare[@]}")
 program_first=$(middle "${firsts_program[@]}")
-echo "first frames, three starts each in turn: the program ${firsts_program[*]} ms, the bare loop ${firsts_bare[*]} ms"
+echo "first frames, five starts each in turn: the program ${firsts_program[*]} ms, the bare loop ${firsts_bare[*]} ms"
 
 echo "== two monitors"
 # A prefix and a display of their own: no virtual desktop (it is always one
@@ -257,7 +271,7 @@ echo "== against the bare loop"
 awk -v r="$(ratio_number "$run_cpu" "$run_presents" "$overlay_cpu" "$overlay_fps")" \
     -v m="$(ratio_number "$move_cpu" "$move_presents" "$first_bare_cpu" "$first_bare_fps")" \
     -v t="$(ratio_number "$two_cpu" "$two_presents")" -v p="$program_first" -v b="$bare_first" \
-    'BEGIN {printf "a frame: running %.2fx, camera moving %.2fx, two monitors %.2fx; first frame %s ms against %s ms (middle of three), %.2fx\n",
+    'BEGIN {printf "a frame: running %.2fx, camera moving %.2fx, two monitors %.2fx; first frame %s ms against %s ms (middle of five), %.2fx\n",
             r, m, t, p, b, (b > 0 ? p / b : 0)}'
 
 # ---- response times (bench/response_bench.cpp) ----
