@@ -15,8 +15,6 @@ void LoadWallpaperMenu()
     const std::wstring userFolder = UserWallpapersFolder();
     if (!userFolder.empty())
         AddUserWallpapers(g_app.catalog, userFolder + L"\\", UserWallpapersMenuName);
-    if (!g_app.catalog.Wallpapers.empty())
-        g_app.CurrentWallpaperPath = g_app.catalog.Wallpapers.front().Path;
     BuildTrayMenu(g_app.tray, g_app.catalog, g_app.shell.Instance, SwitchedOff(g_app.mode));
 }
 

@@ -11,9 +11,16 @@
 
 bool LoadProgramSettings()
 {
-    const SettingsLoad load = LoadSettings(g_app.settings, g_app.CurrentWallpaperPath);
+    const WallpaperCatalog& catalog = g_app.catalog;
+    const SettingsLoad load =
+        LoadSettings(g_app.settings, catalog.Wallpapers.empty() ? std::wstring() : catalog.Wallpapers.front().Path);
     if (load.NoWallpaper)
         return false;
+    // The one place the current wallpaper is set before anything shows it.
+    const StartWallpaper start = WallpaperToStartWith(load.WallpaperPath);
+    g_app.CurrentWallpaperPath = start.Path;
+    if (start.Position != 0)
+        g_app.settings.LastWpIn = start.Position;
     TranslateProgramMenu();
     SetOrbitCamera(g_app.camera, load.Camera.Radius, load.Camera.Azimuth, load.Camera.Elevation);
     if (load.FirstStart)
@@ -27,24 +34,22 @@ void SaveProgramSettings()
     SaveSettings(g_app.settings, g_app.CurrentWallpaperPath.c_str(), {angles.Radius, angles.Azimuth, angles.Elevation});
 }
 
-void AvoidWallpaperThatEndedARun()
+StartWallpaper WallpaperToStartWith(const std::wstring& stored)
 {
     const WallpaperCatalog& catalog = g_app.catalog;
-    const std::wstring skipped = g_app.CurrentWallpaperPath;
-    if (!WallpaperMarked(skipped))
-        return;
+    if (!WallpaperMarked(stored))
+        return {stored, 0};
     const int count = static_cast<int>(catalog.Wallpapers.size());
-    const int following = NextWallpaperPosition(PositionOfWallpaper(catalog, skipped.c_str()), count);
+    const int following = NextWallpaperPosition(PositionOfWallpaper(catalog, stored.c_str()), count);
     const int position = FirstUnmarkedWallpaper(catalog, following);
     if (position == 0)
-        return;
-    g_app.CurrentWallpaperPath = WallpaperAt(catalog, position)->Path;
-    g_app.settings.LastWpIn = position;
-    const size_t slash = skipped.find_last_of(L'\\');
-    std::wstring name = slash == std::wstring::npos ? skipped : skipped.substr(slash + 1);
+        return {stored, 0};
+    const size_t slash = stored.find_last_of(L'\\');
+    std::wstring name = slash == std::wstring::npos ? stored : stored.substr(slash + 1);
     if (name.size() > 5)
         name.erase(name.size() - 5);
     const std::wstring text = L"\"" + name + L"\" ended Skyvane last time, so \"" + WallpaperAt(catalog, position)->Name +
                               L"\" is shown instead. Pick it in the wallpaper menu to try it again.";
     ShowTrayBalloon(g_app.tray, L"A wallpaper was left out", text.c_str(), L"");
+    return {WallpaperAt(catalog, position)->Path, position};
 }

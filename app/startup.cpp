@@ -112,7 +112,6 @@ StartStatus StartSettings()
 {
     if (!LoadProgramSettings())
         return StartStatus::NoWallpaper;
-    AvoidWallpaperThatEndedARun();
     BeginFramePacing();
     return StartStatus::Running;
 }

@@ -37,18 +37,20 @@ static void CheckInstallPath(HKEY programKey)
     WriteRegistryText(programKey, L"Path", WorkingFolder().c_str());
 }
 
-// False when no wallpaper was stored and none was found either.
-static bool LoadWallpaperPath(HKEY programKey, std::wstring& currentWallpaperPath)
+// The wallpaper to start with: the stored one while its file exists, else
+// the fallback. False when no wallpaper was stored and none was found either.
+static bool LoadWallpaperPath(HKEY programKey, const std::wstring& fallback, std::wstring& path)
 {
+    path = fallback;
     wchar_t stored[1024] = {};
     if (!ReadRegistryText(programKey, L"PathToLastWp", 1023, stored, 1024)) {
-        if (currentWallpaperPath.empty() || !PathFileExistsW(currentWallpaperPath.c_str()))
+        if (fallback.empty() || !PathFileExistsW(fallback.c_str()))
             return false;
-        WriteRegistryText(programKey, L"PathToLastWp", currentWallpaperPath.c_str());
+        WriteRegistryText(programKey, L"PathToLastWp", fallback.c_str());
         return true;
     }
     if (PathFileExistsW(stored))
-        currentWallpaperPath = stored;
+        path = stored;
     return true;
 }
 
@@ -151,12 +153,12 @@ static bool SetUpFirstStartTour(HKEY options, AppSettings& s)
     return true;
 }
 
-SettingsLoad LoadSettings(AppSettings& s, std::wstring& currentWallpaperPath)
+SettingsLoad LoadSettings(AppSettings& s, const std::wstring& fallbackWallpaper)
 {
     SettingsLoad load;
     HKEY program = OpenOrCreateKey(HKEY_CURRENT_USER, ProgramKeyPath);
     CheckInstallPath(program);
-    if (!LoadWallpaperPath(program, currentWallpaperPath)) {
+    if (!LoadWallpaperPath(program, fallbackWallpaper, load.WallpaperPath)) {
         if (program != nullptr)
             RegCloseKey(program);
         load.NoWallpaper = true;

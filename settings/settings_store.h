@@ -21,13 +21,15 @@ struct SettingsLoad {
     bool NoWallpaper = false;  // nothing stored and nothing found: the program cannot run
     StoredCamera Camera;       // where the camera was left
     bool FirstStart = false;   // the first start after installation: the short tour runs
+    std::wstring WallpaperPath;  // the stored wallpaper while its file exists, else the fallback
 };
 
 // Reads every option, writing the default of each missing one back at
-// once, and puts the stored wallpaper into `currentWallpaperPath` when it
-// still exists. Without any wallpaper it stops early
-// and says so; the settings then count as not loaded.
-SettingsLoad LoadSettings(AppSettings& settings, std::wstring& currentWallpaperPath);
+// once, and names the wallpaper to start with: the stored one while its
+// file exists, else `fallbackWallpaper` (stored at once when nothing was).
+// Without any wallpaper it stops early and says so; the settings then count
+// as not loaded.
+SettingsLoad LoadSettings(AppSettings& settings, const std::wstring& fallbackWallpaper);
 
 // The first-start round is over: the tour moves every two minutes from now on.
 void FinishFirstStart(AppSettings& settings);

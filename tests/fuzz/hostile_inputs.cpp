@@ -222,7 +222,7 @@ HostileOutcome RunSettings(const std::wstring& input, const std::wstring& work)
     ClearSkyvaneRegistry();
     ApplyRegistryInput(ReadFileBytes(input));
     ResetSkyvaneState();
-    g_app.CurrentWallpaperPath = mesh;
+    ListOnlyWallpaper(mesh);
     HostileOutcome outcome;
     if (!LoadProgramSettings()) {
         outcome.Note = "no wallpaper";

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/skyvane_state.h"
 #include "tests/support/test_paths.h"
 
 std::string CubeMeshText(const std::vector<TestMaterial>& materials, float halfSize)
@@ -111,4 +112,13 @@ void MakeCubeInstall(const wchar_t* name)
     WriteTextFile(folder + L"\\Cube.skvw", CubeMeshText({{0.9f, 0.6f, 0.1f, ""}}));
     WriteTextFile(folder + L"\\wp_data.ini", "[FONCOLOR]\nR=40\nG=60\nB=80\n");
     SetCurrentDirectoryW(install.c_str());
+}
+
+void ListOnlyWallpaper(const std::wstring& meshPath)
+{
+    const size_t slash = meshPath.find_last_of(L'\\');
+    std::wstring name = slash == std::wstring::npos ? meshPath : meshPath.substr(slash + 1);
+    if (name.size() > 5)
+        name.erase(name.size() - 5);
+    g_app.catalog.Wallpapers = {{meshPath, L"", name}};
 }

@@ -17,6 +17,10 @@ std::string CubeMeshText(const std::vector<TestMaterial>& materials, float halfS
 // A 24-bit BMP of one colour.
 void WriteSolidBmp(const std::wstring& path, int width, int height, BYTE red, BYTE green, BYTE blue);
 
+// The wallpaper menu found this one wallpaper: the program's catalog holds
+// only it, as the one to start with when none is stored.
+void ListOnlyWallpaper(const std::wstring& meshPath);
+
 // A scratch install folder named `name`, made the current folder, with one
 // wallpaper: an orange cube on the background 40, 60, 80.
 void MakeCubeInstall(const wchar_t* name);

@@ -693,7 +693,7 @@ TEST_F(OptionsDialogInProcess, StoredLanguageTranslatesTheTrayMenuAtStart)
     ResetSkyvaneState();
     const std::wstring wallpaper = folder_ + L"\\First.skvw";
     WriteTextFile(wallpaper, "xof 0303txt 0032\n");
-    g_app.CurrentWallpaperPath = wallpaper;
+    ListOnlyWallpaper(wallpaper);
     SetRegistryText(ProgramKey, L"Language", L"JP");
     g_app.tray.TrayMenu = tray_;
     g_app.tray.WallpapersMenu = wallpapers_;

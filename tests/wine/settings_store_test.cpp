@@ -9,6 +9,7 @@
 #include "settings/settings_store.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/registry_fixture.h"
+#include "tests/support/scene_files.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -24,8 +25,7 @@ protected:
         CopyLanguageFiles(folder_);
         wallpaper_ = folder_ + L"\\First.skvw";
         WriteTextFile(wallpaper_, "xof 0303txt 0032\n");
-        // The wallpaper menu has picked the first wallpaper it found.
-        g_app.CurrentWallpaperPath = wallpaper_;
+        ListOnlyWallpaper(wallpaper_);
     }
     void TearDown() override
     {
@@ -162,7 +162,7 @@ TEST_F(SettingsStore, StoredTextsReadAsValues)
     for (const auto& c : cases) {
         ClearSkyvaneRegistry();
         ResetSkyvaneState();
-        g_app.CurrentWallpaperPath = wallpaper_;
+        ListOnlyWallpaper(wallpaper_);
         SetRegistryText(OptionsKey, c.Name, c.Text);
         LoadProgramSettings();
         EXPECT_TRUE(c.Holds()) << Narrow(c.Name) << ": " << c.Expected;
@@ -187,7 +187,7 @@ TEST_F(SettingsStore, TextOverItsReadLimitCountsAsMissing)
     for (const auto& c : cases) {
         ClearSkyvaneRegistry();
         ResetSkyvaneState();
-        g_app.CurrentWallpaperPath = wallpaper_;
+        ListOnlyWallpaper(wallpaper_);
         SetRegistryText(c.Key, c.Name, std::wstring(c.Length, L'0'));
         LoadProgramSettings();
         EXPECT_EQ(Narrow(c.Default), Narrow(RegistryText(c.Key, c.Name))) << Narrow(c.Name);
@@ -197,7 +197,7 @@ TEST_F(SettingsStore, TextOverItsReadLimitCountsAsMissing)
     // At the limit the text is kept.
     ClearSkyvaneRegistry();
     ResetSkyvaneState();
-    g_app.CurrentWallpaperPath = wallpaper_;
+    ListOnlyWallpaper(wallpaper_);
     SetRegistryText(ProgramKey, L"Language", std::wstring(15, L'Q'));
     SetRegistryText(OptionsKey, L"FontCaptions", std::wstring(63, L'F'));
     LoadProgramSettings();
@@ -233,7 +233,7 @@ TEST_F(SettingsStore, FirstStartSetsUpTheQuickTourOnce)
     EXPECT_FALSE(RegistryValueExists(OptionsKey, L"FirstStart"));
 
     ResetSkyvaneState();
-    g_app.CurrentWallpaperPath = wallpaper_;
+    ListOnlyWallpaper(wallpaper_);
     LoadProgramSettings();
     EXPECT_FALSE(g_app.settings.FirstStartTour) << "the next start is an ordinary one";
     EXPECT_EQ(30000u, g_app.tour.MoveDuration);
@@ -259,7 +259,7 @@ TEST_F(SettingsStore, StoredWallpaperWinsOnlyWhileItsFileExists)
     EXPECT_EQ(Narrow(other), Narrow(g_app.CurrentWallpaperPath));
 
     ResetSkyvaneState();
-    g_app.CurrentWallpaperPath = wallpaper_;
+    ListOnlyWallpaper(wallpaper_);
     SetRegistryText(ProgramKey, L"PathToLastWp", folder_ + L"\\Gone.skvw");
     LoadProgramSettings();
     EXPECT_EQ(Narrow(wallpaper_), Narrow(g_app.CurrentWallpaperPath)) << "the menu's first wallpaper stays";
@@ -277,7 +277,7 @@ TEST_F(SettingsStore, InstallPathIsRewrittenWhenItsFolderIsGone)
     SetCurrentDirectoryW(folder_.c_str());
     SetRegistryText(ProgramKey, L"Path", elsewhere);
     ResetSkyvaneState();
-    g_app.CurrentWallpaperPath = wallpaper_;
+    ListOnlyWallpaper(wallpaper_);
     LoadProgramSettings();
     EXPECT_EQ(Narrow(elsewhere), Narrow(RegistryText(ProgramKey, L"Path"))) << "an existing folder is kept";
 }
@@ -306,7 +306,7 @@ TEST_F(SettingsStore, AutostartAndScreenSaverStatesComeFromTheSystemsKeys)
     for (const auto& c : cases) {
         ClearSkyvaneRegistry();
         ResetSkyvaneState();
-        g_app.CurrentWallpaperPath = wallpaper_;
+        ListOnlyWallpaper(wallpaper_);
         if (c.Run != nullptr)
             SetRegistryText(runKey, L"Skyvane", c.Run);
         SetRegistryText(desktopKey, L"SCRNSAVE.EXE", c.Saver);

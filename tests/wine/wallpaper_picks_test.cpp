@@ -115,10 +115,9 @@ TEST_F(LiveWallpaper, AWallpaperThatEndedARunIsLeftOutUntilPickedByHand)
     EXPECT_TRUE(WallpaperMarked(third));
     EXPECT_FALSE(WallpaperMarked(fourth));
 
-    g_app.CurrentWallpaperPath = second;
-    AvoidWallpaperThatEndedARun();
-    EXPECT_EQ(Narrow(fourth), Narrow(g_app.CurrentWallpaperPath)) << "the next one not marked";
-    EXPECT_EQ(4, g_app.settings.LastWpIn);
+    const StartWallpaper start = WallpaperToStartWith(second);
+    EXPECT_EQ(Narrow(fourth), Narrow(start.Path)) << "the next one not marked";
+    EXPECT_EQ(4, start.Position);
     EXPECT_EQ("A wallpaper was left out", Narrow(g_app.tray.TrayIconData.szInfoTitle));
     EXPECT_NE(std::string::npos, Narrow(g_app.tray.TrayIconData.szInfo).find("ended Skyvane last time"))
         << Narrow(g_app.tray.TrayIconData.szInfo);
@@ -146,9 +145,8 @@ TEST_F(LiveWallpaper, AWallpaperThatEndedARunIsLeftOutUntilPickedByHand)
         BeginWallpaperTrial(crashedRun, MenuWallpaper(position));
         MarkWallpaperLeftOnTrial();
     }
-    g_app.CurrentWallpaperPath = second;
-    AvoidWallpaperThatEndedARun();
-    EXPECT_EQ(Narrow(second), Narrow(g_app.CurrentWallpaperPath));
+    EXPECT_EQ(Narrow(second), Narrow(WallpaperToStartWith(second).Path));
+    EXPECT_EQ(0, WallpaperToStartWith(second).Position);
 }
 
 TEST_F(OneWallpaper, AutomaticChangeOnlyMovesItsTimeOn)

@@ -6,6 +6,7 @@
 
 #include "app/mode_changes.h"
 #include "app/program_menu.h"
+#include "app/program_settings.h"
 #include "app/skyvane_state.h"
 #include "desktop/menu_bitmap.h"
 #include "desktop/tray_menu.h"
@@ -14,6 +15,7 @@
 #include "resources/program_messages.h"
 #include "settings/user_folders.h"
 #include "tests/support/program_in_process.h"
+#include "tests/support/registry_fixture.h"
 #include "tests/support/scene_files.h"
 #include "tests/support/test_paths.h"
 
@@ -123,8 +125,8 @@ TEST_F(WallpaperWalk, MenuMirrorsTheFolderTree)
     for (const MenuEntry* item : items) {
         ids.insert(item->Id);
         if (item->Id == IDM_WALLPAPER_FIRST) {
-            EXPECT_EQ(Narrow(PathOf(*item)), Narrow(g_app.CurrentWallpaperPath))
-                << "the first wallpaper found is current";
+            EXPECT_EQ(Narrow(PathOf(*item)), Narrow(g_app.catalog.Wallpapers.front().Path))
+                << "the first wallpaper found comes first";
         }
     }
     EXPECT_EQ((std::set<UINT>{IDM_WALLPAPER_FIRST, IDM_WALLPAPER_FIRST + 1, IDM_WALLPAPER_FIRST + 2}), ids);
@@ -150,7 +152,13 @@ TEST_F(WallpaperWalk, TheUsersWallpapersFollowTheShippedOnesAndOpenFolderOpensTh
     EXPECT_EQ(Narrow(wallpapers_ + L"\\Shipped.skvw"), Narrow(g_app.catalog.Wallpapers[0].Path)) << "shipped first";
     EXPECT_EQ(Narrow(mine + L"\\Anchor.skvw"), Narrow(g_app.catalog.Wallpapers[1].Path));
     EXPECT_EQ(Narrow(mine + L"\\Boats\\Sail.skvw"), Narrow(g_app.catalog.Wallpapers[2].Path));
+    // With none stored, a start shows the first shipped one, not the user's.
+    ClearSkyvaneRegistry();
+    CopyLanguageFiles(install_);
+    ASSERT_TRUE(LoadProgramSettings());
     EXPECT_EQ(Narrow(wallpapers_ + L"\\Shipped.skvw"), Narrow(g_app.CurrentWallpaperPath));
+    EXPECT_EQ(Narrow(wallpapers_ + L"\\Shipped.skvw"), Narrow(RegistryText(L"Software\\Skyvane", L"PathToLastWp")));
+    ClearSkyvaneRegistry();
 
     const std::vector<MenuEntry> top = Entries(g_app.tray.WallpapersMenu);
     const std::vector<std::wstring> topNames = {L"Shipped", L"My wallpapers", L"Open folder"};
