@@ -29,6 +29,86 @@ const float QuadU[4] = {0.0f, 1.0f, 1.0f, 0.0f};
 const float QuadV[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 const WORD QuadIndices[6] = {0, 1, 3, 1, 2, 3};
 
+// A texture may have the picture's own size: the device takes sizes that
+// are not powers of two, at least for one level without wrapping.
+bool TakesPictureSize(IDirect3DDevice9* device)
+{
+    D3DCAPS9 caps = {};
+    if (FAILED(device->GetDeviceCaps(&caps)))
+        return false;
+    return !(caps.TextureCaps & D3DPTEXTURECAPS_POW2) || (caps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL);
+}
+
+// Copies a 24- or 32-bit bitmap's rows, top first, into the locked level.
+void CopyBitmapRows(const DIBSECTION& dib, const D3DLOCKED_RECT& locked)
+{
+    const LONG width = dib.dsBm.bmWidth;
+    const LONG height = dib.dsBm.bmHeight;
+    const bool bottomUp = dib.dsBmih.biHeight > 0;
+    const int bytesPerPixel = dib.dsBm.bmBitsPixel / 8;
+    const BYTE* bits = static_cast<const BYTE*>(dib.dsBm.bmBits);
+    for (LONG y = 0; y < height; ++y) {
+        const BYTE* from = bits + static_cast<size_t>(bottomUp ? height - 1 - y : y) * dib.dsBm.bmWidthBytes;
+        DWORD* to = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch);
+        for (LONG x = 0; x < width; ++x, from += bytesPerPixel)
+            to[x] = 0xFF000000u | static_cast<DWORD>(from[2]) << 16 | static_cast<DWORD>(from[1]) << 8 | from[0];
+    }
+}
+
+// The file's own header names an uncompressed 24- or 32-bit BMP stored
+// bottom up, the usual kind (Wine's loader gives the rows of one stored top
+// down as black).
+bool PlainBitmapFile(const wchar_t* picture)
+{
+    HANDLE file = CreateFileW(picture, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    // The two headers follow each other unpadded in the file.
+    BYTE bytes[sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)] = {};
+    DWORD read = 0;
+    const bool complete = ReadFile(file, bytes, sizeof(bytes), &read, nullptr) && read == sizeof(bytes);
+    CloseHandle(file);
+    BITMAPFILEHEADER header = {};
+    BITMAPINFOHEADER info = {};
+    memcpy(&header, bytes, sizeof(header));
+    memcpy(&info, bytes + sizeof(header), sizeof(info));
+    return complete && header.bfType == 0x4D42 && info.biSize >= sizeof(BITMAPINFOHEADER) && info.biHeight > 0 &&
+           info.biCompression == BI_RGB && (info.biBitCount == 24 || info.biBitCount == 32);
+}
+
+// A plain BMP, as the program's own snapshot is, read by the system's
+// loader and copied in: D3DX took six times as long for the same
+// screen-sized picture, and the fade's first frame is the wallpaper's
+// first frame. Null for any other picture, which D3DX then reads.
+IDirect3DTexture9* TextureFromBitmap(IDirect3DDevice9* device, const wchar_t* picture)
+{
+    if (!TakesPictureSize(device) || !PlainBitmapFile(picture))
+        return nullptr;
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImageW(nullptr, picture, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    if (bitmap == nullptr)
+        return nullptr;
+    IDirect3DTexture9* texture = nullptr;
+    DIBSECTION dib = {};
+    const bool plain = GetObjectW(bitmap, sizeof(dib), &dib) == sizeof(dib) && dib.dsBm.bmBits != nullptr &&
+                       dib.dsBmih.biCompression == BI_RGB &&
+                       (dib.dsBm.bmBitsPixel == 24 || dib.dsBm.bmBitsPixel == 32);
+    if (plain && SUCCEEDED(device->CreateTexture(static_cast<UINT>(dib.dsBm.bmWidth),
+                                                 static_cast<UINT>(dib.dsBm.bmHeight), 1, 0, D3DFMT_X8R8G8B8,
+                                                 D3DPOOL_MANAGED, &texture, nullptr))) {
+        D3DLOCKED_RECT locked = {};
+        if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, 0))) {
+            CopyBitmapRows(dib, locked);
+            texture->UnlockRect(0);
+        } else {
+            ReleaseAndClear(texture);
+        }
+    }
+    DeleteObject(bitmap);
+    return texture;
+}
+
 bool StartFade(WallpaperFade& fade, IDirect3DDevice9* device, const FadePicture& source)
 {
     fade.FadeActive = true;
@@ -39,7 +119,9 @@ bool StartFade(WallpaperFade& fade, IDirect3DDevice9* device, const FadePicture&
         // At the picture's own size where the device allows it: stretched to
         // a power of two, a screen-sized picture took D3DX several times as
         // long, and the fade's first frame is the wallpaper's first frame.
-        if (FAILED(D3DXCreateTextureFromFileExW(device, picture, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1,
+        fade.FadeTexture = TextureFromBitmap(device, picture);
+        if (fade.FadeTexture == nullptr &&
+            FAILED(D3DXCreateTextureFromFileExW(device, picture, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1,
                                                 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
                                                 nullptr, nullptr, &fade.FadeTexture)))
             fade.FadeTexture = nullptr;

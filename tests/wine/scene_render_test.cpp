@@ -237,6 +237,100 @@ TEST_F(SceneOnDevice, FadePictureCoversMostOfTheFirstFrame)
     EXPECT_LT(Compose().Share(yellow), 0.01) << "and is gone when the fade ends";
 }
 
+// A picture whose top half is red and bottom half blue, as a BMP of the given
+// depth (rows stored bottom up, or top down when asked).
+void WriteTwoBandBmp(const std::wstring& path, int width, int height, int bits, bool topDown)
+{
+    const int bytesPerPixel = bits / 8;
+    const int rowBytes = (width * bytesPerPixel + 3) & ~3;
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = topDown ? -height : height;
+    info.biPlanes = 1;
+    info.biBitCount = static_cast<WORD>(bits);
+    info.biSizeImage = static_cast<DWORD>(rowBytes * height);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + info.biSizeImage;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+    for (int stored = 0; stored < height; ++stored) {
+        const int y = topDown ? stored : height - 1 - stored;
+        std::string row(static_cast<size_t>(rowBytes), '\0');
+        for (int x = 0; x < width; ++x)
+            row[static_cast<size_t>(x * bytesPerPixel + (y < height / 2 ? 2 : 0))] = static_cast<char>(255);
+        bytes += row;
+    }
+    WriteTextFile(path, bytes);
+}
+
+// The fade's texture: its size and the texels at the top and bottom left.
+struct FadeTexels {
+    UINT Width = 0, Height = 0;
+    DWORD Top = 0, Bottom = 0;
+};
+
+FadeTexels ReadFadeTexels()
+{
+    FadeTexels texels;
+    IDirect3DTexture9* texture = g_app.fade.FadeTexture;
+    D3DSURFACE_DESC description = {};
+    D3DLOCKED_RECT locked = {};
+    if (texture == nullptr || FAILED(texture->GetLevelDesc(0, &description)) ||
+        FAILED(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)))
+        return texels;
+    texels.Width = description.Width;
+    texels.Height = description.Height;
+    const BYTE* bits = static_cast<const BYTE*>(locked.pBits);
+    texels.Top = *reinterpret_cast<const DWORD*>(bits) & 0xFFFFFF;
+    texels.Bottom = *reinterpret_cast<const DWORD*>(bits + static_cast<size_t>(description.Height - 1) * locked.Pitch) &
+                    0xFFFFFF;
+    texture->UnlockRect(0);
+    return texels;
+}
+
+// Read by the system's loader or, for anything but a plain BMP, by D3DX:
+// every picture comes out the same way up, in its colours, at its size.
+TEST_F(SceneOnDevice, FadePictureKeepsItsRowsColoursAndSizeWhateverReadsIt)
+{
+    const struct {
+        const char* Name;
+        int Bits;
+        bool TopDown;
+        bool AsPng;
+    } pictures[] = {
+        {"24-bit BMP", 24, false, false},
+        {"32-bit BMP", 32, false, false},
+        {"32-bit BMP stored top down", 32, true, false},
+        {"PNG", 24, false, true},
+    };
+    for (const auto& each : pictures) {
+        SCOPED_TRACE(each.Name);
+        const std::wstring bmp = folder_ + L"\\bands.bmp";
+        WriteTwoBandBmp(bmp, 50, 30, each.Bits, each.TopDown);
+        std::wstring picture = bmp;
+        if (each.AsPng) {
+            IDirect3DTexture9* read = nullptr;
+            ASSERT_EQ(S_OK, D3DXCreateTextureFromFileExW(g_app.graphics.Device, bmp.c_str(), D3DX_DEFAULT_NONPOW2,
+                                                         D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED,
+                                                         D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr, &read));
+            picture = folder_ + L"\\bands.png";
+            ASSERT_EQ(S_OK, D3DXSaveTextureToFileW(picture.c_str(), D3DXIFF_PNG, read, nullptr));
+            read->Release();
+        }
+        lstrcpynW(g_app.desktop.OldWallpaperPath, picture.c_str(), 256);
+        StartFade();
+        const FadeTexels texels = ReadFadeTexels();
+        EXPECT_EQ(50u, texels.Width);
+        EXPECT_EQ(30u, texels.Height);
+        EXPECT_EQ(0xFF0000u, texels.Top) << std::hex << texels.Top;
+        EXPECT_EQ(0x0000FFu, texels.Bottom) << std::hex << texels.Bottom;
+        ReleaseWallpaperFade(g_app.fade);
+    }
+}
+
 TEST(DeviceCreation, RefusedDeviceShowsTheNoticeThenFailsLeavingNothingBehind)
 {
     ResetSkyvaneState();
