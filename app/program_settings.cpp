@@ -44,11 +44,8 @@ StartWallpaper WallpaperToStartWith(const std::wstring& stored)
     const int position = FirstUnmarkedWallpaper(catalog, following);
     if (position == 0)
         return {stored, 0};
-    const size_t slash = stored.find_last_of(L'\\');
-    std::wstring name = slash == std::wstring::npos ? stored : stored.substr(slash + 1);
-    if (name.size() > 5)
-        name.erase(name.size() - 5);
-    const std::wstring text = L"\"" + name + L"\" ended Skyvane last time, so \"" + WallpaperAt(catalog, position)->Name +
+    const std::wstring text = L"\"" + WallpaperMenuName(stored) + L"\" ended Skyvane last time, so \"" +
+                              WallpaperAt(catalog, position)->Name +
                               L"\" is shown instead. Pick it in the wallpaper menu to try it again.";
     ShowTrayBalloon(g_app.tray, L"A wallpaper was left out", text.c_str(), L"");
     return {WallpaperAt(catalog, position)->Path, position};

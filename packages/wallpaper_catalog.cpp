@@ -45,11 +45,6 @@ std::vector<FolderEntry> ReadFolder(const std::wstring& folder)
     return entries;
 }
 
-std::wstring MenuName(const std::wstring& fileName)
-{
-    return fileName.size() > 5 ? fileName.substr(0, fileName.size() - 5) : std::wstring();
-}
-
 void Walk(WallpaperCatalog& catalog, const std::wstring& folder, const std::wstring& relative, int depth,
           const FolderListed& listed)
 {
@@ -64,12 +59,19 @@ void Walk(WallpaperCatalog& catalog, const std::wstring& folder, const std::wstr
         }
         if (catalog.Wallpapers.size() >= MaxCatalogWallpapers)
             continue;
-        catalog.Wallpapers.push_back({LongForm(folder + entry.Name), relative, MenuName(entry.Name)});
+        catalog.Wallpapers.push_back({LongForm(folder + entry.Name), relative, WallpaperMenuName(entry.Name)});
         catalog.Tree.push_back({depth, false, catalog.Wallpapers.back().Name, static_cast<int>(catalog.Wallpapers.size())});
     }
 }
 
 }  // namespace
+
+std::wstring WallpaperMenuName(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L'\\');
+    const std::wstring fileName = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    return fileName.size() > 5 ? fileName.substr(0, fileName.size() - 5) : std::wstring();
+}
 
 bool IsWallpaperFolderEntry(const WIN32_FIND_DATAW& entry)
 {

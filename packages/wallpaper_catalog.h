@@ -28,6 +28,10 @@ WallpaperCatalog ReadWallpaperCatalog(const std::wstring& root, const FolderList
 // (the folder "Open folder" opens).
 void AddUserWallpapers(WallpaperCatalog& catalog, const std::wstring& userRoot, const std::wstring& heading);
 
+// What the menu shows for a wallpaper's file (a path or a file name): the
+// file name less its last five characters.
+std::wstring WallpaperMenuName(const std::wstring& path);
+
 // The wallpaper at a 1-based position, or null.
 const WallpaperEntry* WallpaperAt(const WallpaperCatalog& catalog, int position);
 

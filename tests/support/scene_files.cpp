@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/skyvane_state.h"
+#include "packages/wallpaper_catalog.h"
 #include "tests/support/test_paths.h"
 
 std::string CubeMeshText(const std::vector<TestMaterial>& materials, float halfSize)
@@ -76,31 +77,41 @@ std::string CubeMeshText(const std::vector<TestMaterial>& materials, float halfS
     return x;
 }
 
-void WriteSolidBmp(const std::wstring& path, int width, int height, BYTE red, BYTE green, BYTE blue)
+void WriteBmp(const std::wstring& path, int width, int height, int bits, bool topDown,
+              const std::function<COLORREF(int row)>& rowColour)
 {
-    const int rowBytes = (width * 3 + 3) & ~3;
+    const int bytesPerPixel = bits / 8;
+    const int rowBytes = (width * bytesPerPixel + 3) & ~3;
     BITMAPFILEHEADER file = {};
     BITMAPINFOHEADER info = {};
     info.biSize = sizeof(info);
     info.biWidth = width;
-    info.biHeight = height;
+    info.biHeight = topDown ? -height : height;
     info.biPlanes = 1;
-    info.biBitCount = 24;
+    info.biBitCount = static_cast<WORD>(bits);
     info.biSizeImage = static_cast<DWORD>(rowBytes * height);
     file.bfType = 0x4D42;
     file.bfOffBits = sizeof(file) + sizeof(info);
     file.bfSize = file.bfOffBits + info.biSizeImage;
     std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
     bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
-    std::string row(static_cast<size_t>(rowBytes), '\0');
-    for (int x = 0; x < width; ++x) {
-        row[static_cast<size_t>(x * 3)] = static_cast<char>(blue);
-        row[static_cast<size_t>(x * 3 + 1)] = static_cast<char>(green);
-        row[static_cast<size_t>(x * 3 + 2)] = static_cast<char>(red);
-    }
-    for (int y = 0; y < height; ++y)
+    for (int stored = 0; stored < height; ++stored) {
+        const COLORREF colour = rowColour(topDown ? stored : height - 1 - stored);
+        std::string row(static_cast<size_t>(rowBytes), '\0');
+        for (int x = 0; x < width; ++x) {
+            const size_t at = static_cast<size_t>(x * bytesPerPixel);
+            row[at] = static_cast<char>(GetBValue(colour));
+            row[at + 1] = static_cast<char>(GetGValue(colour));
+            row[at + 2] = static_cast<char>(GetRValue(colour));
+        }
         bytes += row;
+    }
     WriteTextFile(path, bytes);
+}
+
+void WriteSolidBmp(const std::wstring& path, int width, int height, BYTE red, BYTE green, BYTE blue)
+{
+    WriteBmp(path, width, height, 24, false, [&](int) { return RGB(red, green, blue); });
 }
 
 void MakeCubeInstall(const wchar_t* name)
@@ -116,9 +127,5 @@ void MakeCubeInstall(const wchar_t* name)
 
 void ListOnlyWallpaper(const std::wstring& meshPath)
 {
-    const size_t slash = meshPath.find_last_of(L'\\');
-    std::wstring name = slash == std::wstring::npos ? meshPath : meshPath.substr(slash + 1);
-    if (name.size() > 5)
-        name.erase(name.size() - 5);
-    g_app.catalog.Wallpapers = {{meshPath, L"", name}};
+    g_app.catalog.Wallpapers = {{meshPath, L"", WallpaperMenuName(meshPath)}};
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@ struct TestMaterial {
 // A cube of side 2 around the origin as DirectX .x text; its 12 triangles
 // are dealt out to the materials in turn. No materials: no material list.
 std::string CubeMeshText(const std::vector<TestMaterial>& materials, float halfSize = 1.0f);
+
+// An uncompressed BMP of 24 or 32 bits a pixel, each row of one colour
+// (`rowColour` of the row counted from the top), its rows stored bottom up
+// or, when asked, top down.
+void WriteBmp(const std::wstring& path, int width, int height, int bits, bool topDown,
+              const std::function<COLORREF(int row)>& rowColour);
 
 // A 24-bit BMP of one colour.
 void WriteSolidBmp(const std::wstring& path, int width, int height, BYTE red, BYTE green, BYTE blue);

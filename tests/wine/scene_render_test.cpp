@@ -237,35 +237,6 @@ TEST_F(SceneOnDevice, FadePictureCoversMostOfTheFirstFrame)
     EXPECT_LT(Compose().Share(yellow), 0.01) << "and is gone when the fade ends";
 }
 
-// A picture whose top half is red and bottom half blue, as a BMP of the given
-// depth (rows stored bottom up, or top down when asked).
-void WriteTwoBandBmp(const std::wstring& path, int width, int height, int bits, bool topDown)
-{
-    const int bytesPerPixel = bits / 8;
-    const int rowBytes = (width * bytesPerPixel + 3) & ~3;
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof(info);
-    info.biWidth = width;
-    info.biHeight = topDown ? -height : height;
-    info.biPlanes = 1;
-    info.biBitCount = static_cast<WORD>(bits);
-    info.biSizeImage = static_cast<DWORD>(rowBytes * height);
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + info.biSizeImage;
-    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
-    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
-    for (int stored = 0; stored < height; ++stored) {
-        const int y = topDown ? stored : height - 1 - stored;
-        std::string row(static_cast<size_t>(rowBytes), '\0');
-        for (int x = 0; x < width; ++x)
-            row[static_cast<size_t>(x * bytesPerPixel + (y < height / 2 ? 2 : 0))] = static_cast<char>(255);
-        bytes += row;
-    }
-    WriteTextFile(path, bytes);
-}
-
 // The fade's texture: its size and the texels at the top and bottom left.
 struct FadeTexels {
     UINT Width = 0, Height = 0;
@@ -309,7 +280,9 @@ TEST_F(SceneOnDevice, FadePictureKeepsItsRowsColoursAndSizeWhateverReadsIt)
     for (const auto& each : pictures) {
         SCOPED_TRACE(each.Name);
         const std::wstring bmp = folder_ + L"\\bands.bmp";
-        WriteTwoBandBmp(bmp, 50, 30, each.Bits, each.TopDown);
+        // The top half red, the bottom half blue.
+        WriteBmp(bmp, 50, 30, each.Bits, each.TopDown,
+                 [](int row) { return row < 15 ? RGB(255, 0, 0) : RGB(0, 0, 255); });
         std::wstring picture = bmp;
         if (each.AsPng) {
             IDirect3DTexture9* read = nullptr;
