@@ -12,4 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 trap wine_env_stop EXIT
 export SKYVANE_HEADLESS=1
 wine_env_start "$root/build/installer-test" --fresh
-"$WINE64" "$tests_exe" --gtest_color=no "$@"
+status=0
+"$WINE64" "$tests_exe" --gtest_color=no "$@" || status=$?
+[ "$status" -eq 0 ] || wine_env_report
+exit "$status"

@@ -45,4 +45,5 @@ if [ "$status" -eq 0 ] && ! tr -d '\r' <"$log" | grep -Eq '^\[==========\] [1-9]
     echo "monitors_test.sh: no test ran ($*)" >&2
     status=1
 fi
+[ "$status" -eq 0 ] || wine_env_report
 exit "$status"

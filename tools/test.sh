@@ -8,4 +8,9 @@ root=$(pwd)
 trap wine_env_stop EXIT
 wine_env_start "$root/build/test-run" --fresh
 echo "Wine prefix $WINEPREFIX on display $DISPLAY"
-ctest --test-dir build/x64 --output-on-failure --timeout 900 -j 2
+status=0
+ctest --test-dir build/x64 --output-on-failure --timeout 900 -j 2 || status=$?
+if [ "$status" -ne 0 ]; then
+    wine_env_report
+fi
+exit "$status"

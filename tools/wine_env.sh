@@ -14,6 +14,8 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 _wine_env_pids=()
+_wine_env_xvfb_pid=""
+_wine_env_xvfb_log=/dev/null
 
 wine_env_stop() {
     if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
@@ -29,11 +31,30 @@ wine_env_stop() {
     _wine_env_pids=()
 }
 
+# What a failed run leaves to go on: whether the X server it started still
+# runs (and what it said), and the room left on disk and in memory.
+wine_env_report() {
+    if [ -n "$_wine_env_xvfb_pid" ]; then
+        if kill -0 "$_wine_env_xvfb_pid" 2>/dev/null; then
+            echo "X server $DISPLAY (process $_wine_env_xvfb_pid) still runs"
+        else
+            echo "X server $DISPLAY (process $_wine_env_xvfb_pid) ENDED during the run; its last words ($_wine_env_xvfb_log):"
+            tail -n 20 "$_wine_env_xvfb_log" 2>/dev/null || true
+        fi
+    fi
+    df -h "${WINEPREFIX:-.}" | tail -n 1 | awk '{print "disk: " $4 " free of " $2}'
+    free -m | awk '/^Mem:/ {print "memory: " $7 " MB available of " $2 " MB"}'
+}
+
 _wine_env_start_xvfb() {
     local n pid owner i
     for n in $(seq 90 120); do
         if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            Xvfb ":$n" -screen 0 "${SKYVANE_SCREEN:-1280x720x24}" -nolisten tcp >/dev/null 2>&1 &
+            # No reset when the last client leaves: a program that connects
+            # while the server resets is refused, and Wine then has no
+            # display for that program's whole life.
+            Xvfb ":$n" -screen 0 "${SKYVANE_SCREEN:-1280x720x24}" -nolisten tcp -noreset \
+                >"$_wine_env_xvfb_log" 2>&1 &
             pid=$!
             for i in $(seq 1 50); do
                 [ -e "/tmp/.X11-unix/X$n" ] && [ -e "/tmp/.X$n-lock" ] && break
@@ -45,6 +66,7 @@ _wine_env_start_xvfb() {
             owner=$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null || true)
             if [ "$owner" = "$pid" ] && kill -0 "$pid" 2>/dev/null; then
                 _wine_env_pids+=("$pid")
+                _wine_env_xvfb_pid=$pid
                 export DISPLAY=":$n"
                 return 0
             fi
@@ -72,6 +94,7 @@ wine_env_start() {
         rm -rf "$WINEPREFIX"
     fi
     if [ -z "${DISPLAY:-}" ] || [ "${SKYVANE_HEADLESS:-}" = 1 ]; then
+        _wine_env_xvfb_log=$(cd "$dir" && pwd)/xvfb.log
         _wine_env_start_xvfb || return 1
     fi
     mkdir -p "$WINEPREFIX"
