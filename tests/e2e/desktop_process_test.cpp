@@ -159,9 +159,21 @@ TEST_F(ProgramOverShell, SleepSwitchesOffAndWakingSwitchesBackOnOtherPowerNotice
         EXPECT_TRUE(program_.Running()) << other.Name;
         EXPECT_TRUE(shell_.LayeredAttributes().Layered) << other.Name << ": the wallpaper stays";
     }
+    // A notice that comes in while a frame runs is carried out as the frame
+    // ends, after the answer: each state is awaited, then looked at whole.
+    const auto off = [&] {
+        const DesktopNow desktop = CurrentDesktop();
+        return !shell_.LayeredAttributes().Layered && desktop.Colour == UserColour &&
+               lstrcmpiW(SnapshotPath().c_str(), desktop.Wallpaper.c_str()) == 0;
+    };
+    const auto on = [&] {
+        const DesktopNow desktop = CurrentDesktop();
+        return shell_.LayeredAttributes().Layered && desktop.Colour == KeyColour && desktop.Wallpaper.empty();
+    };
     for (int round = 1; round <= 2; ++round) {
         EXPECT_EQ(static_cast<DWORD_PTR>(TRUE), SendPowerNotice(host, PBT_APMSUSPEND)) << round;
         ASSERT_TRUE(program_.Running()) << round << ": a sleep ends nothing";
+        WaitFor(off, 10000);
         EXPECT_EQ(UserColour, CurrentDesktop().Colour) << round;
         EXPECT_FALSE(shell_.LayeredAttributes().Layered) << round;
         const std::wstring wallpaper = CurrentDesktop().Wallpaper;
@@ -169,13 +181,16 @@ TEST_F(ProgramOverShell, SleepSwitchesOffAndWakingSwitchesBackOnOtherPowerNotice
         // Windows sends both when the user woke the machine.
         EXPECT_EQ(static_cast<DWORD_PTR>(TRUE), SendPowerNotice(host, PBT_APMRESUMEAUTOMATIC)) << round;
         EXPECT_EQ(static_cast<DWORD_PTR>(TRUE), SendPowerNotice(host, PBT_APMRESUMESUSPEND)) << round;
+        WaitFor(on, 10000);
         EXPECT_TRUE(shell_.LayeredAttributes().Layered) << round << ": on again after waking";
         EXPECT_EQ(KeyColour, CurrentDesktop().Colour) << round;
         EXPECT_EQ("", Narrow(CurrentDesktop().Wallpaper)) << round;
     }
     // Locked before the sleep: it stays off after waking, as after any lock.
+    // Switched off, it runs no frames: the notices after are carried out
+    // before they are answered.
     SendMessageW(host, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 0);
-    ASSERT_FALSE(shell_.LayeredAttributes().Layered);
+    ASSERT_TRUE(WaitFor(off, 10000)) << "locked";
     EXPECT_EQ(static_cast<DWORD_PTR>(TRUE), SendPowerNotice(host, PBT_APMSUSPEND));
     EXPECT_EQ(static_cast<DWORD_PTR>(TRUE), SendPowerNotice(host, PBT_APMRESUMEAUTOMATIC));
     EXPECT_FALSE(shell_.LayeredAttributes().Layered) << "off before the sleep, off after it";
