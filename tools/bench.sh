@@ -19,8 +19,10 @@
 #   - on two monitors side by side (1280x720 and 1024x768, given to Wine as
 #     in tools/monitors_test.sh), the program behind the icons drawing a
 #     view per monitor against the bare loop drawing the same two views;
-#   - last, each drawing row's cost a frame and the first frame (the middle
-#     of five starts of each, taken in turn) as a ratio to the bare loop's.
+#   - last, each drawing row's cost a frame (the middle of three rounds,
+#     the bare loop and the program measured in turn in each) and the first
+#     frame (the middle of five starts of each, taken in turn) as a ratio to
+#     the bare loop's.
 # SKYVANE_BENCH_SECONDS sets each measuring period (default 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -124,6 +126,16 @@ measure_covered() {
     kill "$cover" 2>/dev/null || true
 }
 
+# CPU per frame drawn against the bare loop's, so that a busy moment of the
+# machine that slows one of them down does not count as cost. The bare
+# loop's figures are the third and fourth arguments when not its plain run's.
+ratio_number() {
+    awk -v a="$1" -v fa="$2" -v b="${3:-$bare_cpu}" -v fb="${4:-$bare_fps}" \
+        'BEGIN {printf "%.2f", (b > 0 && fa > 0 ? (a / fa) / (b / fb) : 0)}'
+}
+# The middle one of the numbers given.
+middle() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+
 echo "== frame pacing (the program's RunFrame at the cap)"
 "$WINE64" "$build/tests/frame_pacing_bench.exe" "$seconds" | tr -d '\r'
 
@@ -144,13 +156,17 @@ measure_bare_loop() {
     bare_rss=$(resident_mb "$bare")
     kill "$bare"; wait "$bare" 2>/dev/null || true
 }
-# With the overlay first: the running row draws it too.
-measure_bare_loop "$root/build/bench/bare-overlay.log" overlay
-read -r overlay_cpu overlay_fps <<<"$bare_cpu $bare_fps"
-echo "with the overlay: cpu ${bare_cpu}% of a core, ${bare_fps} frames/s, ${bare_wake} context switches/s"
-measure_bare_loop "$root/build/bench/bare.log"
-bare_first=$(tr -d '\r' <"$root/build/bench/bare.log" | sed -n 's/first frame after \([0-9]*\) ms/\1/p')
-echo "cpu ${bare_cpu}% of a core, ${bare_fps} frames/s, ${bare_wake} context switches/s, resident ${bare_rss} MB, first frame after ${bare_first} ms"
+# With the overlay: the running row draws it too.
+measure_bare_overlay() {
+    measure_bare_loop "$root/build/bench/bare-overlay.log" overlay
+    read -r overlay_cpu overlay_fps <<<"$bare_cpu $bare_fps"
+    echo "the bare loop with the overlay: cpu ${bare_cpu}% of a core, ${bare_fps} frames/s, ${bare_wake} context switches/s"
+}
+measure_bare_plain() {
+    measure_bare_loop "$root/build/bench/bare.log"
+    bare_first=$(tr -d '\r' <"$root/build/bench/bare.log" | sed -n 's/first frame after \([0-9]*\) ms/\1/p')
+    echo "the bare loop: cpu ${bare_cpu}% of a core, ${bare_fps} frames/s, ${bare_wake} context switches/s, resident ${bare_rss} MB, first frame after ${bare_first} ms"
+}
 
 # Starts Skyvane from the install folder with the options given as
 # NAME=VALUE, the cursor parked away from the screen's edges; sets $sky.
@@ -174,17 +190,31 @@ stop_skyvane() {
 }
 
 echo "== Skyvane, the same mesh"
-# Every frame drawn: the overlay's figures change each frame.
-start_skyvane ShowFPS=1 ChangeCamPos=n
-read -r run_cpu run_wake run_woke run_frames run_presents < <(measure_counted "$sky")
-run_rss=$(resident_mb "$sky")
-stop_skyvane
+# Each drawing row three times, the bare loop and the program in turn, so
+# that a busy moment of the machine falls on both alike; the middle of the
+# three ratios counts.
+running_ratios=() moving_ratios=()
+for round in 1 2 3; do
+    measure_bare_overlay
+    # Every frame drawn: the overlay's figures change each frame.
+    start_skyvane ShowFPS=1 ChangeCamPos=n
+    read -r run_cpu run_wake run_woke run_frames run_presents < <(measure_counted "$sky")
+    run_rss=$(resident_mb "$sky")
+    stop_skyvane
+    running_ratios+=("$(ratio_number "$run_cpu" "$run_presents" "$overlay_cpu" "$overlay_fps")")
 
-# The camera never stops: a tour without a pause between its moves.
-start_skyvane ShowFPS=0 ChangeCamPos=0
-read -r move_cpu move_wake move_woke move_frames move_presents < <(measure_counted "$sky")
-read -r cov_cpu cov_wake cov_woke cov_frames cov_presents < <(measure_covered)
-stop_skyvane
+    measure_bare_plain
+    # The camera never stops: a tour without a pause between its moves.
+    start_skyvane ShowFPS=0 ChangeCamPos=0
+    read -r move_cpu move_wake move_woke move_frames move_presents < <(measure_counted "$sky")
+    if [ "$round" = 1 ]; then
+        read -r cov_cpu cov_wake cov_woke cov_frames cov_presents < <(measure_covered)
+        cov_against=$move_cpu
+    fi
+    stop_skyvane
+    moving_ratios+=("$(ratio_number "$move_cpu" "$move_presents")")
+    echo "round $round: running ${running_ratios[-1]}x, camera moving ${moving_ratios[-1]}x the bare loop a frame"
+done
 
 # Nothing moves: the defaults, the camera and the cursor still.
 start_skyvane ShowFPS=0 ChangeCamPos=n
@@ -194,24 +224,16 @@ sleep 3
 read -r off_cpu off_wake off_woke off_frames off_presents < <(measure_counted "$sky")
 stop_skyvane
 
-read -r first_bare_cpu first_bare_fps <<<"$bare_cpu $bare_fps"
 echo "                  cpu (a core)  against                          wakes/s  frames/s  presents/s  switches/s"
 row() {  # name cpu against wakes frames presents switches
     printf "%-14s %9.3f%%  %-32s %8.1f %9.1f %11.1f %11.1f\n" "$@"
-}
-# CPU per frame drawn against the bare loop's, so that a busy moment of the
-# machine that slows one of them down does not count as cost. The bare
-# loop's figures are the third and fourth arguments when not its plain run's.
-ratio_number() {
-    awk -v a="$1" -v fa="$2" -v b="${3:-$bare_cpu}" -v fb="${4:-$bare_fps}" \
-        'BEGIN {printf "%.2f", (b > 0 && fa > 0 ? (a / fa) / (b / fb) : 0)}'
 }
 ratio() { echo "$(ratio_number "$@")x the bare loop a frame"; }
 share() { awk -v a="$1" -v b="$2" -v n="$3" 'BEGIN {printf "%.1f%% of %s", (b > 0 ? 100 * a / b : 0), n}'; }
 row running "$run_cpu" "$(ratio "$run_cpu" "$run_presents" "$overlay_cpu" "$overlay_fps")" "$run_woke" "$run_frames" "$run_presents" "$run_wake"
 row "camera moving" "$move_cpu" "$(ratio "$move_cpu" "$move_presents")" "$move_woke" "$move_frames" "$move_presents" "$move_wake"
 row "at rest" "$rest_cpu" "$(share "$rest_cpu" "$bare_cpu" "the bare loop")" "$rest_woke" "$rest_frames" "$rest_presents" "$rest_wake"
-row covered "$cov_cpu" "$(share "$cov_cpu" "$move_cpu" "camera moving")" "$cov_woke" "$cov_frames" "$cov_presents" "$cov_wake"
+row covered "$cov_cpu" "$(share "$cov_cpu" "$cov_against" "camera moving")" "$cov_woke" "$cov_frames" "$cov_presents" "$cov_wake"
 row "switched off" "$off_cpu" "" "$off_woke" "$off_frames" "$off_presents" "$off_wake"
 awk -v rr="$run_rss" -v br="$bare_rss" 'BEGIN {printf "resident       %4d MB (%.2fx the bare loop)\n", rr, (br > 0 ? rr / br : 0)}'
 
@@ -230,7 +252,6 @@ for i in 1 2 3 4 5; do
     firsts_program+=("$(cd "$root/build/bench/soak" && "$WINE64" "$build/tests/soak_bench.exe" 0 0 | tr -d '\r' |
         sed -n 's/^first frame after \([0-9]*\) ms.*/\1/p')")
 done
-middle() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
 bare_first=$(middle "${firsts_bare[@]}")
 program_first=$(middle "${firsts_program[@]}")
 echo "first frames, five starts each in turn: the program ${firsts_program[*]} ms, the bare loop ${firsts_bare[*]} ms"
@@ -256,23 +277,27 @@ started+=($!)
 "$WINE64" "$build/tests/standin_shell.exe" --tree win10 &
 started+=($!)
 "$WINE64" "$build/tests/bench_helper.exe" wait-shell 20000
-measure_bare_loop "$two/bare.log" monitors overlay
-echo "bare loop: $(tr -d '\r' <"$two/bare.log" | head -1), cpu ${bare_cpu}% of a core, ${bare_fps} frames/s"
-
-# Every frame drawn (the overlay), a view per monitor.
 "$WINE64" reg add 'HKCU\Software\Skyvane\Options' /v DesktopLayer /d "behind-icons" /f >/dev/null 2>&1
-start_skyvane ShowFPS=1 ChangeCamPos=n MonitorLayout=per
-read -r two_cpu two_wake two_woke two_frames two_presents < <(measure_counted "$sky")
-stop_skyvane
+two_ratios=()
+for round in 1 2 3; do
+    measure_bare_loop "$two/bare.log" monitors overlay
+    echo "bare loop: $(tr -d '\r' <"$two/bare.log" | head -1), cpu ${bare_cpu}% of a core, ${bare_fps} frames/s"
+    # Every frame drawn (the overlay), a view per monitor.
+    start_skyvane ShowFPS=1 ChangeCamPos=n MonitorLayout=per
+    read -r two_cpu two_wake two_woke two_frames two_presents < <(measure_counted "$sky")
+    stop_skyvane
+    two_ratios+=("$(ratio_number "$two_cpu" "$two_presents")")
+    echo "round $round: two monitors ${two_ratios[-1]}x the bare loop a frame"
+done
 echo "                  cpu (a core)  against                          wakes/s  frames/s  presents/s  switches/s"
 row "two monitors" "$two_cpu" "$(ratio "$two_cpu" "$two_presents")" "$two_woke" "$two_frames" "$two_presents" "$two_wake"
 
 echo "== against the bare loop"
-awk -v r="$(ratio_number "$run_cpu" "$run_presents" "$overlay_cpu" "$overlay_fps")" \
-    -v m="$(ratio_number "$move_cpu" "$move_presents" "$first_bare_cpu" "$first_bare_fps")" \
-    -v t="$(ratio_number "$two_cpu" "$two_presents")" -v p="$program_first" -v b="$bare_first" \
-    'BEGIN {printf "a frame: running %.2fx, camera moving %.2fx, two monitors %.2fx; first frame %s ms against %s ms (middle of five), %.2fx\n",
+awk -v r="$(middle "${running_ratios[@]}")" -v m="$(middle "${moving_ratios[@]}")" -v t="$(middle "${two_ratios[@]}")" \
+    -v p="$program_first" -v b="$bare_first" \
+    'BEGIN {printf "a frame: running %.2fx, camera moving %.2fx, two monitors %.2fx (each the middle of three rounds); first frame %s ms against %s ms (middle of five), %.2fx\n",
             r, m, t, p, b, (b > 0 ? p / b : 0)}'
+echo "the rounds: running ${running_ratios[*]}, camera moving ${moving_ratios[*]}, two monitors ${two_ratios[*]}"
 
 # ---- response times (bench/response_bench.cpp) ----
 # What the tests check only as counts or against wide margins, as figures:
