@@ -25,7 +25,9 @@ struct ShellState {
     POINT ScreenSaverCursor = {0, 0};
     // The host window's style outside screen saver mode, which changes it.
     LONG HostWindowStyle = 0;
-    // The mouse is made once the first frame is up (FinishStartAfterFirstFrame).
+    // The tray icon and the mouse come once the first frame is up
+    // (FinishStartAfterFirstFrame).
+    bool TrayAfterFirstFrame = false;
     bool MouseAfterFirstFrame = false;
 };
 

@@ -104,7 +104,7 @@ void CreateProgramWindows(HINSTANCE instance)
     desktop.SeenDesktopColour = desktop.SavedDesktopColour;
     FindShellWindows(desktop);
     shell.HostWindow = CreateHostWindow(instance);
-    AddTrayIcon(g_app.tray, shell.HostWindow, instance, SwitchedOff(g_app.mode));
+    shell.TrayAfterFirstFrame = true;
     LoadWallpaperMenu();
 }
 
@@ -140,13 +140,23 @@ StartStatus StartLiveWallpaper()
     return StartStatus::Running;
 }
 
-void FinishStartAfterFirstFrame()
+void AddProgramTrayIcon()
 {
     ShellState& shell = g_app.shell;
-    if (!shell.MouseAfterFirstFrame)
+    if (!shell.TrayAfterFirstFrame)
+        return;
+    shell.TrayAfterFirstFrame = false;
+    AddTrayIcon(g_app.tray, shell.HostWindow, shell.Instance, SwitchedOff(g_app.mode));
+}
+
+void FinishStartAfterFirstFrame()
+{
+    AddProgramTrayIcon();
+    ShellState& shell = g_app.shell;
+    if (!shell.MouseAfterFirstFrame || !DrawsFrames(g_app.mode))
         return;
     shell.MouseAfterFirstFrame = false;
-    if (g_app.input.DirectInput != nullptr || !DrawsFrames(g_app.mode))
+    if (g_app.input.DirectInput != nullptr)
         return;
     if (!InitMouse(g_app.input, shell.Instance))
         ShowStartupError(L"Can't init input");
@@ -227,6 +237,7 @@ static void RunMessageLoop()
             continue;
         }
         if (!DrawsFrames(g_app.mode)) {
+            FinishStartAfterFirstFrame();
             WaitForMessages(INFINITE);
             continue;
         }

@@ -22,11 +22,16 @@ StartStatus StartSettings();
 StartStatus StartScene();
 StartStatus StartLiveWallpaper();
 void WatchSession();
-// What start-up leaves until the first frame is up: the mouse, which the
-// frame does without. Runs once after the live wallpaper's start; a reload
-// or a resume that made the mouse meanwhile, or a mode that draws nothing,
-// leaves it to them.
+// What start-up leaves until the first frame is up: the tray icon (a call
+// to the shell's process) and the mouse, which the frame does without.
+// Called after each frame and, when the mode draws nothing, before the loop
+// waits; each part is done once. A reload or a resume that made the mouse
+// meanwhile leaves it to them, and a mode that draws nothing leaves the
+// mouse until a frame is drawn.
 void FinishStartAfterFirstFrame();
+
+// The tray icon, once: balloons asked for before it are shown with it.
+void AddProgramTrayIcon();
 
 // Brings the program up in the mode the command line names.
 StartStatus StartProgram(HINSTANCE instance, RunMode mode);

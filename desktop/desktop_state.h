@@ -39,4 +39,7 @@ struct TrayState {
     HBITMAP WallpaperItemBitmap = nullptr;
     // What a click on the balloon shown last opens; "" for nothing.
     std::wstring BalloonOpens;
+    // A balloon asked for before the icon was first added: shown with it.
+    bool BalloonWaiting = false;
+    std::wstring WaitingTitle, WaitingText;
 };

@@ -24,10 +24,24 @@ void AddTrayIcon(TrayState& tray, HWND host, HINSTANCE instance, bool switchedOf
     lstrcpynW(icon.szTip, TrayTip, 128);
     Shell_NotifyIconW(NIM_ADD, &icon);
     tray.TrayIconShown = true;
+    if (tray.BalloonWaiting) {
+        tray.BalloonWaiting = false;
+        const std::wstring title = tray.WaitingTitle, text = tray.WaitingText, opens = tray.BalloonOpens;
+        ShowTrayBalloon(tray, title.c_str(), text.c_str(), opens.c_str());
+    }
+}
+
+// An icon never added has no data yet: the add shows the icon of the mode
+// it is added in, and any balloon asked for meanwhile.
+static bool NeverAdded(const TrayState& tray)
+{
+    return tray.TrayIconData.cbSize == 0;
 }
 
 void SetTrayIcon(TrayState& tray, int iconResource)
 {
+    if (NeverAdded(tray))
+        return;
     NOTIFYICONDATAW& icon = tray.TrayIconData;
     icon.hIcon = LoadIconW(tray.Instance, MAKEINTRESOURCEW(iconResource));
     Shell_NotifyIconW(NIM_MODIFY, &icon);
@@ -35,6 +49,8 @@ void SetTrayIcon(TrayState& tray, int iconResource)
 
 void RestoreTrayIcon(TrayState& tray)
 {
+    if (NeverAdded(tray))
+        return;
     Shell_NotifyIconW(NIM_ADD, &tray.TrayIconData);
     tray.TrayIconShown = true;
 }
@@ -49,6 +65,13 @@ void RemoveTrayIcon(TrayState& tray)
 
 void ShowTrayBalloon(TrayState& tray, const wchar_t* title, const wchar_t* text, const wchar_t* opens)
 {
+    if (NeverAdded(tray)) {
+        tray.BalloonWaiting = true;
+        tray.WaitingTitle = title;
+        tray.WaitingText = text;
+        tray.BalloonOpens = opens;
+        return;
+    }
     NOTIFYICONDATAW& icon = tray.TrayIconData;
     lstrcpynW(icon.szInfoTitle, title, 64);
     lstrcpynW(icon.szInfo, text, 256);

@@ -22,6 +22,9 @@ void BringUpProgramInProcess()
     ASSERT_EQ(StartStatus::Running, StartSettings());
     ASSERT_EQ(StartStatus::Running, StartScene());
     EndStartup();
+    // As the program does once its first frame is up; the tests make the
+    // mouse themselves where they need it.
+    AddProgramTrayIcon();
 }
 
 HRESULT CreateProgramDevice()
