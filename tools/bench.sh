@@ -21,7 +21,7 @@
 #     view per monitor against the bare loop drawing the same two views;
 #   - last, each drawing row's cost a frame (the middle of three rounds,
 #     the bare loop and the program measured in turn in each) and the first
-#     frame (the middle of five starts of each, taken in turn) as a ratio to
+#     frame (the middle of nine starts of each, taken in turn) as a ratio to
 #     the bare loop's.
 # SKYVANE_BENCH_SECONDS sets each measuring period (default 10).
 set -euo pipefail
@@ -243,10 +243,11 @@ mkdir -p "$root/build/bench/soak"
 cp -r "$install/Wallpapers" "$install/Lang" "$root/build/bench/soak/"
 (cd "$root/build/bench/soak" && "$WINE64" "$build/tests/soak_bench.exe" "$switches" 100) | tr -d '\r'
 echo "(the bare loop's first frame came after ${bare_first} ms)"
-# One start each is at the mercy of whatever else the machine does: five
-# more of each, taken in turn, and the middle one of each counts.
+# One start each is at the mercy of whatever else the machine does (making
+# the device alone takes from 260 to 390 ms here): nine more of each, taken
+# in turn, and the middle one of each counts.
 firsts_bare=() firsts_program=()
-for i in 1 2 3 4 5; do
+for i in 1 2 3 4 5 6 7 8 9; do
     firsts_bare+=("$("$WINE64" "$build/tests/bare_loop.exe" "$mesh" 0.2 | tr -d '\r' |
         sed -n 's/^first frame after \([0-9]*\) ms/\1/p')")
     firsts_program+=("$(cd "$root/build/bench/soak" && "$WINE64" "$build/tests/soak_bench.exe" 0 0 | tr -d '\r' |
@@ -254,7 +255,7 @@ for i in 1 2 3 4 5; do
 done
 bare_first=$(middle "${firsts_bare[@]}")
 program_first=$(middle "${firsts_program[@]}")
-echo "first frames, five starts each in turn: the program ${firsts_program[*]} ms, the bare loop ${firsts_bare[*]} ms"
+echo "first frames, nine starts each in turn: the program ${firsts_program[*]} ms, the bare loop ${firsts_bare[*]} ms"
 
 echo "== two monitors"
 # A prefix and a display of their own: no virtual desktop (it is always one
@@ -295,7 +296,7 @@ row "two monitors" "$two_cpu" "$(ratio "$two_cpu" "$two_presents")" "$two_woke" 
 echo "== against the bare loop"
 awk -v r="$(middle "${running_ratios[@]}")" -v m="$(middle "${moving_ratios[@]}")" -v t="$(middle "${two_ratios[@]}")" \
     -v p="$program_first" -v b="$bare_first" \
-    'BEGIN {printf "a frame: running %.2fx, camera moving %.2fx, two monitors %.2fx (each the middle of three rounds); first frame %s ms against %s ms (middle of five), %.2fx\n",
+    'BEGIN {printf "a frame: running %.2fx, camera moving %.2fx, two monitors %.2fx (each the middle of three rounds); first frame %s ms against %s ms (middle of nine), %.2fx\n",
             r, m, t, p, b, (b > 0 ? p / b : 0)}'
 echo "the rounds: running ${running_ratios[*]}, camera moving ${moving_ratios[*]}, two monitors ${two_ratios[*]}"
 
