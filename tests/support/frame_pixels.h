@@ -4,6 +4,13 @@
 #include <string>
 #include <vector>
 
+// A colour as the frames read their pixels: 0xRRGGBB.
+inline DWORD PixelOf(COLORREF colour)
+{
+    return (static_cast<DWORD>(GetRValue(colour)) << 16) | (static_cast<DWORD>(GetGValue(colour)) << 8) |
+           GetBValue(colour);
+}
+
 // The frame last composed on a device, read back from its back buffer, or
 // a frame another process saved as a BMP file.
 class Frame {

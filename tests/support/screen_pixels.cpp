@@ -1,5 +1,7 @@
 #include "tests/support/screen_pixels.h"
 
+#include "tests/support/frame_pixels.h"
+
 POINT ScreenCorner()
 {
     return {20, 20};
@@ -63,7 +65,7 @@ int CountScreenPixels(const RECT& area, COLORREF colour)
     HDC screen = GetDC(nullptr);
     const std::vector<DWORD> pixels = ReadPixels(screen, area);
     ReleaseDC(nullptr, screen);
-    const DWORD wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    const DWORD wanted = PixelOf(colour);
     int count = 0;
     for (DWORD pixel : pixels)
         count += (pixel & 0xFFFFFF) == wanted ? 1 : 0;

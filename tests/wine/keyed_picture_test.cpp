@@ -17,13 +17,7 @@ namespace {
 
 const COLORREF Key = RGB(0x22, 0x22, 0x22);
 const COLORREF UsersColour = RGB(30, 90, 150);
-const DWORD Top = 0xC82828, Bottom = 0x28A028;  // 0xRRGGBB, as a frame reads them
-
-DWORD Rgb(COLORREF colour)
-{
-    return (static_cast<DWORD>(GetRValue(colour)) << 16) | (static_cast<DWORD>(GetGValue(colour)) << 8) |
-           GetBValue(colour);
-}
+const COLORREF Upper = RGB(0xC8, 0x28, 0x28), Lower = RGB(0x28, 0xA0, 0x28);
 
 TEST(KeyedPicture, KeyOverThePrimaryAndTheUsersPictureAndColourOverTheOtherMonitor)
 {
@@ -31,7 +25,7 @@ TEST(KeyedPicture, KeyOverThePrimaryAndTheUsersPictureAndColourOverTheOtherMonit
     // The user's picture: its upper half one colour, its lower half another.
     const std::wstring usersPicture = folder + L"\\users.bmp";
     WriteBmp(usersPicture, 64, 48, 24, false,
-             [](int row) { return row < 24 ? RGB(0xC8, 0x28, 0x28) : RGB(0x28, 0xA0, 0x28); });
+             [](int row) { return row < 24 ? Upper : Lower; });
     // A 640x360 primary, and a 320x240 monitor right of it: below that one
     // lies desktop that no monitor shows.
     const std::vector<DisplayMonitor> monitors = {{{0, 0, 640, 360}, true}, {{640, 0, 960, 240}, false}};
@@ -41,9 +35,9 @@ TEST(KeyedPicture, KeyOverThePrimaryAndTheUsersPictureAndColourOverTheOtherMonit
         std::wstring Wallpaper;
         DWORD UpperSecond, LowerSecond;
     } cases[] = {
-        {"the user's picture, stretched over the monitor", usersPicture, Top, Bottom},
-        {"a picture that cannot be read", folder + L"\\missing.bmp", Rgb(UsersColour), Rgb(UsersColour)},
-        {"no picture", L"", Rgb(UsersColour), Rgb(UsersColour)},
+        {"the user's picture, stretched over the monitor", usersPicture, PixelOf(Upper), PixelOf(Lower)},
+        {"a picture that cannot be read", folder + L"\\missing.bmp", PixelOf(UsersColour), PixelOf(UsersColour)},
+        {"no picture", L"", PixelOf(UsersColour), PixelOf(UsersColour)},
     };
     for (const auto& each : cases) {
         RestoreRecord look;
@@ -58,10 +52,10 @@ TEST(KeyedPicture, KeyOverThePrimaryAndTheUsersPictureAndColourOverTheOtherMonit
         ASSERT_TRUE(picture.Valid()) << each.Name;
         ASSERT_EQ(960u, picture.Width()) << each.Name;
         ASSERT_EQ(360u, picture.Height()) << each.Name;
-        EXPECT_EQ(Rgb(Key), picture.At(320, 180)) << each.Name << ": the primary";
+        EXPECT_EQ(PixelOf(Key), picture.At(320, 180)) << each.Name << ": the primary";
         EXPECT_EQ(each.UpperSecond, picture.At(800, 50)) << each.Name << ": the other monitor's upper half";
         EXPECT_EQ(each.LowerSecond, picture.At(800, 190)) << each.Name << ": its lower half";
-        EXPECT_EQ(Rgb(UsersColour), picture.At(800, 300)) << each.Name << ": where no monitor is";
+        EXPECT_EQ(PixelOf(UsersColour), picture.At(800, 300)) << each.Name << ": where no monitor is";
     }
     DeleteFileW(KeyedPicturePath().c_str());
 }

@@ -145,8 +145,9 @@ TEST_F(LiveWallpaper, AWallpaperThatEndedARunIsLeftOutUntilPickedByHand)
         BeginWallpaperTrial(crashedRun, MenuWallpaper(position));
         MarkWallpaperLeftOnTrial();
     }
-    EXPECT_EQ(Narrow(second), Narrow(WallpaperToStartWith(second).Path));
-    EXPECT_EQ(0, WallpaperToStartWith(second).Position);
+    const StartWallpaper kept = WallpaperToStartWith(second);
+    EXPECT_EQ(Narrow(second), Narrow(kept.Path));
+    EXPECT_EQ(0, kept.Position);
 }
 
 TEST_F(OneWallpaper, AutomaticChangeOnlyMovesItsTimeOn)
