@@ -109,7 +109,7 @@ static void PresentCurrentPicture()
     PresentPicture(g_app.graphics);
     // A first frame drawn: the wallpaper did not end the program.
     if (g_app.scene.Mesh != nullptr)
-        EndWallpaperTrial(g_app.switching);
+        PassWallpaperTrial(g_app.switching);
     FrameLoopState& frame = g_app.frame;
     frame.Presented = shown;
     frame.SceneRenewed = false;

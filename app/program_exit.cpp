@@ -8,6 +8,7 @@
 #include "app/mode_changes.h"
 #include "app/program_settings.h"
 #include "app/screen_watch.h"
+#include "app/session_end_watch.h"
 #include "app/skyvane_state.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
@@ -18,6 +19,7 @@ static void StopSessionWatch()
 {
     ShellState& shell = g_app.shell;
     StopScreenWatch();
+    StopSessionEndWatch(shell);
     WTSUnRegisterSessionNotification(shell.HostWindow);
     if (shell.DesktopSwitchHookHandle != nullptr)
         UnhookWinEvent(shell.DesktopSwitchHookHandle);

@@ -34,6 +34,25 @@ void SaveProgramSettings()
     SaveSettings(g_app.settings, g_app.CurrentWallpaperPath.c_str(), {angles.Radius, angles.Azimuth, angles.Elevation});
 }
 
+bool TakeNextWallpaperToStartWith(const std::vector<std::wstring>& tried)
+{
+    const WallpaperCatalog& catalog = g_app.catalog;
+    const int count = static_cast<int>(catalog.Wallpapers.size());
+    const int following = NextWallpaperPosition(PositionOfWallpaper(catalog, g_app.CurrentWallpaperPath.c_str()), count);
+    const int position = FirstUnmarkedPosition(following, count, [&](int at) {
+        const std::wstring& path = WallpaperAt(catalog, at)->Path;
+        for (const std::wstring& each : tried)
+            if (lstrcmpiW(each.c_str(), path.c_str()) == 0)
+                return true;
+        return WallpaperMarked(path);
+    });
+    if (position == 0)
+        return false;
+    g_app.CurrentWallpaperPath = WallpaperAt(catalog, position)->Path;
+    g_app.settings.LastWpIn = position;
+    return true;
+}
+
 StartWallpaper WallpaperToStartWith(const std::wstring& stored)
 {
     const WallpaperCatalog& catalog = g_app.catalog;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // The settings of the whole program: LoadSettings, then the stored camera
 // and, on the first start, the short tour put in place; and the wallpaper
@@ -24,3 +25,8 @@ struct StartWallpaper {
 // own: the next one of the catalog that did not is taken instead, and a
 // balloon names the one left out. With no other, the stored one stays.
 StartWallpaper WallpaperToStartWith(const std::wstring& stored);
+
+// The current wallpaper could not be loaded at start: the next one of the
+// catalog after it that is neither marked nor among `tried` becomes the
+// current wallpaper. False, with nothing changed, when none is left.
+bool TakeNextWallpaperToStartWith(const std::vector<std::wstring>& tried);

@@ -16,6 +16,10 @@ struct ShellState {
     HANDLE InstanceMutex = nullptr;
     HANDLE GuardProcess = nullptr;
     HWINEVENTHOOK DesktopSwitchHookHandle = nullptr;
+    // The thread that hears the session end while this one is busy
+    // (session_end_watch.cpp).
+    HANDLE SessionEndWatchThread = nullptr;
+    DWORD SessionEndWatchThreadId = 0;
     // What the frame loop watches (app/screen_watch.h).
     HPOWERNOTIFY EnergySaverNotice = nullptr;
     static const int WindowGoneHookCount = 3;

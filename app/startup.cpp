@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <wtsapi32.h>
 
+#include <string>
+#include <vector>
+
 #include "app/crash_report.h"
 #include "app/frame_loop.h"
 #include "app/guard.h"
@@ -13,6 +16,7 @@
 #include "app/program_settings.h"
 #include "app/run_mode.h"
 #include "app/screen_watch.h"
+#include "app/session_end_watch.h"
 #include "app/skyvane_state.h"
 #include "app/startup_error.h"
 #include "commands/command_arguments.h"
@@ -23,6 +27,7 @@
 #include "input/mouse.h"
 #include "packages/failed_wallpapers.h"
 #include "packages/scene_loading.h"
+#include "packages/wallpaper_catalog.h"
 #include "render/camera_tour.h"
 #include "render/d3dx_runtime.h"
 #include "render/graphics_device.h"
@@ -116,6 +121,42 @@ StartStatus StartSettings()
     return StartStatus::Running;
 }
 
+// The wallpaper to start with onto the device. One that cannot be loaded
+// is marked and the next one is tried, with no box: a balloon names what
+// was left out once the tray icon is there. False when none could be.
+static bool LoadWallpaperToStartWith(RenderParts& parts)
+{
+    const std::wstring first = g_app.CurrentWallpaperPath;
+    std::vector<std::wstring> tried;
+    for (;;) {
+        const std::wstring path = g_app.CurrentWallpaperPath;
+        tried.push_back(path);
+        // A file that is not there is passed over without a mark: it is
+        // no fault of its own, and a mark would only be pruned again.
+        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            BeginWallpaperTrial(g_app.switching, path);
+            if (LoadScene(parts, g_app.CurrentWallpaperPath, path.c_str()) == S_OK)
+                break;
+            EndWallpaperTrial(g_app.switching);
+            MarkWallpaper(path);
+        }
+        if (!TakeNextWallpaperToStartWith(tried)) {
+            const std::wstring text = L"\"" + WallpaperMenuName(first) +
+                                      L"\" could not be loaded, nor any other wallpaper. Skyvane is switched off: "
+                                      L"pick a wallpaper in its menu.";
+            ShowTrayBalloon(g_app.tray, L"No wallpaper could be loaded", text.c_str(), L"");
+            return false;
+        }
+    }
+    if (tried.size() > 1) {
+        const std::wstring text = L"\"" + WallpaperMenuName(first) + L"\" could not be loaded, so \"" +
+                                  WallpaperMenuName(g_app.CurrentWallpaperPath) +
+                                  L"\" is shown instead. Pick it in the wallpaper menu to try it again.";
+        ShowTrayBalloon(g_app.tray, L"A wallpaper was left out", text.c_str(), L"");
+    }
+    return true;
+}
+
 StartStatus StartScene()
 {
     PlaceDesktopLayer(g_app.desktop, ProgramLayerRequest());
@@ -124,15 +165,29 @@ StartStatus StartScene()
     const DeviceRequest request = {drawWindow, g_app.shell.HostWindow, drawWindow, SwitchedOff(g_app.mode)};
     if (CreateGraphicsDevice(parts, request) != S_OK)
         return StartStatus::DeviceFailed;
-    BeginWallpaperTrial(g_app.switching, g_app.CurrentWallpaperPath);
-    if (LoadScene(parts, g_app.CurrentWallpaperPath, g_app.CurrentWallpaperPath.c_str()) != S_OK)
+    if (!LoadWallpaperToStartWith(parts))
         return StartStatus::SceneFailed;
     return StartStatus::Running;
+}
+
+// No wallpaper could be loaded: the program runs switched off, the desktop
+// as the user has it (it was never taken) and the menu there to pick from.
+static void StartWithoutWallpaper()
+{
+    WallpaperParts parts = ProgramWallpaper();
+    ReleaseGraphics(parts, false);
+    CloseDesktopLayer(g_app.desktop);
+    SetComposition(true);
+    ChangeMode(ModeEvent::StartedSwitchedOff);
 }
 
 StartStatus StartLiveWallpaper()
 {
     const StartStatus status = StartScene();
+    if (status == StartStatus::SceneFailed) {
+        StartWithoutWallpaper();
+        return StartStatus::Running;
+    }
     if (status != StartStatus::Running)
         return status;
     EnterDesktopLayer();
@@ -180,12 +235,14 @@ StartStatus StartProgram(HINSTANCE instance, RunMode mode)
         return status;
     GiveBackAfterBadEnd();
     MarkWallpaperLeftOnTrial();
+    PruneWallpaperMarks();
     // Before anything of the desktop changes, so no moment goes unguarded.
     StartGuard();
     BuildBuiltInStops(g_app.tour);
     status = PrepareRunMode(mode);
     if (status != StartStatus::Running)
         return status;
+    StartSessionEndWatch(g_app.shell);
     CreateProgramWindows(instance);
     status = StartSettings();
     if (status != StartStatus::Running)
@@ -208,11 +265,11 @@ void EndFailedStart(StartStatus status)
     // Shown first, while the last error is still the failed call's.
     switch (status) {
     case StartStatus::DeviceFailed: ShowStartupError(L"Can't init Direct3D"); break;
-    case StartStatus::SceneFailed: ShowStartupError(L"Can't load scene"); break;
     case StartStatus::NoWallpaper:
         MessageBoxW(g_app.shell.HostWindow, L"Sorry, You have not wallpapers.", L"Notification", MB_OK);
         break;
     case StartStatus::Running:
+    case StartStatus::SceneFailed:
     case StartStatus::AlreadyRunning:
     case StartStatus::NoInstallFolder: break;
     }

@@ -10,7 +10,7 @@ enum class StartStatus {
     NoInstallFolder,    // an autostart without the stored install folder
     NoWallpaper,        // no wallpaper stored and none found
     DeviceFailed,       // no Direct3D device could be made
-    SceneFailed,        // the current wallpaper could not be loaded
+    SceneFailed,        // no wallpaper could be loaded: the start goes on switched off
 };
 
 // The phases of a start, in order. Each returns how it went; StartProgram

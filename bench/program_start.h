@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/mode_changes.h"
+#include "app/session_end_watch.h"
 #include "app/skyvane_state.h"
 #include "app/startup.h"
 #include "render/camera_tour.h"
@@ -16,6 +17,7 @@
 inline bool StartProgramInThisProcess()
 {
     BuildBuiltInStops(g_app.tour);
+    StartSessionEndWatch(g_app.shell);
     CreateProgramWindows(GetModuleHandleW(nullptr));
     if (StartSettings() != StartStatus::Running || StartLiveWallpaper() != StartStatus::Running) {
         std::printf("the program did not start\n");

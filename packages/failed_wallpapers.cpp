@@ -2,12 +2,15 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <vector>
+
 #include "settings/registry_text.h"
 #include "settings/settings_store.h"
 
 static const wchar_t TrialValue[] = L"WallpaperOnTrial";
 
-static void ForgetTrial()
+void ForgetWallpaperTrial()
 {
     RegDeleteKeyValueW(HKEY_CURRENT_USER, ProgramKeyPath, TrialValue);
 }
@@ -15,6 +18,7 @@ static void ForgetTrial()
 void BeginWallpaperTrial(SwitchState& switching, const std::wstring& path)
 {
     switching.WallpaperOnTrial = true;
+    switching.TrialPath = path;
     HKEY key = OpenOrCreateKey(HKEY_CURRENT_USER, ProgramKeyPath);
     if (key == nullptr)
         return;
@@ -27,27 +31,82 @@ void EndWallpaperTrial(SwitchState& switching)
     if (!switching.WallpaperOnTrial)
         return;
     switching.WallpaperOnTrial = false;
-    ForgetTrial();
+    switching.TrialPath.clear();
+    ForgetWallpaperTrial();
+}
+
+void PassWallpaperTrial(SwitchState& switching)
+{
+    if (!switching.WallpaperOnTrial)
+        return;
+    ClearWallpaperMark(switching.TrialPath);
+    EndWallpaperTrial(switching);
+}
+
+// A text value of any length; empty when it is missing or not a text.
+static std::wstring ReadTextValue(HKEY root, const wchar_t* keyPath, const wchar_t* name)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        DWORD bytes = 0;
+        if (RegGetValueW(root, keyPath, name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
+            return std::wstring();
+        std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
+        DWORD read = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+        const LSTATUS status = RegGetValueW(root, keyPath, name, RRF_RT_REG_SZ, nullptr, &text[0], &read);
+        if (status == ERROR_SUCCESS) {
+            text.resize(wcsnlen(text.c_str(), text.size()));
+            return text;
+        }
+        // Written longer between the two reads: ask again.
+        if (status != ERROR_MORE_DATA)
+            return std::wstring();
+    }
+    return std::wstring();
 }
 
 std::wstring MarkWallpaperLeftOnTrial()
 {
-    wchar_t path[1024] = {};
-    DWORD bytes = sizeof(path) - sizeof(wchar_t);
-    if (RegGetValueW(HKEY_CURRENT_USER, ProgramKeyPath, TrialValue, RRF_RT_REG_SZ, nullptr, path, &bytes) !=
-            ERROR_SUCCESS ||
-        path[0] == L'\0') {
-        ForgetTrial();
-        return std::wstring();
-    }
-    HKEY marks = OpenOrCreateKey(HKEY_CURRENT_USER, FailedWallpapersKeyPath);
-    if (marks != nullptr) {
-        const DWORD one = 1;
-        RegSetValueExW(marks, path, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
-        RegCloseKey(marks);
-    }
-    ForgetTrial();
+    const std::wstring path = ReadTextValue(HKEY_CURRENT_USER, ProgramKeyPath, TrialValue);
+    MarkWallpaper(path);
+    ForgetWallpaperTrial();
     return path;
+}
+
+void MarkWallpaper(const std::wstring& path)
+{
+    if (path.empty())
+        return;
+    HKEY marks = OpenOrCreateKey(HKEY_CURRENT_USER, FailedWallpapersKeyPath);
+    if (marks == nullptr)
+        return;
+    const DWORD one = 1;
+    RegSetValueExW(marks, path.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
+    RegCloseKey(marks);
+}
+
+void PruneWallpaperMarks()
+{
+    HKEY marks = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, FailedWallpapersKeyPath, 0, KEY_READ | KEY_SET_VALUE, &marks) != ERROR_SUCCESS)
+        return;
+    DWORD longest = 0;
+    RegQueryInfoKeyW(marks, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &longest, nullptr, nullptr,
+                     nullptr);
+    std::vector<std::wstring> gone;
+    std::vector<wchar_t> name(longest + 1);
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(name.size());
+        if (RegEnumValueW(marks, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        const std::wstring path(name.data(), length);
+        // Only a file known to be gone: a drive that is away keeps its marks.
+        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+            (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND))
+            gone.push_back(path);
+    }
+    for (const std::wstring& path : gone)
+        RegDeleteValueW(marks, path.c_str());
+    RegCloseKey(marks);
 }
 
 bool WallpaperMarked(const std::wstring& path)

@@ -8,6 +8,7 @@ static const wchar_t HostWindowTitle[] = L"Skyvane";
 // Skyvane's own window in the shell's desktop tree, where newer shells let
 // a wallpaper draw.
 static const wchar_t WallpaperWindowClass[] = L"WC_SkyvaneWallpaper";
+static const wchar_t SessionEndWatchClass[] = L"WC_SkyvaneSessionEnd";
 static const wchar_t ScreenSaverWindowClass[] = L"WC_Driftglass";
 static const wchar_t ScreenSaverWindowTitle[] = L"Driftglass";
 // Held by the running program from its start to its end.

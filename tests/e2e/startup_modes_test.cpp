@@ -62,23 +62,52 @@ TEST_F(StartupModes, DeviceFailureShowsTheErrorAndLeavesTheDesktopAlone)
     EXPECT_EQ("-16744320", Narrow(RegistryText(OptionsKey, L"FontColor"))) << "settings are saved on the way out";
 }
 
-// The only wallpaper's compressed mesh asks in its header for 4 GB: the
-// program refuses it before allocating, says so and ends as after any
-// scene it cannot load.
-TEST_F(StartupModes, CompressedMeshAskingFor4GBShowsCantLoadSceneAndEnds)
+// A wallpaper that cannot be loaded at start (its compressed mesh asks in
+// its header for 4 GB, which the program refuses before allocating) is
+// marked and left out, with no box: the start shows the next one that
+// loads, or with none runs switched off over the desktop as the user has
+// it. Either way the program runs and its menu is there.
+TEST_F(StartupModes, AWallpaperThatCannotBeLoadedAtStartIsLeftOutWithoutABox)
 {
-    const std::wstring folder =
-        MakeInstallFolder(L"asks-4gb", {{L"hostile\\mesh\\compressed-header-asks-4gb.x", L"Huge.skvw"}});
-    MessageBoxWatcher boxes(static_cast<DWORD>(-1));  // none until the program is known
-    SkyvaneProcess program;
-    ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, L""));
-    boxes.WatchProcess(program.Id());
-    EXPECT_EQ(0u, program.WaitForExit(30000)) << "ended as the program ends, not by a crash";
-    const std::vector<SeenMessageBox> seen = boxes.Seen();
-    ASSERT_EQ(1u, seen.size());
-    EXPECT_EQ("Notification", Narrow(seen[0].Caption));
-    EXPECT_EQ(0u, seen[0].Text.find(L"Can't load scene:\r\nerror code: ")) << Narrow(seen[0].Text);
-    EXPECT_EQ(Narrow(folder + L"\\Wallpapers\\Huge.skvw"), Narrow(RegistryText(ProgramKey, L"PathToLastWp")));
+    const WallpaperFile huge = {L"hostile\\mesh\\compressed-header-asks-4gb.x", L"A\\Huge.skvw"};
+    const WallpaperFile cube = {L"cube.skvw", L"B\\Cube.skvw"};
+    const struct {
+        const wchar_t* Name;
+        std::vector<WallpaperFile> Files;
+        bool AnotherShown;
+    } cases[] = {
+        {L"start-unloadable-another", {huge, cube}, true},
+        {L"start-unloadable-none", {huge}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.Name));
+        ClearSkyvaneRegistry();
+        const std::wstring folder = MakeInstallFolder(c.Name, c.Files);
+        const std::wstring broken = folder + L"\\Wallpapers\\A\\Huge.skvw";
+        SetRegistryText(ProgramKey, L"PathToLastWp", broken);
+        ASSERT_TRUE(PaintScreen(SwitchedOffMarker));
+        const DesktopNow before = CurrentDesktop();
+        MessageBoxWatcher boxes(static_cast<DWORD>(-1));  // none until the program is known
+        SkyvaneProcess program;
+        ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, L""));
+        boxes.WatchProcess(program.Id());
+        ASSERT_TRUE(program.WaitUntilStarted(30000)) << "it runs";
+        EXPECT_TRUE(RegistryValueExists(L"Software\\Skyvane\\FailedWallpapers", broken.c_str())) << "marked";
+        if (c.AnotherShown) {
+            EXPECT_TRUE(WaitForScreenPixel(ScreenCorner(), RGB(210, 210, 210), 15000))
+                << "the other wallpaper's background reaches the screen";
+        } else {
+            EXPECT_TRUE(ScreenPixelStays(ScreenCorner(), SwitchedOffMarker, 1000)) << "nothing is drawn";
+            const DesktopNow after = CurrentDesktop();
+            EXPECT_EQ(before.Colour, after.Colour) << "the desktop is as the user has it";
+            EXPECT_EQ(Narrow(before.Wallpaper), Narrow(after.Wallpaper));
+        }
+        EXPECT_TRUE(program.Running());
+        EXPECT_EQ(0u, program.ExitThroughMenu(20000)) << "the menu is there";
+        EXPECT_EQ(Narrow(c.AnotherShown ? folder + L"\\Wallpapers\\B\\Cube.skvw" : broken),
+                  Narrow(RegistryText(ProgramKey, L"PathToLastWp")));
+        EXPECT_TRUE(boxes.Seen().empty()) << "no box";
+    }
 }
 
 TEST_F(StartupModes, NoWallpaperShowsTheNoticeAndEnds)

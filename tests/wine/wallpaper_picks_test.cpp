@@ -18,6 +18,8 @@
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
 #include "app/program_settings.h"
+#include "app/session_end_watch.h"
+#include "resources/program_messages.h"
 #include "packages/failed_wallpapers.h"
 #include "packages/scene_loading.h"
 #include "packages/scene_switching.h"
@@ -90,6 +92,72 @@ TEST_F(LiveWallpaper, AutomaticChangeFollowsTheMenuOrder)
         // The notice is modal: shown and answered before the change returned.
         EXPECT_EQ(c.Notice ? 1u : 0u, boxes.Seen().size()) << "LastWpIn " << c.LastWpIn;
     }
+}
+
+// A mark goes once its wallpaper draws a frame, also one shown from outside
+// the menu (as a command names it), and when its file is gone; a drive
+// that is merely away is no file gone.
+TEST_F(LiveWallpaper, AMarkGoesWhenItsWallpaperDrawsOrItsFileIsGone)
+{
+    const std::wstring inMenu = MenuWallpaper(2);
+    const std::wstring outside = MakeScratchFolder(L"marked-outside") + L"\\Outside.skvw";
+    WriteTextFile(outside, CubeMeshText({{0.5f, 0.5f, 0.5f, ""}}));
+    const std::wstring gone = MakeScratchFolder(L"marked-gone") + L"\\Gone.skvw";
+    const std::wstring awayDrive = L"\\\\nowhere-host\\share\\Away.skvw";
+    for (const std::wstring& path : {inMenu, outside, gone, awayDrive})
+        MarkWallpaper(path);
+
+    PruneWallpaperMarks();
+    EXPECT_FALSE(WallpaperMarked(gone)) << "its file is gone";
+    EXPECT_TRUE(WallpaperMarked(inMenu));
+    EXPECT_TRUE(WallpaperMarked(outside));
+    EXPECT_TRUE(WallpaperMarked(awayDrive)) << "a network drive that is away keeps its mark";
+
+    WallpaperParts parts = ProgramWallpaper();
+    SwitchToWallpaper(parts, ProgramDisplay(), outside.c_str());
+    ASSERT_EQ(Narrow(outside), Narrow(g_app.CurrentWallpaperPath));
+    EXPECT_TRUE(WallpaperMarked(outside)) << "loaded, not yet drawn";
+    Frames(1);
+    EXPECT_FALSE(WallpaperMarked(outside)) << "it drew a frame";
+    EXPECT_TRUE(WallpaperMarked(inMenu));
+    ClearWallpaperMark(inMenu);
+    ClearWallpaperMark(awayDrive);
+}
+
+// The session ends while the program's own thread is busy loading (it
+// answers no message then): the thread that watches for the end ends the
+// trial, so the next start marks nothing. A session end that was called
+// off leaves the trial as it was.
+TEST(SessionEndWatch, TheEndOfTheSessionEndsTheTrialWhileTheProgramIsBusy)
+{
+    ResetSkyvaneState();
+    ClearSkyvaneRegistry();
+    StartSessionEndWatch(g_app.shell);
+    HWND watch = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (watch = FindWindowW(SessionEndWatchClass, nullptr)) != nullptr; }, 5000));
+    EXPECT_EQ(nullptr, GetParent(watch)) << "a top-level window hears the end of the session";
+    const struct {
+        const char* Case;
+        WPARAM Ending;
+        bool TrialLeft;
+    } cases[] = {{"the session ends", TRUE, false}, {"the end is called off", FALSE, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        SwitchState loading;
+        BeginWallpaperTrial(loading, L"C:\\loading\\Slow.skvw");
+        // Sent from here, this thread pumping nothing meanwhile: only the
+        // watching thread can answer it.
+        DWORD_PTR answer = 0;
+        EXPECT_NE(0, SendMessageTimeoutW(watch, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &answer));
+        EXPECT_EQ(TRUE, static_cast<BOOL>(answer)) << "the watch never holds the end up";
+        EXPECT_NE(0, SendMessageTimeoutW(watch, WM_ENDSESSION, c.Ending, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &answer));
+        EXPECT_EQ(c.TrialLeft, RegistryValueExists(L"Software\\Skyvane", L"WallpaperOnTrial"));
+        EXPECT_EQ(c.TrialLeft ? "C:\\loading\\Slow.skvw" : "", Narrow(MarkWallpaperLeftOnTrial()));
+    }
+    StopSessionEndWatch(g_app.shell);
+    StopSessionEndWatch(g_app.shell);
+    EXPECT_EQ(nullptr, FindWindowW(SessionEndWatchClass, nullptr)) << "its window goes with it";
+    ClearSkyvaneRegistry();
 }
 
 // A wallpaper is on trial from its load to its first frame. A run that ends
