@@ -10,6 +10,7 @@
 #include "app/frame_loop.h"
 #include "app/guard.h"
 #include "app/host_window.h"
+#include "app/instance_claim.h"
 #include "app/mode_changes.h"
 #include "app/program_exit.h"
 #include "app/program_menu.h"
@@ -42,13 +43,14 @@ static const DWORD AutostartDelay = 34000;
 StartStatus ClaimSingleInstance()
 {
     HANDLE mutex = CreateMutexW(nullptr, FALSE, InstanceMutexName);
-    if (GetLastError() != ERROR_ALREADY_EXISTS) {
+    const DWORD error = GetLastError();
+    if (ClaimFromMutexResult(mutex != nullptr, error) != InstanceClaim::AnotherRuns) {
         g_app.shell.InstanceMutex = mutex;
         return StartStatus::Running;
     }
     SendMessageW(FindWindowW(HostWindowClass, HostWindowTitle), WM_ANOTHER_INSTANCE, 0, 0);
-    ReleaseMutex(mutex);
-    CloseHandle(mutex);
+    if (mutex != nullptr)
+        CloseHandle(mutex);
     return StartStatus::AlreadyRunning;
 }
 

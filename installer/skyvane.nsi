@@ -34,11 +34,26 @@ ManifestDPIAware true
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define DESKTOP_KEY "Control Panel\Desktop"
 !define USERS_DESKTOP_KEY "Software\Skyvane\UserDesktop"
+!define RESTORE_KEY "Software\Skyvane\Restore"
 !define SLIDESHOW_KEY "Control Panel\Personalization\Desktop Slideshow"
 !define SAVER_SHORT_NAME "DRIFTG~1.SCR"
 !define D3DX_PAGE_URL "https://www.microsoft.com/download/details.aspx?id=35"
 !define EXIT_COMMAND 1005
 !define LOG_NAME "install.log"
+!if "${ARCH}" == "x64"
+  !define STARTUPINFOEX_SIZE 112
+  !define ATTRIBUTE_LIST_OFFSET 104
+  !define HANDLE_SIZE 8
+!else
+  !define STARTUPINFOEX_SIZE 72
+  !define ATTRIBUTE_LIST_OFFSET 68
+  !define HANDLE_SIZE 4
+!endif
+
+; The uninstaller's lines for every file and folder the installer copies
+; from the payload's Wallpapers, ScrSsc and Lang, made from the payload.
+!tempfile INSTALLED_LIST
+!system '"${__FILEDIR__}/installed_files.sh" "${PAYLOAD}" "${INSTALLED_LIST}"' = 0
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -71,12 +86,18 @@ Var SkyvaneWasRunning
 Var D3dxMissing
 Var D3dxDialog
 Var LogFile
+; 1 while the account running this program is the desktop's user (or no
+; other user can be told apart); 0 when it is an administrator's account
+; that elevated on another user's desktop, whose per-user settings are
+; then left alone.
+Var ForDesktopUser
 
 ; ---------------------------------------------------------------- pages
 
 !insertmacro MUI_PAGE_WELCOME
 Page custom D3dxPageShow
 !insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE OwnFolder
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN
@@ -135,6 +156,89 @@ FunctionEnd
 !insertmacro EndRunningSkyvane ""
 !insertmacro EndRunningSkyvane "un."
 
+; The process of the desktop's shell, by its windows: the shell's window,
+; else the desktop's "Progman", else the taskbar. $0: its id, 0 when no
+; shell runs.
+!macro DesktopShellProcess un
+Function ${un}DesktopShellProcess
+  System::Call "user32::GetShellWindow() p .r1"
+  ${If} $1 P= 0
+    FindWindow $1 "Progman"
+  ${EndIf}
+  ${If} $1 P= 0
+    FindWindow $1 "Shell_TrayWnd"
+  ${EndIf}
+  StrCpy $0 0
+  ${If} $1 P<> 0
+    System::Call "user32::GetWindowThreadProcessId(p r1, *i .r0)"
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro DesktopShellProcess ""
+!insertmacro DesktopShellProcess "un."
+
+; The account (its SID as text) of the process with the id in $0, or of
+; this process for 0. $1: the SID, "" when it cannot be read.
+!macro ProcessAccount un
+Function ${un}ProcessAccount
+  StrCpy $1 ""
+  ${If} $0 = 0
+    System::Call "kernel32::GetCurrentProcess() p .r2"
+  ${Else}
+    ; PROCESS_QUERY_LIMITED_INFORMATION
+    System::Call "kernel32::OpenProcess(i 0x1000, i 0, i r0) p .r2"
+  ${EndIf}
+  ${If} $2 P<> 0
+    ; TOKEN_QUERY
+    System::Call "advapi32::OpenProcessToken(p r2, i 8, *p .r3) i .r4"
+    ${If} $4 <> 0
+      ; TokenUser: a TOKEN_USER, whose first member points to the SID.
+      System::Call "*(&i1024) p .r5"
+      System::Call "advapi32::GetTokenInformation(p r3, i 1, p r5, i 1024, *i .r6) i .r4"
+      ${If} $4 <> 0
+        System::Call "*$5(p .r6)"
+        System::Call "advapi32::ConvertSidToStringSidW(p r6, *p .r7) i .r4"
+        ${If} $4 <> 0
+          System::Call "*$7(&w${NSIS_MAX_STRLEN} .r1)"
+          System::Call "kernel32::LocalFree(p r7)"
+        ${EndIf}
+      ${EndIf}
+      System::Free $5
+      System::Call "kernel32::CloseHandle(p r3)"
+    ${EndIf}
+    ${If} $0 <> 0
+      System::Call "kernel32::CloseHandle(p r2)"
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro ProcessAccount ""
+!insertmacro ProcessAccount "un."
+
+; Sets $ForDesktopUser: 0 only when the desktop's shell runs under another
+; account than this program (an administrator who elevated on a standard
+; user's desktop). HKCU and Documents are then the administrator's, not
+; the user's: the user's settings are left to the user and the program.
+!macro FindDesktopUser un
+Function ${un}FindDesktopUser
+  StrCpy $ForDesktopUser 1
+  Call ${un}DesktopShellProcess
+  ${If} $0 <> 0
+    Call ${un}ProcessAccount
+    StrCpy $8 $1
+    StrCpy $0 0
+    Call ${un}ProcessAccount
+    ${If} $8 != ""
+    ${AndIf} $1 != ""
+    ${AndIf} $8 != $1
+      StrCpy $ForDesktopUser 0
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro FindDesktopUser ""
+!insertmacro FindDesktopUser "un."
+
 ; The screen saver's path with the short name it has on systems with 8.3
 ; names; earlier installations may have registered it so.
 !define SAVER_VALUE "$SYSDIR\${SAVER_SHORT_NAME}"
@@ -164,12 +268,79 @@ Function CheckD3dx
   ${EndIf}
 FunctionEnd
 
+; Starts Skyvane as a child of the desktop's shell, so it runs with the
+; shell's rights (the desktop user's, not elevated) and never with this
+; program's: the shell's process is given as the parent, whose token the
+; new process takes. Where the shell's process cannot be opened (another
+; account's), the shell itself is asked to start it through explorer.exe.
+; Never started directly from here.
 Function StartSkyvane
   FindWindow $0 "WC_Skyvane" "Skyvane"
+  ${If} $0 <> 0
+    Return
+  ${EndIf}
+  Call DesktopShellProcess
   ${If} $0 = 0
+    ${Log} "Skyvane not started: no desktop shell to start it as the desktop's user"
+    Return
+  ${EndIf}
+  ; PROCESS_CREATE_PROCESS
+  System::Call "kernel32::OpenProcess(i 0x0080, i 0, i r0) p .r1"
+  ${If} $1 P= 0
     ; The program takes its working folder for its install folder.
     SetOutPath "$INSTDIR"
-    Exec '"$INSTDIR\Skyvane.exe"'
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\Skyvane.exe"'
+    ${Log} "Skyvane handed to the desktop's shell to start"
+    Return
+  ${EndIf}
+  System::Call "kernel32::InitializeProcThreadAttributeList(p 0, i 1, i 0, *p .r2)"
+  System::Alloc $2
+  Pop $3
+  System::Call "kernel32::InitializeProcThreadAttributeList(p r3, i 1, i 0, *p r2) i .r4"
+  System::Call "*(p r1) p .r5"
+  ; PROC_THREAD_ATTRIBUTE_PARENT_PROCESS
+  System::Call "kernel32::UpdateProcThreadAttribute(p r3, i 0, p 0x00020000, p r5, p ${HANDLE_SIZE}, p 0, p 0) i .r4"
+  System::Alloc ${STARTUPINFOEX_SIZE}
+  Pop $6
+  System::Call "*$6(i ${STARTUPINFOEX_SIZE})"
+  IntPtrOp $7 $6 + ${ATTRIBUTE_LIST_OFFSET}
+  System::Call "*$7(p r3)"
+  System::Call "*(p 0, p 0, i 0, i 0) p .r7"
+  StrCpy $8 "$INSTDIR\Skyvane.exe"
+  StrCpy $9 '"$INSTDIR\Skyvane.exe"'
+  ; EXTENDED_STARTUPINFO_PRESENT; the install folder as the working folder.
+  System::Call "kernel32::CreateProcessW(w r8, w r9, p 0, p 0, i 0, i 0x00080000, p 0, w '$INSTDIR', p r6, p r7) i .r4 ?e"
+  Pop $2
+  ${If} $4 <> 0
+    System::Call "*$7(p .r8, p .r9)"
+    System::Call "kernel32::CloseHandle(p r8)"
+    System::Call "kernel32::CloseHandle(p r9)"
+    ${Log} "Skyvane started by the desktop's shell"
+  ${Else}
+    ${Log} "Skyvane not started: error $2"
+  ${EndIf}
+  System::Free $7
+  System::Call "kernel32::DeleteProcThreadAttributeList(p r3)"
+  System::Free $3
+  System::Free $5
+  System::Free $6
+  System::Call "kernel32::CloseHandle(p r1)"
+FunctionEnd
+
+; A folder that exists and is not an installation of Skyvane (C:\Tools,
+; say) gets a folder of Skyvane's own inside it, as a folder picked with
+; Browse does: the program goes to C:\Tools\Skyvane, and the uninstaller
+; then never meets other programs' files.
+Function OwnFolder
+  ${GetFileName} "$INSTDIR" $0
+  ${If} $0 == "Skyvane"
+    Return
+  ${EndIf}
+  ${If} ${FileExists} "$INSTDIR\Skyvane.exe"
+    Return
+  ${EndIf}
+  ${If} ${FileExists} "$INSTDIR\*.*"
+    StrCpy $INSTDIR "$INSTDIR\Skyvane"
   ${EndIf}
 FunctionEnd
 
@@ -204,6 +375,10 @@ FunctionEnd
 
 Section "Skyvane" SecProgram
   SectionIn RO
+  ; A silent install's /D= folder, as the directory page takes a typed one.
+  ${If} ${Silent}
+    Call OwnFolder
+  ${EndIf}
   Call EndRunningSkyvane
 
   SetOutPath "$INSTDIR"
@@ -213,6 +388,9 @@ Section "Skyvane" SecProgram
   ${Log} "Skyvane ${VERSION} (${ARCH}) into $INSTDIR"
   ${If} $SkyvaneWasRunning = 1
     ${Log} "The running Skyvane was ended"
+  ${EndIf}
+  ${If} $ForDesktopUser = 0
+    ${Log} "Installed by another account than the desktop's user: that user's settings (autostart, screen saver) are left to Skyvane's options"
   ${EndIf}
   ${If} $D3dxMissing = 1
     ${Log} "The DirectX End-User Runtime is missing: $SYSDIR\d3dx9_43.dll does not load. Skyvane needs it: ${D3DX_PAGE_URL}"
@@ -240,12 +418,14 @@ Section "Skyvane" SecProgram
   ; For the user who installs: where the program is, and its first start
   ; with the quick tour, the camera moving every 2 minutes afterwards. A user
   ; who has run Skyvane before keeps the settings as they are.
-  WriteRegStr HKCU "${PROGRAM_KEY}" "Path" "$INSTDIR"
-  ReadRegStr $0 HKCU "${PROGRAM_KEY}" "PathToLastWp"
-  ${If} $0 == ""
-    WriteRegStr HKCU "${OPTIONS_KEY}" "FirstStart" "1"
-    WriteRegStr HKCU "${OPTIONS_KEY}" "ChangeCamPos" "2"
-    ${Log} "First start prepared"
+  ${If} $ForDesktopUser = 1
+    WriteRegStr HKCU "${PROGRAM_KEY}" "Path" "$INSTDIR"
+    ReadRegStr $0 HKCU "${PROGRAM_KEY}" "PathToLastWp"
+    ${If} $0 == ""
+      WriteRegStr HKCU "${OPTIONS_KEY}" "FirstStart" "1"
+      WriteRegStr HKCU "${OPTIONS_KEY}" "ChangeCamPos" "2"
+      ${Log} "First start prepared"
+    ${EndIf}
   ${EndIf}
 
   SetOutPath "$INSTDIR"
@@ -266,12 +446,18 @@ Section "Skyvane" SecProgram
 SectionEnd
 
 Section "Start with Windows" SecAutostart
+  ${If} $ForDesktopUser = 0
+    Return
+  ${EndIf}
   ; As the options dialog writes it: start in shutdown mode.
   WriteRegStr HKCU "${RUN_KEY}" "Skyvane" '"$INSTDIR\Skyvane.exe" -z'
   ${Log} "Starts with Windows"
 SectionEnd
 
 Section "Use Driftglass as the screen saver" SecScreenSaver
+  ${If} $ForDesktopUser = 0
+    Return
+  ${EndIf}
   ; As the options dialog registers it: the short path Windows gives the
   ; file in the system folder (...\DRIFTG~1.SCR where volumes keep 8.3
   ; names), so the value names the file that is really there.
@@ -331,6 +517,7 @@ Function .onInit
   ${EndIf}
 !endif
   Call CheckD3dx
+  Call FindDesktopUser
   ${GetParameters} $R0
   !insertmacro OptionalPart $R0 "/AUTOSTART=" ${SecAutostart}
   !insertmacro OptionalPart $R0 "/SCREENSAVER=" ${SecScreenSaver}
@@ -353,6 +540,7 @@ Function un.onInit
 !if "${ARCH}" == "x64"
   SetRegView 64
 !endif
+  Call un.FindDesktopUser
   ; A second uninstall finds nothing and does nothing.
   ${IfNot} ${FileExists} "$INSTDIR\Skyvane.exe"
     ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "UninstallString"
@@ -362,6 +550,46 @@ Function un.onInit
       Quit
     ${EndIf}
   ${EndIf}
+FunctionEnd
+
+; A restore record left by a Skyvane that did not end well (a crash, a
+; power cut while it had the desktop): the desktop as it was before that
+; run took it, given back as the program's next start would. Only a record
+; the program wrote whole (its colour is there) is applied; it is then
+; deleted.
+Function un.ApplyLeftoverRestoreRecord
+  ReadRegStr $0 HKCU "${RESTORE_KEY}" "DesktopColour"
+  ${If} $0 == ""
+    Return
+  ${EndIf}
+  DetailPrint "Giving the desktop back from Skyvane's last run"
+  ReadRegStr $2 HKCU "${RESTORE_KEY}" "TileWallpaper"
+  ${If} $2 != ""
+    WriteRegStr HKCU "${DESKTOP_KEY}" "TileWallpaper" $2
+  ${EndIf}
+  ReadRegStr $2 HKCU "${RESTORE_KEY}" "WallpaperStyle"
+  ${If} $2 != ""
+    WriteRegStr HKCU "${DESKTOP_KEY}" "WallpaperStyle" $2
+  ${EndIf}
+  ReadRegStr $2 HKCU "${RESTORE_KEY}" "SlideshowInterval"
+  ${If} $2 != ""
+    WriteRegDWORD HKCU "${SLIDESHOW_KEY}" "Interval" $2
+  ${EndIf}
+  System::Call "user32::SetSysColors(i 1, *i 1, *i r0)"
+  ReadRegStr $2 HKCU "${RESTORE_KEY}" "Wallpaper"
+  ; SPI_SETDESKWALLPAPER, written to the profile and announced.
+  System::Call "user32::SystemParametersInfoW(i 0x14, i 0, w r2, i 3)"
+  ReadRegStr $2 HKCU "${RESTORE_KEY}" "ProgManLayered"
+  ${If} $2 == "1"
+    FindWindow $3 "Progman"
+    ${If} $3 P<> 0
+      ; GWL_EXSTYLE without WS_EX_LAYERED.
+      System::Call "user32::GetWindowLongW(p r3, i -20) i .r4"
+      IntOp $4 $4 & 0xFFF7FFFF
+      System::Call "user32::SetWindowLongW(p r3, i -20, i r4)"
+    ${EndIf}
+  ${EndIf}
+  DeleteRegKey HKCU "${RESTORE_KEY}"
 FunctionEnd
 
 ; The user's own desktop, as Skyvane found it before it first changed it:
@@ -400,7 +628,12 @@ FunctionEnd
 
 Section "Uninstall"
   Call un.EndRunningSkyvane
-  Call un.GiveUsersDesktopBack
+  ${If} $ForDesktopUser = 1
+    Call un.ApplyLeftoverRestoreRecord
+    Call un.GiveUsersDesktopBack
+  ${Else}
+    DetailPrint "Run by another account than the desktop's user: that user's settings and Documents are left alone"
+  ${EndIf}
   ; The screen saver's short path while the file is still there, to know
   ; the value that names it.
   System::Call "kernel32::GetShortPathNameW(w '$SYSDIR\Driftglass.scr', w .r0, i ${NSIS_MAX_STRLEN}) i .r1"
@@ -411,15 +644,21 @@ Section "Uninstall"
   Delete "$INSTDIR\SkyvaneImport.exe"
   Delete "$INSTDIR\Driftglass.scr"
   Delete "$INSTDIR\${LOG_NAME}"
-  RMDir /r "$INSTDIR\Wallpapers"
-  RMDir /r "$INSTDIR\Lang"
-  RMDir /r "$INSTDIR\ScrSsc"
+  ; Only the files this installer put there, and their folders once empty:
+  ; whatever else is in the folder stays.
+  !include "${INSTALLED_LIST}"
+  !delfile "${INSTALLED_LIST}"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
   Delete "$SYSDIR\Driftglass.scr"
 
   Delete "$SMPROGRAMS\Skyvane.lnk"
   Delete "$DESKTOP\Skyvane.lnk"
+
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ${If} $ForDesktopUser = 0
+    Return
+  ${EndIf}
 
   DeleteRegValue HKCU "${RUN_KEY}" "Skyvane"
   ; Only when it names our screen saver; another one stays chosen.
@@ -429,7 +668,6 @@ Section "Uninstall"
   ${OrIf} $0 == $R9
     DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
   ${EndIf}
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
   MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON1 "Keep your Skyvane settings, screenshots and wallpapers?$\r$\n$\r$\nThey stay for a later installation, in Documents\Skyvane. Choose No to delete them, your own and imported wallpapers included." /SD IDYES IDYES keep
     DeleteRegKey HKCU "${PROGRAM_KEY}"

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shlwapi.h>
+#include <tlhelp32.h>
 
 #include <fstream>
 #include <sstream>
@@ -120,7 +121,8 @@ bool KeyExists(HKEY root, const wchar_t* key)
 }
 
 // A program run to its end; its exit code, or STILL_ACTIVE after 5 minutes.
-DWORD Run(const std::wstring& exe, const std::wstring& arguments)
+// `processId`, when given, gets the id it ran under.
+DWORD Run(const std::wstring& exe, const std::wstring& arguments, DWORD* processId = nullptr)
 {
     std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
     STARTUPINFOW startup = {};
@@ -129,6 +131,8 @@ DWORD Run(const std::wstring& exe, const std::wstring& arguments)
     if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
         return GetLastError();
     CloseHandle(info.hThread);
+    if (processId != nullptr)
+        *processId = info.dwProcessId;
     DWORD code = STILL_ACTIVE;
     if (WaitForSingleObject(info.hProcess, 300000) == WAIT_OBJECT_0)
         GetExitCodeProcess(info.hProcess, &code);
@@ -139,24 +143,41 @@ DWORD Run(const std::wstring& exe, const std::wstring& arguments)
 const wchar_t AllParts[] = L"/S /AUTOSTART=yes /SCREENSAVER=yes /STARTMENU=yes /DESKTOP=yes";
 const wchar_t NoParts[] = L"/S /AUTOSTART=no /SCREENSAVER=no /STARTMENU=no /DESKTOP=no";
 
-DWORD Install(const wchar_t* parts = AllParts)
+DWORD Install(const wchar_t* parts = AllParts, DWORD* processId = nullptr)
 {
-    return Run(InstallerPath(), parts);
+    return Run(InstallerPath(), parts, processId);
+}
+
+// The id of the process that started the one with `processId`; 0 when
+// that process is not found.
+DWORD ParentOf(DWORD processId)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    DWORD parent = 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        if (entry.th32ProcessID == processId)
+            parent = entry.th32ParentProcessID;
+    CloseHandle(snapshot);
+    return parent;
 }
 
 // The uninstaller as Windows runs it copies itself away first; here a copy
 // made beforehand, told where the installation is, so the run can be waited
 // for and repeated.
-std::wstring KeepUninstaller()
+std::wstring KeepUninstaller(const std::wstring& folder = InstallFolder())
 {
     const std::wstring copy = MakeScratchFolder(L"uninstaller") + L"\\Uninstall.exe";
-    CopyFileOrFail(InstallFolder() + L"\\Uninstall.exe", copy);
+    CopyFileOrFail(folder + L"\\Uninstall.exe", copy);
     return copy;
 }
 
-DWORD Uninstall(const std::wstring& uninstaller)
+DWORD Uninstall(const std::wstring& uninstaller, const std::wstring& folder = InstallFolder())
 {
-    return Run(uninstaller, L"/S _?=" + InstallFolder());
+    return Run(uninstaller, L"/S _?=" + folder);
 }
 
 // The version resource's product version of a file, "a.b.c.d".
@@ -324,7 +345,8 @@ TEST_F(Installer, UpgradeEndsTheRunningSkyvaneAndStartsItAgain)
 {
     StandInShell shell;
     ASSERT_TRUE(shell.Start());
-    ASSERT_EQ(0u, Install());
+    DWORD installer = 0;
+    ASSERT_EQ(0u, Install(AllParts, &installer));
     // An earlier version, as far as the files go.
     WriteTextFile(InstallFolder() + L"\\Wallpapers\\Nature\\wp_data.ini", "[CAMERA]\n");
 
@@ -333,7 +355,7 @@ TEST_F(Installer, UpgradeEndsTheRunningSkyvaneAndStartsItAgain)
     ASSERT_TRUE(old.WaitUntilStarted(60000));
     ASSERT_TRUE(WaitFor([&] { return shell.LayeredAttributes().Layered; }, 30000));
 
-    ASSERT_EQ(0u, Install());
+    ASSERT_EQ(0u, Install(AllParts, &installer));
     // Ended through its own exit command: a clean end, the desktop given
     // back, its settings saved.
     EXPECT_EQ(0u, old.WaitForExit(1000));
@@ -347,6 +369,11 @@ TEST_F(Installer, UpgradeEndsTheRunningSkyvaneAndStartsItAgain)
     SkyvaneProcess again;
     ASSERT_TRUE(WaitFor([&] { return again.AttachToRunning(); }, 30000)) << "not started again";
     EXPECT_NE(old.Id(), again.Id());
+    // Started by the desktop's shell, with its rights: never by the
+    // installer, whose rights are an administrator's.
+    const DWORD parent = ParentOf(again.Id());
+    EXPECT_NE(installer, parent) << "started by the elevated installer itself";
+    EXPECT_EQ(shell.ProcessId(), parent) << "not a child of the desktop's shell";
     EXPECT_TRUE(again.WaitUntilStarted(60000));
     EXPECT_TRUE(WaitFor([&] { return shell.LayeredAttributes().Layered; }, 30000)) << "the wallpaper is not back";
     const std::wstring log = InstallLog();
@@ -466,6 +493,87 @@ TEST_F(Installer, UninstallLeavesAWallpaperTheUserChoseSince)
     ASSERT_EQ(0u, Uninstall(uninstaller));
     EXPECT_EQ(Narrow(after), Narrow(CurrentDesktop().Wallpaper));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\Skyvane\\UserDesktop"));
+}
+
+// A folder typed on the directory page (or given with /D=) that already
+// holds other programs: Skyvane goes into a folder of its own inside it, and
+// the uninstaller takes only what it put there, also where other files were
+// added to its own folders since.
+TEST_F(Installer, InstallIntoASharedFolderAndUninstallLeavesTheOtherFiles)
+{
+    const std::wstring tools = MakeScratchFolder(L"Tools");
+    CreateDirectoryW((tools + L"\\Lang").c_str(), nullptr);
+    CreateDirectoryW((tools + L"\\Wallpapers").c_str(), nullptr);
+    const std::vector<std::wstring> others = {tools + L"\\Readme.txt", tools + L"\\Lang\\EN.ini",
+                                              tools + L"\\Wallpapers\\Sea.bmp"};
+    for (const std::wstring& other : others)
+        WriteTextFile(other, "another program's");
+    WriteTextFile(tools + L"\\Uninstall.exe", "another program's uninstaller");
+
+    ASSERT_EQ(0u, Install((std::wstring(NoParts) + L" /D=" + tools).c_str()));
+    const std::wstring folder = tools + L"\\Skyvane";
+    EXPECT_TRUE(SameFile(Payload(L"Skyvane.exe"), folder + L"\\Skyvane.exe")) << "not in a folder of its own";
+    EXPECT_EQ(Narrow(folder), Narrow(MachineText(UninstallKey, L"InstallLocation")));
+    EXPECT_FALSE(Exists(tools + L"\\Skyvane.exe"));
+    // A language file of the user's own beside the shipped ones.
+    const std::wstring mine = folder + L"\\Lang\\XX.ini";
+    WriteTextFile(mine, "[Language]\n");
+
+    ASSERT_EQ(0u, Uninstall(KeepUninstaller(folder), folder));
+    for (const std::wstring& other : others)
+        EXPECT_TRUE(Exists(other)) << Narrow(other);
+    EXPECT_EQ("another program's uninstaller", FileBytes(tools + L"\\Uninstall.exe"));
+    EXPECT_TRUE(Exists(mine)) << "a file it did not install";
+    EXPECT_FALSE(Exists(folder + L"\\Skyvane.exe"));
+    EXPECT_FALSE(Exists(folder + L"\\Lang\\EN.ini"));
+    EXPECT_FALSE(Exists(folder + L"\\Wallpapers"));
+    EXPECT_FALSE(Exists(folder + L"\\ScrSsc"));
+    EXPECT_FALSE(Exists(folder + L"\\Uninstall.exe"));
+    RemoveTree(tools);
+}
+
+// A Skyvane that ended without giving the desktop back (killed with its
+// guard, a power cut) leaves its restore record; the uninstaller gives the
+// desktop back from it first, when the program wrote it whole.
+TEST_F(Installer, UninstallAppliesALeftoverRestoreRecordOnlyWhenComplete)
+{
+    const std::wstring folder = MakeScratchFolder(L"restore-pictures");
+    const std::wstring before = folder + L"\\Before.bmp";
+    const std::wstring skyvanes = folder + L"\\Frame.bmp";
+    WriteSolidBmp(before, 16, 9, 250, 200, 0);
+    WriteSolidBmp(skyvanes, 16, 9, 0, 0, 0);
+    const COLORREF recorded = RGB(10, 120, 30);
+    const COLORREF keyColour = RGB(1, 2, 3);
+    const wchar_t RestoreKey[] = L"Software\\Skyvane\\Restore";
+    const struct {
+        const char* Case;
+        bool Complete;
+    } cases[] = {{"a whole record", true}, {"a record cut short before its colour", false}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(0u, Install(NoParts));
+        SetDesktopColour(keyColour);
+        ASSERT_TRUE(SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(skyvanes.c_str()), SPIF_UPDATEINIFILE));
+        SetRegistryText(DesktopKey, L"WallpaperStyle", L"2");
+        if (c.Complete)
+            SetRegistryText(RestoreKey, L"DesktopColour", std::to_wstring(static_cast<int>(recorded)));
+        SetRegistryText(RestoreKey, L"Wallpaper", before);
+        SetRegistryText(RestoreKey, L"TileWallpaper", L"0");
+        SetRegistryText(RestoreKey, L"WallpaperStyle", L"6");
+
+        ASSERT_EQ(0u, Uninstall(KeepUninstaller())) << c.Case;
+        const DesktopNow desktop = CurrentDesktop();
+        if (c.Complete) {
+            EXPECT_EQ(Narrow(before), Narrow(desktop.Wallpaper)) << c.Case;
+            EXPECT_EQ(recorded, desktop.Colour) << c.Case;
+            EXPECT_EQ("6", Narrow(RegistryText(DesktopKey, L"WallpaperStyle"))) << c.Case;
+            EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, RestoreKey)) << c.Case << ": applied, then forgotten";
+        } else {
+            EXPECT_EQ(Narrow(skyvanes), Narrow(desktop.Wallpaper)) << c.Case;
+            EXPECT_EQ(keyColour, desktop.Colour) << c.Case;
+            EXPECT_EQ("2", Narrow(RegistryText(DesktopKey, L"WallpaperStyle"))) << c.Case;
+        }
+        ClearSkyvaneRegistry();
+    }
 }
 
 TEST_F(Installer, AnotherScreenSaverStaysChosenAfterUninstall)
