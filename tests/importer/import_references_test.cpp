@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -195,7 +196,7 @@ TEST_P(ModelReference, OutsideTheModelsFolderIsRefusedByNameAndNothingOfItIsEmbe
     const std::vector<std::wstring> written = FolderListing(s.Out);
     if (c.ExitCode == 0)
         EXPECT_EQ((std::vector<std::wstring>{L"Boat", L"Boat\\Boat.skvw", L"Boat\\wp_data.ini"}), written)
-            << "a picture was embedded: " << Narrow(written.back());
+            << "a picture was embedded";
     else
         EXPECT_TRUE(written.empty()) << Narrow(written.front());
 }
@@ -402,6 +403,74 @@ TEST(ModelReference, RuleKeepsReferencesInsideTheFolderTheyStartIn)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.Stays, ReferenceStaysInFolder(c.Reference)) << Narrow(c.Reference);
+}
+
+}  // namespace
+
+namespace {
+
+// The Unix path of a Windows one, as Wine maps it.
+std::wstring UnixPathOf(const std::wstring& path)
+{
+    using UnixFileName = char*(CDECL*)(LPCWSTR);
+    const auto unixFileName = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* unixPath = unixFileName != nullptr ? unixFileName(path.c_str()) : nullptr;
+    if (unixPath == nullptr)
+        return std::wstring();
+    const std::wstring wide(unixPath, unixPath + strlen(unixPath));
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return wide;
+}
+
+// A Unix program run with `arguments` until `done` holds. Wine makes no
+// Unix symbolic links itself, and does not follow a Unix process to its
+// end, so the outcome is awaited.
+bool RunUnixUntil(const char* program, const std::wstring& arguments, const std::function<bool()>& done)
+{
+    const std::wstring exe = FromUnixPath(program);
+    std::wstring commandLine = Quoted(exe) + L" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return false;
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    const DWORD start = GetTickCount();
+    while (!done() && GetTickCount() - start < 10000)
+        Sleep(10);
+    return done();
+}
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A link in the model's folder to a picture outside it, and a linked
+// folder that holds one, are refused like the path they lead to.
+TEST(ModelReference, LinkOutOfTheModelsFolderIsRefused)
+{
+    const Scene s = MakeScene(L"linked-picture");
+    const std::wstring fileLink = s.Model + L"\\link.png", folderLink = s.Model + L"\\linked";
+    ASSERT_TRUE(RunUnixUntil("/bin/ln", L"-s ../../Pictures/private.png " + Quoted(UnixPathOf(fileLink)),
+                             [&] { return Exists(fileLink); }));
+    ASSERT_TRUE(RunUnixUntil("/bin/ln", L"-s ../../Pictures " + Quoted(UnixPathOf(folderLink)),
+                             [&] { return Exists(folderLink); }));
+    WriteTextFile(s.Model + L"\\model.bin", TriangleBytes);
+    for (const char* reference : {"link.png", "linked/private.png"}) {
+        WriteTextFile(s.Model + L"\\Boat.gltf", GltfText("model.bin", 36, reference));
+        const ImporterRun run = RunImporter(Quoted(s.Model + L"\\Boat.gltf") + L" --into " + Quoted(s.Out + L"\\Boat"));
+        EXPECT_EQ(0u, run.ExitCode) << run.Output;
+        EXPECT_NE(std::string::npos, run.Output.find("texture " + std::string(reference) + " lies outside the model's folder"))
+            << run.Output;
+        EXPECT_EQ((std::vector<std::wstring>{L"Boat", L"Boat\\Boat.skvw", L"Boat\\wp_data.ini"}), FolderListing(s.Out))
+            << reference;
+    }
+    // Taken away as links, so the next run's clearing never walks through them.
+    EXPECT_TRUE(RunUnixUntil("/bin/rm", Quoted(UnixPathOf(fileLink)) + L" " + Quoted(UnixPathOf(folderLink)),
+                             [&] { return !Exists(fileLink) && !Exists(folderLink); }));
 }
 
 }  // namespace
