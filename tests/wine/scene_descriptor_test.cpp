@@ -295,14 +295,15 @@ TEST(DescriptorFile, TourStopIndexIsResetOnlyWhenBeyondTheNewStops)
     }
 }
 
-TEST(DescriptorFile, IsNotFoundWhenItsPathIsOver127Characters)
+TEST(DescriptorFile, IsFoundWhateverTheLengthOfItsPath)
 {
     const std::wstring root = MakeScratchFolder(L"descriptor-long");
-    // "\wp_data.ini" is 12 characters: a 115-character folder just fits.
+    // "\wp_data.ini" is 12 characters: past a 115-character folder the path
+    // is longer than 127 characters.
     const struct {
         size_t FolderLength;
         bool Found;
-    } cases[] = {{115, true}, {116, false}};
+    } cases[] = {{115, true}, {116, true}, {200, true}};
     for (const auto& c : cases) {
         ASSERT_LT(root.size() + 2, c.FolderLength) << "the scratch folder is too deep for this test";
         const std::wstring folder = root + L"\\" + std::wstring(c.FolderLength - root.size() - 1, L'd');
