@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "importer/image_files.h"
 #include "importer/model_budget.h"
+#include "importer/model_folder.h"
 
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_NO_STB_IMAGE
@@ -221,20 +223,136 @@ private:
     bool normalized_ = false, ok_ = false;
 };
 
-// tinygltf hands over each image's bytes; an unreadable one is left empty,
-// so the model still comes in without that texture.
-bool DecodeGltfImage(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
-                     const unsigned char* bytes, int size, void*)
+// What the reading of one file shares with the library's callbacks: the
+// model's folder, and what was refused on the way.
+struct GltfFiles {
+    std::wstring Folder;     // the model's folder, full
+    std::string BaseDir;     // the same, as the library joins names to it
+    PictureBudget Pictures;
+    std::map<int, std::string> PictureRefusals;  // by image index
+};
+
+// The name the library asks for, relative to the model's folder, or false
+// for any other place: the library also looks in the working folder ("./"),
+// which a model never reaches into.
+bool RelativeToModel(const std::string& path, const GltfFiles& files, std::wstring& relative)
 {
+    const std::string below = files.BaseDir + "/";
+    if (path.size() <= below.size() || path.compare(0, below.size(), below) != 0)
+        return false;
+    relative = FromUtf8(path.substr(below.size()));
+    return true;
+}
+
+bool ModelFileExists(const std::string& path, void* context)
+{
+    const GltfFiles& files = *static_cast<const GltfFiles*>(context);
+    std::wstring relative;
+    if (!RelativeToModel(path, files, relative))
+        return false;
+    const std::wstring resolved = ResolveInModelFolder(files.Folder, relative);
+    if (resolved.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesW(resolved.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string SamePath(const std::string& path, void*)
+{
+    return path;
+}
+
+bool ReadModelFolderFile(std::vector<unsigned char>* out, std::string* error, const std::string& path, void* context)
+{
+    const GltfFiles& files = *static_cast<const GltfFiles*>(context);
+    std::wstring relative;
+    const std::wstring resolved = RelativeToModel(path, files, relative) ? ResolveInModelFolder(files.Folder, relative)
+                                                                        : std::wstring();
+    std::string bytes;
+    if (resolved.empty() || !ReadWholeFile(resolved, bytes)) {
+        if (error != nullptr)
+            *error += "cannot be read";
+        return false;
+    }
+    out->assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool NoWriting(std::string*, const std::string&, const std::vector<unsigned char>&, void*)
+{
+    return false;
+}
+
+// tinygltf hands over each image's bytes; an unreadable one, or one that
+// asks for too many pixels, is left empty, so the model still comes in
+// without that texture.
+bool DecodeGltfImage(tinygltf::Image* image, const int index, std::string*, std::string*, int, int,
+                     const unsigned char* bytes, int size, void* context)
+{
+    GltfFiles& files = *static_cast<GltfFiles*>(context);
     ImportedImage decoded;
-    if (!DecodeImage(bytes, static_cast<size_t>(size), decoded))
+    std::string why;
+    if (!DecodeImage(bytes, static_cast<size_t>(size), files.Pictures, decoded, why)) {
+        files.PictureRefusals[index] = why;
         return true;
+    }
     image->width = decoded.Width;
     image->height = decoded.Height;
     image->component = 4;
     image->bits = 8;
     image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
     image->image = std::move(decoded.Rgba);
+    return true;
+}
+
+bool IsDataUri(const std::string& uri)
+{
+    return uri.compare(0, 5, "data:") == 0;
+}
+
+// The files the JSON refers to, checked before the library reads any:
+// a buffer outside the model's folder, or whose file does not hold the
+// byteLength it declares, refuses the model; a picture outside it is
+// left out with a warning.
+bool CheckReferencedFiles(const nlohmann::json& file, const std::wstring& folder, std::vector<std::string>& refusedPictures,
+                          std::string& error)
+{
+    if (!file.is_object())
+        return true;
+    const auto buffers = file.find("buffers");
+    if (buffers != file.end() && buffers->is_array())
+        for (const nlohmann::json& buffer : *buffers) {
+            if (!buffer.is_object() || !buffer.contains("uri") || !buffer["uri"].is_string())
+                continue;
+            const std::string uri = buffer["uri"].get<std::string>();
+            if (IsDataUri(uri))
+                continue;
+            const std::wstring path = ResolveInModelFolder(folder, FromUtf8(tinygltf::dlib::urldecode(uri)));
+            if (path.empty()) {
+                error = OutsideModelFolder("its buffer " + uri.substr(0, 200), false);
+                return false;
+            }
+            WIN32_FILE_ATTRIBUTE_DATA found;
+            if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &found) || !buffer.contains("byteLength") ||
+                !buffer["byteLength"].is_number_unsigned())
+                continue;  // the library names what is missing
+            const uint64_t size = uint64_t{found.nFileSizeHigh} << 32 | found.nFileSizeLow;
+            const uint64_t declared = buffer["byteLength"].get<uint64_t>();
+            if (size != declared) {
+                error = "its buffer " + uri.substr(0, 200) + " holds " + std::to_string(size) +
+                        " bytes where its byteLength says " + std::to_string(declared);
+                return false;
+            }
+        }
+    const auto images = file.find("images");
+    if (images != file.end() && images->is_array())
+        for (const nlohmann::json& image : *images) {
+            if (!image.is_object() || !image.contains("uri") || !image["uri"].is_string())
+                continue;
+            const std::string uri = image["uri"].get<std::string>();
+            if (!IsDataUri(uri) && ResolveInModelFolder(folder, FromUtf8(tinygltf::dlib::urldecode(uri))).empty())
+                refusedPictures.push_back(uri);
+        }
     return true;
 }
 
@@ -247,29 +365,41 @@ const std::set<std::string>& ReadableRequiredExtensions()
 
 class GltfConversion {
 public:
-    GltfConversion(const tinygltf::Model& source, ImportedModel& model) : source_(source), model_(model) {}
+    GltfConversion(tinygltf::Model& source, ImportedModel& model, const std::map<int, std::string>& pictureRefusals,
+                   const std::vector<std::string>& refusedUris)
+        : source_(source), model_(model), pictureRefusals_(pictureRefusals), refusedUris_(refusedUris)
+    {
+    }
 
     bool Run(std::string& error)
     {
         if (!CheckHierarchy(error))
             return false;
-        for (const tinygltf::Image& image : source_.images) {
+        for (tinygltf::Image& image : source_.images) {
+            const int index = static_cast<int>(imageIndex_.size());
             imageIndex_.push_back(-1);
-            // Missing or undecodable: the model comes without it.
+            // Missing, refused or undecodable: the model comes without it.
             if (image.image.empty()) {
+                if (std::find(refusedUris_.begin(), refusedUris_.end(), image.uri) != refusedUris_.end())
+                    continue;  // already named as outside the model's folder
                 const std::string name = image.uri.compare(0, 5, "data:") != 0 && !image.uri.empty() ? image.uri
                                          : !image.name.empty()                                   ? image.name
-                                                                  : "image " + std::to_string(imageIndex_.size() - 1);
-                model_.Warnings.push_back("texture " + name.substr(0, 80) + " could not be read");
+                                                                  : "image " + std::to_string(index);
+                const auto refusal = pictureRefusals_.find(index);
+                model_.Warnings.push_back("texture " + name.substr(0, 80) +
+                                          (refusal != pictureRefusals_.end() && !refusal->second.empty()
+                                               ? " is left out: " + refusal->second
+                                               : std::string(" could not be read")));
                 continue;
             }
             imageIndex_.back() = static_cast<int>(model_.Images.size());
-            ImportedImage copy;
-            copy.Name = !image.uri.empty() ? image.uri : image.name;
-            copy.Width = image.width;
-            copy.Height = image.height;
-            copy.Rgba = image.image;
-            model_.Images.push_back(std::move(copy));
+            ImportedImage moved;
+            moved.Name = !image.uri.empty() ? image.uri : image.name;
+            moved.Width = image.width;
+            moved.Height = image.height;
+            moved.Rgba = std::move(image.image);
+            image.image.clear();
+            model_.Images.push_back(std::move(moved));
         }
         std::vector<int> roots;
         if (!source_.scenes.empty()) {
@@ -627,8 +757,10 @@ private:
         return true;
     }
 
-    const tinygltf::Model& source_;
+    tinygltf::Model& source_;
     ImportedModel& model_;
+    const std::map<int, std::string>& pictureRefusals_;
+    const std::vector<std::string>& refusedUris_;
     std::vector<int> imageIndex_;
     std::vector<int> parent_;  // of each node, or -1
     ModelBudget budget_;
@@ -723,13 +855,30 @@ ReadResult ReadGltfModel(const std::wstring& path, ImportedModel& model)
         result.Error = "glTF 1.0 is not supported (glTF 2.0 is)";
         return result;
     }
+    if (!read) {
+        result.Error = "the file cannot be read";
+        return result;
+    }
+    GltfFiles files;
+    const size_t slash = path.find_last_of(L"\\/");
+    files.Folder = slash == std::wstring::npos ? FullPathOf(L".") : path.substr(0, slash);
+    files.BaseDir = ToUtf8(files.Folder);
+    std::vector<std::string> refusedUris;
+    if (!CheckReferencedFiles(nlohmann::json::parse(JsonText(bytes), nullptr, false), files.Folder, refusedUris,
+                              result.Error))
+        return result;
     tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(DecodeGltfImage, nullptr);
+    loader.SetImageLoader(DecodeGltfImage, &files);
+    loader.SetFsCallbacks({ModelFileExists, SamePath, ReadModelFolderFile, NoWriting, &files});
     tinygltf::Model source;
     std::string error, warning;
-    const std::string file = ToUtf8(path);
-    const bool loaded = EndsWithNoCase(path, L".glb") ? loader.LoadBinaryFromFile(&source, &error, &warning, file)
-                                                      : loader.LoadASCIIFromFile(&source, &error, &warning, file);
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const bool loaded =
+        EndsWithNoCase(path, L".glb")
+            ? loader.LoadBinaryFromMemory(&source, &error, &warning, data, static_cast<unsigned int>(bytes.size()),
+                                          files.BaseDir)
+            : loader.LoadASCIIFromString(&source, &error, &warning, bytes.data(), static_cast<unsigned int>(bytes.size()),
+                                         files.BaseDir);
     if (!loaded) {
         result.Error = error.empty() ? "it is not a glTF file this importer can read" : FirstLine(error);
         const std::string missing = "File not found : ";
@@ -747,7 +896,9 @@ ReadResult ReadGltfModel(const std::wstring& path, ImportedModel& model)
             result.Error = "it needs the glTF extension " + extension + ", which the importer does not read";
             return result;
         }
-    GltfConversion conversion(source, model);
+    for (const std::string& uri : refusedUris)
+        model.Warnings.push_back(OutsideModelFolder("texture " + uri.substr(0, 200), true));
+    GltfConversion conversion(source, model, files.PictureRefusals, refusedUris);
     if (!conversion.Run(result.Error))
         return result;
     result.Ok = true;

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <cstdio>
 
+#include "settings/file_replace.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -10,18 +12,37 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-bool DecodeImage(const unsigned char* bytes, size_t size, ImportedImage& image)
+bool DecodeImage(const unsigned char* bytes, size_t size, PictureBudget& budget, ImportedImage& image, std::string& why)
 {
+    why.clear();
     if (bytes == nullptr || size == 0 || size > 0x7FFFFFFF)
         return false;
     int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
-    if (pixels == nullptr)
+    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels) || width <= 0 || height <= 0)
         return false;
+    const std::string declared = std::to_string(width) + "x" + std::to_string(height);
+    if (width > LargestPictureSide || height > LargestPictureSide) {
+        why = "it declares " + declared + " pixels, more than the " + std::to_string(LargestPictureSide) +
+              " a side a wallpaper's picture may have";
+        return false;
+    }
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    if (pixels > budget.PixelsLeft) {
+        why = "its " + declared + " pixels pass the " + std::to_string(ModelPictureBudget) +
+              " that the pictures of one model may have together";
+        return false;
+    }
+    int decodedWidth = 0, decodedHeight = 0;
+    unsigned char* decoded = stbi_load_from_memory(bytes, static_cast<int>(size), &decodedWidth, &decodedHeight, &channels, 4);
+    if (decoded == nullptr || decodedWidth != width || decodedHeight != height) {
+        stbi_image_free(decoded);
+        return false;
+    }
+    budget.PixelsLeft -= pixels;
     image.Width = width;
     image.Height = height;
-    image.Rgba.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
-    stbi_image_free(pixels);
+    image.Rgba.assign(decoded, decoded + static_cast<size_t>(pixels) * 4);
+    stbi_image_free(decoded);
     return true;
 }
 
@@ -40,11 +61,13 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes)
     return !failed;
 }
 
-bool DecodeImageFile(const std::wstring& path, ImportedImage& image)
+bool DecodeImageFile(const std::wstring& path, PictureBudget& budget, ImportedImage& image, std::string& why)
 {
     std::string bytes;
-    return ReadWholeFile(path, bytes) &&
-           DecodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image);
+    why.clear();
+    if (!ReadWholeFile(path, bytes))
+        return false;
+    return DecodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), budget, image, why);
 }
 
 static void AppendBytes(void* context, void* data, int size)
@@ -57,11 +80,7 @@ bool WritePngFile(const std::wstring& path, const ImportedImage& image)
     std::string png;
     if (!stbi_write_png_to_func(AppendBytes, &png, image.Width, image.Height, 4, image.Rgba.data(), image.Width * 4))
         return false;
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    if (file == nullptr)
-        return false;
-    const bool written = fwrite(png.data(), 1, png.size(), file) == png.size();
-    return fclose(file) == 0 && written;
+    return ReplaceFileContent(path, png.data(), png.size());
 }
 
 std::string ToUtf8(const std::wstring& text)

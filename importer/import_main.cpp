@@ -39,9 +39,18 @@ void Print(HANDLE stream, const std::string& text)
 
 std::wstring InstallFolder()
 {
-    wchar_t exe[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring folder = exe;
+    // Asked again with a larger buffer for as long as the path fills it.
+    std::wstring folder(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, &folder[0], static_cast<DWORD>(folder.size()));
+        if (length == 0)
+            return L".";
+        if (length < folder.size()) {
+            folder.resize(length);
+            break;
+        }
+        folder.resize(folder.size() * 2);
+    }
     const size_t slash = folder.find_last_of(L'\\');
     return slash == std::wstring::npos ? L"." : folder.substr(0, slash);
 }

@@ -9,17 +9,11 @@
 #include "importer/descriptor_writer.h"
 #include "importer/image_files.h"
 #include "importer/model_budget.h"
+#include "importer/model_folder.h"
 #include "importer/model_readers.h"
 #include "importer/package_writer.h"
 
 namespace {
-
-std::wstring FullPath(const std::wstring& path)
-{
-    wchar_t full[MAX_PATH * 4];
-    const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH * 4, full, nullptr);
-    return length > 0 && length < MAX_PATH * 4 ? std::wstring(full) : path;
-}
 
 std::string FileName(const std::wstring& path)
 {
@@ -30,7 +24,7 @@ std::string FileName(const std::wstring& path)
 ImportOutcome ImportWithinMemory(const ImportRequest& request)
 {
     ImportOutcome outcome;
-    const std::wstring modelPath = FullPath(request.ModelPath);
+    const std::wstring modelPath = FullPathOf(request.ModelPath);
     const std::string shown = FileName(modelPath);
     auto refuse = [&](std::string reason) {
         while (!reason.empty() && (reason.back() == '.' || reason.back() == ' '))
@@ -52,12 +46,9 @@ ImportOutcome ImportWithinMemory(const ImportRequest& request)
                       "\" cannot be a wallpaper name (at most 40 characters, none of \\ / : * ? \" < > | #)");
     if (request.IntoFolder.empty() && request.UserWallpapers.empty())
         return refuse("there is no Documents folder to keep it in; name a folder with --into");
-    const std::wstring folder = FullPath(request.IntoFolder.empty()
+    const std::wstring folder = FullPathOf(request.IntoFolder.empty()
                                              ? request.UserWallpapers + L"\\" + outcome.Name
                                              : request.IntoFolder);
-    const std::wstring meshPath = folder + L"\\" + outcome.Name + L".skvw";
-    if (meshPath.size() > LongestWallpaperPath)
-        return refuse("the wallpaper's path would be longer than Skyvane's 127 characters; choose a shorter name or folder");
 
     ImportedModel model;
     const ReadResult read = ReadModelFile(modelPath, model);

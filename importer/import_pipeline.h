@@ -29,6 +29,3 @@ struct ImportOutcome {
 // Never throws: a model too large for the memory the importer can have is
 // refused like any other (ImportBadInput), and nothing is left written.
 ImportOutcome ImportModel(const ImportRequest& request);
-
-// Skyvane keeps wallpaper paths in 127 characters.
-constexpr size_t LongestWallpaperPath = 127;

@@ -10,6 +10,7 @@
 #include "importer/face_triangulation.h"
 #include "importer/image_files.h"
 #include "importer/model_budget.h"
+#include "importer/model_folder.h"
 
 #define TINYOBJLOADER_IMPLEMENTATION
 #include <tiny_obj_loader.h>
@@ -57,8 +58,13 @@ public:
     bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
                     std::map<std::string, int>* names, std::string* warning, std::string*) override
     {
+        const std::wstring path = ResolveInModelFolder(folder_, FromUtf8(name));
+        if (path.empty()) {
+            Refused.push_back(OutsideModelFolder("material library " + name.substr(0, 200), true));
+            return true;
+        }
         std::string bytes;
-        if (!ReadWholeFile(folder_ + L"\\" + FromUtf8(name), bytes)) {
+        if (!ReadWholeFile(path, bytes)) {
             if (warning != nullptr)
                 *warning += "material library " + name + " could not be read\n";
             return true;
@@ -68,6 +74,8 @@ public:
         tinyobj::LoadMtl(names, materials, &stream, &mtlWarning, &mtlError);
         return true;
     }
+
+    std::vector<std::string> Refused;  // warnings naming what lies outside the folder
 
 private:
     std::wstring folder_;
@@ -163,7 +171,7 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
     std::vector<size_t> faceCorners;
     if (!ReadFaceCorners(text, faceCorners, result.Error))
         return result;
-    const std::wstring folder = FolderOf(path);
+    const std::wstring folder = FolderOf(FullPathOf(path));
     MaterialFiles materialFiles(folder);
     tinyobj::attrib_t attrib;
     std::vector<tinyobj::shape_t> shapes;
@@ -176,7 +184,9 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
     }
     model.UvFromBottom = true;
 
+    model.Warnings.insert(model.Warnings.end(), materialFiles.Refused.begin(), materialFiles.Refused.end());
     // One picture per distinct texture file, loaded once.
+    PictureBudget pictureBudget;
     std::map<std::string, int> pictures;
     auto pictureOf = [&](const std::string& name) {
         if (name.empty())
@@ -187,9 +197,15 @@ ReadResult ReadObjModel(const std::wstring& path, ImportedModel& model)
         ImportedImage image;
         image.Name = name;
         int index = -1;
-        if (DecodeImageFile(folder + L"\\" + FromUtf8(TextureFileName(name)), image)) {
+        const std::wstring file = ResolveInModelFolder(folder, FromUtf8(TextureFileName(name)));
+        std::string why;
+        if (file.empty()) {
+            model.Warnings.push_back(OutsideModelFolder("texture " + name.substr(0, 200), true));
+        } else if (DecodeImageFile(file, pictureBudget, image, why)) {
             index = static_cast<int>(model.Images.size());
             model.Images.push_back(std::move(image));
+        } else if (!why.empty()) {
+            model.Warnings.push_back("texture " + name.substr(0, 80) + " is left out: " + why);
         } else {
             model.Warnings.push_back("texture " + name.substr(0, 80) + " could not be read");
         }

@@ -6,17 +6,9 @@
 
 #include "importer/image_files.h"
 #include "importer/x_file_writer.h"
+#include "settings/file_replace.h"
 
 namespace {
-
-bool WriteFileBytes(const std::wstring& path, const void* bytes, size_t size)
-{
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    if (file == nullptr)
-        return false;
-    const bool written = fwrite(bytes, 1, size, file) == size;
-    return fclose(file) == 0 && written;
-}
 
 bool MakeFolders(const std::wstring& folder)
 {
@@ -80,14 +72,15 @@ bool FillWorkFolder(const std::wstring& work, const PackageContent& content, std
             textures[i].clear();
         }
     const std::wstring descriptor = L"\xFEFF" + content.Descriptor;
-    if (!WriteFileBytes(work + L"\\wp_data.ini", descriptor.data(), descriptor.size() * sizeof(wchar_t))) {
+    if (!ReplaceFileContent(work + L"\\wp_data.ini", descriptor.data(), descriptor.size() * sizeof(wchar_t))) {
         error = "the scene descriptor cannot be written: " + SystemText(GetLastError());
         return false;
     }
-    // The mesh gets its wallpaper name last, so an interrupted import never
-    // leaves a file Skyvane would list.
+    // Every file goes through a flushed temporary file of its own; the mesh
+    // gets its wallpaper name last, so an interrupted import never leaves a
+    // file Skyvane would list.
     const std::string mesh = XMeshText(model, textures);
-    if (!WriteFileBytes(work + L"\\mesh.part", mesh.data(), mesh.size())) {
+    if (!ReplaceFileContent(work + L"\\mesh.part", mesh.data(), mesh.size())) {
         error = "the mesh cannot be written: " + SystemText(GetLastError());
         return false;
     }
@@ -194,17 +187,19 @@ PackageWriteResult WritePackage(const std::wstring& folder, const PackageContent
         throw;
     }
     const std::wstring meshName = content.Name + L".skvw";
-    if (!MoveFileW((work + L"\\mesh.part").c_str(), (work + L"\\" + meshName).c_str()))
+    if (!MoveFileExW((work + L"\\mesh.part").c_str(), (work + L"\\" + meshName).c_str(), MOVEFILE_WRITE_THROUGH))
         return fail("the mesh cannot be named: " + SystemText(GetLastError()));
 
     const std::wstring old = parent + L"\\~" + leaf + L".replaced-" + suffix;
     const bool replacing = existing != INVALID_FILE_ATTRIBUTES;
-    if (replacing && !MoveFileW(folder.c_str(), old.c_str()))
+    // The earlier package steps aside only now that the new one is whole,
+    // and comes back if the new one cannot take its place.
+    if (replacing && !MoveFileExW(folder.c_str(), old.c_str(), MOVEFILE_WRITE_THROUGH))
         return fail("the earlier package " + ToUtf8(folder) + " cannot be replaced: " + SystemText(GetLastError()));
-    if (!MoveFileW(work.c_str(), folder.c_str())) {
+    if (!MoveFileExW(work.c_str(), folder.c_str(), MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
         if (replacing)
-            MoveFileW(old.c_str(), folder.c_str());
+            MoveFileExW(old.c_str(), folder.c_str(), MOVEFILE_WRITE_THROUGH);
         return fail("the package cannot be put in place: " + SystemText(error));
     }
     if (replacing)

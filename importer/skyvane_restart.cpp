@@ -16,9 +16,20 @@ SkyvaneRestart ShowInRunningSkyvane(const std::wstring& meshPath, unsigned long 
     HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (process == nullptr)
         return SkyvaneRestart::DidNotEnd;
-    wchar_t exe[MAX_PATH] = {};
-    DWORD length = MAX_PATH;
-    const bool named = QueryFullProcessImageNameW(process, 0, exe, &length) != 0;
+    // Asked again with a larger buffer for as long as the path does not fit.
+    std::wstring exe(MAX_PATH, L'\0');
+    bool named = false;
+    for (;;) {
+        DWORD length = static_cast<DWORD>(exe.size());
+        if (QueryFullProcessImageNameW(process, 0, &exe[0], &length)) {
+            exe.resize(length);
+            named = true;
+            break;
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || exe.size() >= 32768)
+            break;
+        exe.resize(exe.size() * 2);
+    }
     PostMessageW(host, WM_COMMAND, IDM_EXIT, 0);
     const bool ended = WaitForSingleObject(process, waitMs) == WAIT_OBJECT_0;
     CloseHandle(process);
@@ -33,14 +44,14 @@ SkyvaneRestart ShowInRunningSkyvane(const std::wstring& meshPath, unsigned long 
     }
     std::wstring folder = exe;
     folder.erase(folder.find_last_of(L'\\'));
-    std::wstring commandLine = L"\"" + std::wstring(exe) + L"\"";
+    std::wstring commandLine = L"\"" + exe + L"\"";
     // None of our standard handles: a script reading our output through a
     // pipe would otherwise wait for Skyvane to end as well.
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessW(exe, &commandLine[0], nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, folder.c_str(), &startup,
+    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, folder.c_str(), &startup,
                         &started))
         return SkyvaneRestart::DidNotStart;
     CloseHandle(started.hThread);

@@ -35,7 +35,7 @@ std::wstring PackageFilePath(const wchar_t* meshPath, const char* fileName)
     // A bare name with no folder would send the ini reader to the Windows
     // folder; ".\" keeps it in the working folder.
     const std::wstring folder = (slash == std::wstring::npos) ? L"." : mesh.substr(0, slash);
-    return (folder + L"\\" + FromAnsi(fileName)).substr(0, TextLimit);
+    return folder + L"\\" + FromAnsi(fileName);
 }
 
 std::wstring MakeCaptionText(const wchar_t* text)

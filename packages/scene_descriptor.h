@@ -15,7 +15,7 @@ bool ReadSceneDescriptor(const wchar_t* meshPath, SceneDescriptor& descriptor);
 bool AdoptSceneDescriptor(const wchar_t* meshPath, SceneDescriptor& descriptor, CameraTour& tour);
 
 // The folder of `meshPath`, a backslash and `fileName` (ANSI code page, as
-// .x materials store texture names), cut to 127 characters. Empty for a
+// .x materials store texture names), whatever its length. Empty for a
 // null name; a mesh path without a folder gives a name in the working
 // folder (".\name"), so the result is otherwise never empty.
 std::wstring PackageFilePath(const wchar_t* meshPath, const char* fileName);

@@ -87,16 +87,6 @@ TEST(Importer, UnsafeNameIsRefusedBeforeAnythingIsWritten)
     EXPECT_TRUE(FolderListing(folder).empty());
 }
 
-TEST(Importer, PathTooLongForSkyvaneIsRefused)
-{
-    const std::wstring folder = MakeScratchFolder(L"long-path");
-    const std::wstring deep = folder + L"\\" + std::wstring(100, L'd');
-    const ImporterRun run = RunImporter(Quoted(TestModelPath(L"OBJ\\box.obj")) + L" --into " + Quoted(deep));
-    EXPECT_EQ(2u, run.ExitCode) << run.Output;
-    EXPECT_NE(std::string::npos, run.Output.find("127 characters")) << run.Output;
-    EXPECT_TRUE(FolderListing(folder).empty());
-}
-
 TEST(Importer, UnreadableTextureIsLeftOutWithAWarning)
 {
     const std::wstring folder = MakeScratchFolder(L"no-texture");

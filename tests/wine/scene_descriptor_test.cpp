@@ -295,14 +295,15 @@ TEST(DescriptorFile, TourStopIndexIsResetOnlyWhenBeyondTheNewStops)
     }
 }
 
-TEST(DescriptorFile, IsNotFoundWhenItsPathIsOver127Characters)
+TEST(DescriptorFile, IsFoundWhateverTheLengthOfItsPath)
 {
     const std::wstring root = MakeScratchFolder(L"descriptor-long");
-    // "\wp_data.ini" is 12 characters: a 115-character folder just fits.
+    // "\wp_data.ini" is 12 characters: past a 115-character folder the path
+    // is longer than 127 characters.
     const struct {
         size_t FolderLength;
         bool Found;
-    } cases[] = {{115, true}, {116, false}};
+    } cases[] = {{115, true}, {116, true}, {200, true}};
     for (const auto& c : cases) {
         ASSERT_LT(root.size() + 2, c.FolderLength) << "the scratch folder is too deep for this test";
         const std::wstring folder = root + L"\\" + std::wstring(c.FolderLength - root.size() - 1, L'd');
@@ -318,7 +319,7 @@ TEST(DescriptorFile, IsNotFoundWhenItsPathIsOver127Characters)
     }
 }
 
-TEST(PackageFilePath, JoinsTheMeshFolderAndTheNameWithinTheTextLimit)
+TEST(PackageFilePath, JoinsTheMeshFolderAndTheNameWhateverTheirLength)
 {
     const std::wstring deepFolder = L"C:\\" + std::wstring(110, L'f');
     const std::string longName(200, 'n');
@@ -334,11 +335,11 @@ TEST(PackageFilePath, JoinsTheMeshFolderAndTheNameWithinTheTextLimit)
         {"empty name", L"C:\\Wallpapers\\Sea\\Sea.skvw", "", L"C:\\Wallpapers\\Sea\\"},
         {"null name", L"C:\\Wallpapers\\Sea\\Sea.skvw", nullptr, L""},
         {"joined path over 127 characters", deepFolder + L"\\Sea.skvw", "textures\\water.jpg",
-         deepFolder + L"\\textures\\wate"},
+         deepFolder + L"\\textures\\water.jpg"},
         {"name alone over 127 characters", L"C:\\W\\Sea.skvw", longName.c_str(),
-         L"C:\\W\\" + std::wstring(122, L'n')},
+         L"C:\\W\\" + std::wstring(200, L'n')},
         {"mesh path over 127 characters keeps its own folder", L"C:\\" + std::wstring(130, L'p') + L"\\Sea.skvw",
-         "wp_data.ini", L"C:\\" + std::wstring(124, L'p')},
+         "wp_data.ini", L"C:\\" + std::wstring(130, L'p') + L"\\wp_data.ini"},
         {"mesh path without a folder", L"Sea.skvw", "wp_data.ini", L".\\wp_data.ini"},
     };
     for (const auto& c : cases)
