@@ -128,6 +128,8 @@ TEST_F(LiveWallpaper, ASnapshotThatCannotBeWrittenLeavesTheOneBeforeWholeAsTheWa
     Command(IDM_SHUTDOWN);
     const std::string before = ReadFileBytes(snapshot);
     ASSERT_FALSE(before.empty());
+    const std::wstring product = DocumentsFolder() + L"\\Skyvane";
+    const std::set<std::wstring> namesBefore = NamesIn(product);
     Command(IDM_SHUTDOWN);
     Command(IDM_WALLPAPER_FIRST + 2);  // another background colour: another picture
     Frames(120);
@@ -157,8 +159,7 @@ TEST_F(LiveWallpaper, ASnapshotThatCannotBeWrittenLeavesTheOneBeforeWholeAsTheWa
         ASSERT_TRUE(SwitchedOff(g_app.mode)) << c.Name;
         EXPECT_TRUE(before == ReadFileBytes(snapshot)) << c.Name << ": the snapshot before, whole";
         EXPECT_EQ(Narrow(snapshot), Narrow(SystemWallpaper())) << c.Name;
-        EXPECT_EQ((std::set<std::wstring>{L"Wallpaper.bmp"}), NamesIn(DocumentsFolder() + L"\\Skyvane"))
-            << c.Name << ": " << Listing(NamesIn(DocumentsFolder() + L"\\Skyvane"));
+        EXPECT_EQ(namesBefore, NamesIn(product)) << c.Name << ": no file left beside: " << Listing(NamesIn(product));
         Command(IDM_SHUTDOWN);
     }
     // Nothing in the way: the new picture replaces it.
