@@ -19,7 +19,7 @@ const DesktopLayerKind& Kind(const DesktopState& desktop)
 
 void ReadOldWallpaperPath(DesktopState& desktop)
 {
-    SystemParametersInfoW(SPI_GETDESKWALLPAPER, 256, desktop.OldWallpaperPath, 0);
+    desktop.OldWallpaperPath = CurrentWallpaper();
 }
 
 void RemoveWallpaperPicture()
@@ -49,19 +49,6 @@ bool SameTime(const FILETIME& a, const FILETIME& b)
     return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
 }
 
-// What the layer is about to change, kept until it is given back.
-void RecordDesktopBeforeTakingIt(const DesktopState& desktop)
-{
-    const DesktopLayerKind& kind = Kind(desktop);
-    const RestoreRecord record =
-        RecordOfDesktop(kind.UserColour(desktop), kind.RemovesWallpaperPicture && desktop.ProgManWindow != nullptr);
-    WriteRestoreRecord(record);
-    // The keyed picture is on the desktop only after a run that could not
-    // give it back: it is no picture of the user's.
-    if (lstrcmpiW(record.Wallpaper, KeyedPicturePath().c_str()) != 0)
-        KeepUsersDesktopOnce(record, SnapshotWallpaperPath().c_str());
-}
-
 // The shell is asked for its wallpaper layer only where one may be used:
 // the request changes the desktop's window tree for good.
 LayerKind ChooseDesktopLayer(const DesktopState& desktop, DesktopLayerSetting setting)
@@ -75,9 +62,41 @@ LayerKind ChooseDesktopLayer(const DesktopState& desktop, DesktopLayerSetting se
     return ChooseLayerKind(setting, offer);
 }
 
-bool IsOwnPicture(const wchar_t* path)
+bool IsOwnPicture(const std::wstring& path)
 {
-    return lstrcmpiW(path, SnapshotWallpaperPath().c_str()) == 0 || lstrcmpiW(path, KeyedPicturePath().c_str()) == 0;
+    return lstrcmpiW(path.c_str(), SnapshotWallpaperPath().c_str()) == 0 ||
+           lstrcmpiW(path.c_str(), KeyedPicturePath().c_str()) == 0;
+}
+
+// The desktop's picture is one the user chose: none of Skyvane's, and not
+// the empty desktop the classic layer itself leaves.
+bool UsersPictureOnDesktop(const DesktopState& desktop, const std::wstring& wallpaper)
+{
+    return !IsOwnPicture(wallpaper) && !(wallpaper.empty() && Kind(desktop).RemovesWallpaperPicture);
+}
+
+// What the layer is about to change, kept until it is given back; and,
+// where the picture is the user's own, kept as the user's desktop the
+// uninstaller gives back. A picture the user chose since the last time is
+// the one kept.
+void RecordDesktopBeforeTakingIt(const DesktopState& desktop)
+{
+    const DesktopLayerKind& kind = Kind(desktop);
+    const RestoreRecord record =
+        RecordOfDesktop(kind.UserColour(desktop), kind.RemovesWallpaperPicture && desktop.ProgManWindow != nullptr);
+    WriteRestoreRecord(record);
+    if (!IsOwnPicture(record.Wallpaper))
+        KeepUsersDesktop(record, SnapshotWallpaperPath());
+}
+
+// The newer layers leave the user's picture under the scene, where the user
+// may change it while Skyvane runs: the one there as the snapshot replaces
+// it is the user's latest.
+void KeepUsersLatestPicture(const DesktopState& desktop)
+{
+    const RestoreRecord record = RecordOfDesktop(Kind(desktop).UserColour(desktop), false);
+    if (UsersPictureOnDesktop(desktop, record.Wallpaper))
+        KeepUsersDesktop(record, SnapshotWallpaperPath());
 }
 
 // What the other monitors keep: the desktop's picture and layout as they
@@ -87,7 +106,7 @@ RestoreRecord UsersLook(const DesktopState& desktop)
 {
     RestoreRecord look = RecordOfDesktop(desktop.SavedDesktopColour, false);
     if (IsOwnPicture(look.Wallpaper) && !ReadUsersDesktop(look))
-        look.Wallpaper[0] = L'\0';
+        look.Wallpaper.clear();
     look.DesktopColour = desktop.SavedDesktopColour;
     return look;
 }
@@ -271,6 +290,7 @@ void TakeDesktopAgain(DesktopState& desktop, const LayerRequest& request)
 void GiveDesktopBack(DesktopState& desktop, IDirect3DDevice9* lastFrame, const SnapshotPart& snapshot)
 {
     const DesktopLayerKind& kind = Kind(desktop);
+    KeepUsersLatestPicture(desktop);
     kind.GiveColourBack(desktop);
     SaveSnapshotWallpaper(lastFrame, snapshot);
     kind.GiveStyleBack(desktop);
@@ -302,7 +322,7 @@ WallpaperChange LookAtWallpaperChange(DesktopState& desktop)
     // give back would lose the user's own for good.
     if (colour != LayerKeyColour)
         desktop.SavedDesktopColour = colour;
-    const FILETIME time = LastWriteTimeOf(desktop.OldWallpaperPath);
+    const FILETIME time = LastWriteTimeOf(desktop.OldWallpaperPath.c_str());
     if (SameTime(time, desktop.SeenWallpaperTime) && colour == desktop.SeenDesktopColour) {
         desktop.OwnWallpaperChange = false;
         return WallpaperChange::None;
@@ -318,6 +338,9 @@ WallpaperChange LookAtWallpaperChange(DesktopState& desktop)
 
 void TakeDesktopBack(DesktopState& desktop, const LayerRequest& request)
 {
+    // A picture the user chose while the layer ran is the one to give back.
+    if (UsersPictureOnDesktop(desktop, CurrentWallpaper()))
+        RecordDesktopBeforeTakingIt(desktop);
     desktop.OwnWallpaperChange = true;
     RemovePictureWhereTheLayerDoes(desktop, request);
     Kind(desktop).TakeLook(desktop);
@@ -325,5 +348,5 @@ void TakeDesktopBack(DesktopState& desktop, const LayerRequest& request)
 
 const wchar_t* OldWallpaperPicture(const DesktopState& desktop)
 {
-    return desktop.OldWallpaperPath;
+    return desktop.OldWallpaperPath.c_str();
 }

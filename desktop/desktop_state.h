@@ -25,7 +25,7 @@ struct DesktopState {
     DWORD SavedDesktopColour = 0;
     DWORD SeenDesktopColour = 0;
     FILETIME SeenWallpaperTime = {0, 0};
-    wchar_t OldWallpaperPath[256] = {};
+    std::wstring OldWallpaperPath;
     LeftButtonState LeftButton;
 };
 

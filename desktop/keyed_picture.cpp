@@ -4,8 +4,9 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
-#include <cstdio>
+#include <cstring>
 
+#include "settings/file_replace.h"
 #include "settings/user_folders.h"
 
 namespace {
@@ -69,7 +70,7 @@ void Fill(HDC dc, const RECT& area, COLORREF colour)
 void DrawUsersPicture(HDC dc, const std::vector<DisplayMonitor>& monitors, POINT desktopCorner,
                       const RestoreRecord& look)
 {
-    if (look.Wallpaper[0] == L'\0')
+    if (look.Wallpaper.empty())
         return;
     ULONG_PTR token = 0;
     Gdiplus::GdiplusStartupInput input;
@@ -78,7 +79,7 @@ void DrawUsersPicture(HDC dc, const std::vector<DisplayMonitor>& monitors, POINT
     Gdiplus::GpBitmap* picture = nullptr;
     Gdiplus::GpGraphics* graphics = nullptr;
     Gdiplus::GpImageAttributes* edges = nullptr;
-    if (Gdi::GdipCreateBitmapFromFile(look.Wallpaper, &picture) == Gdiplus::Ok &&
+    if (Gdi::GdipCreateBitmapFromFile(look.Wallpaper.c_str(), &picture) == Gdiplus::Ok &&
         Gdi::GdipCreateFromHDC(dc, &graphics) == Gdiplus::Ok &&
         Gdi::GdipCreateImageAttributes(&edges) == Gdiplus::Ok) {
         // Scaled, the picture's edge pixels would otherwise blend with
@@ -113,6 +114,8 @@ void DrawUsersPicture(HDC dc, const std::vector<DisplayMonitor>& monitors, POINT
     Gdiplus::GdiplusShutdown(token);
 }
 
+// The whole file is put together first and moved into place once written:
+// the desktop is never left naming half a picture.
 bool WriteBitmapFile(const std::wstring& path, const Canvas& canvas)
 {
     GdiFlush();
@@ -122,20 +125,19 @@ bool WriteBitmapFile(const std::wstring& path, const Canvas& canvas)
     file.bfType = 0x4D42;  // "BM"
     file.bfOffBits = sizeof(file) + sizeof(canvas.Header);
     file.bfSize = file.bfOffBits + pixelBytes;
-    FILE* out = _wfopen(path.c_str(), L"wb");
-    if (out == nullptr)
-        return false;
-    const bool written = fwrite(&file, sizeof(file), 1, out) == 1 &&
-                         fwrite(&canvas.Header, sizeof(canvas.Header), 1, out) == 1 &&
-                         fwrite(canvas.Bits, pixelBytes, 1, out) == 1;
-    return fclose(out) == 0 && written;
+    std::vector<unsigned char> bytes(file.bfSize);
+    std::memcpy(bytes.data(), &file, sizeof(file));
+    std::memcpy(bytes.data() + sizeof(file), &canvas.Header, sizeof(canvas.Header));
+    std::memcpy(bytes.data() + file.bfOffBits, canvas.Bits, pixelBytes);
+    return ReplaceFileContent(path, bytes.data(), bytes.size());
 }
 
 }  // namespace
 
 std::wstring KeyedPicturePath()
 {
-    return UserProductFolder() + L"\\Desktop.bmp";
+    const std::wstring product = UserProductFolder();
+    return product.empty() ? product : product + L"\\Desktop.bmp";
 }
 
 bool WriteKeyedPicture(const std::vector<DisplayMonitor>& monitors, const RestoreRecord& look, COLORREF key,

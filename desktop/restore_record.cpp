@@ -30,20 +30,43 @@ static void GiveSlideshowIntervalBack(const wchar_t* text)
     RegCloseKey(slideshow);
 }
 
+// Values in the order they are written; a record holds all of them.
+static const wchar_t* const RecordValues[] = {L"DesktopColour", L"Wallpaper", L"TileWallpaper", L"WallpaperStyle",
+                                              L"SlideshowInterval"};
+static const wchar_t ProgManLayeredValue[] = L"ProgManLayered";
+static const wchar_t SnapshotValue[] = L"Snapshot";
+
 static void WriteRecordValues(HKEY key, const RestoreRecord& record)
 {
     WriteRegistryText(key, L"DesktopColour", IntegerText(static_cast<int>(record.DesktopColour)).c_str());
-    WriteRegistryText(key, L"Wallpaper", record.Wallpaper);
+    WriteRegistryText(key, L"Wallpaper", record.Wallpaper.c_str());
     WriteRegistryText(key, L"TileWallpaper", record.TileWallpaper);
     WriteRegistryText(key, L"WallpaperStyle", record.WallpaperStyle);
     WriteRegistryText(key, L"SlideshowInterval", record.SlideshowInterval);
+}
+
+std::wstring CurrentWallpaper()
+{
+    // The call says nothing of the length it needs: a path that fills the
+    // buffer may have been cut, so the buffer grows until one does not.
+    for (size_t capacity = MAX_PATH; capacity <= 32768; capacity *= 2) {
+        std::wstring path(capacity, L'\0');
+        if (!SystemParametersInfoW(SPI_GETDESKWALLPAPER, static_cast<UINT>(capacity), &path[0], 0))
+            return std::wstring();
+        const size_t length = wcsnlen(path.c_str(), capacity);
+        if (length + 1 < capacity) {
+            path.resize(length);
+            return path;
+        }
+    }
+    return std::wstring();
 }
 
 RestoreRecord RecordOfDesktop(COLORREF userColour, bool progManLayered)
 {
     RestoreRecord record;
     record.DesktopColour = userColour;
-    SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, record.Wallpaper, 0);
+    record.Wallpaper = CurrentWallpaper();
     HKEY desktop = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, DesktopKeyPath, 0, KEY_READ, &desktop) == ERROR_SUCCESS) {
         ReadRegistryText(desktop, L"TileWallpaper", 15, record.TileWallpaper, 16);
@@ -55,47 +78,65 @@ RestoreRecord RecordOfDesktop(COLORREF userColour, bool progManLayered)
     return record;
 }
 
+// The key, emptied of any record written before.
+static HKEY EmptiedKey(const wchar_t* keyPath)
+{
+    RegDeleteKeyW(HKEY_CURRENT_USER, keyPath);
+    return OpenOrCreateKey(HKEY_CURRENT_USER, keyPath);
+}
+
 void WriteRestoreRecord(const RestoreRecord& record)
 {
-    HKEY key = OpenOrCreateKey(HKEY_CURRENT_USER, RestoreKeyPath);
+    HKEY key = EmptiedKey(RestoreKeyPath);
     if (key == nullptr)
         return;
     WriteRecordValues(key, record);
-    WriteRegistryText(key, L"ProgManLayered", FlagText(record.ProgManLayered).c_str());
+    WriteRegistryText(key, ProgManLayeredValue, FlagText(record.ProgManLayered).c_str());
     RegCloseKey(key);
 }
 
-void KeepUsersDesktopOnce(const RestoreRecord& record, const wchar_t* snapshot)
+void KeepUsersDesktop(const RestoreRecord& record, const std::wstring& snapshot)
 {
-    HKEY existing = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, UsersDesktopKeyPath, 0, KEY_READ, &existing) == ERROR_SUCCESS) {
-        RegCloseKey(existing);
-        return;
-    }
-    if (lstrcmpiW(record.Wallpaper, snapshot) == 0)
-        return;
-    HKEY key = OpenOrCreateKey(HKEY_CURRENT_USER, UsersDesktopKeyPath);
+    HKEY key = EmptiedKey(UsersDesktopKeyPath);
     if (key == nullptr)
         return;
     WriteRecordValues(key, record);
-    WriteRegistryText(key, L"Snapshot", snapshot);
+    WriteRegistryText(key, SnapshotValue, snapshot.c_str());
     RegCloseKey(key);
 }
 
-static bool ReadRecordFrom(const wchar_t* keyPath, RestoreRecord& record)
+// A text value whole, however long; false when it is missing or no text.
+static bool ReadWholeText(HKEY key, const wchar_t* name, std::wstring& text)
+{
+    DWORD bytes = 0;
+    if (RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
+        return false;
+    std::wstring read(bytes / sizeof(wchar_t) + 1, L'\0');
+    bytes = static_cast<DWORD>(read.size() * sizeof(wchar_t));
+    if (RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, &read[0], &bytes) != ERROR_SUCCESS)
+        return false;
+    read.resize(wcsnlen(read.c_str(), read.size()));
+    text = read;
+    return true;
+}
+
+static bool ReadRecordFrom(const wchar_t* keyPath, const wchar_t* lastValue, RestoreRecord& record)
 {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
+    bool complete = true;
+    for (const wchar_t* name : RecordValues)
+        complete = RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS && complete;
+    complete = RegQueryValueExW(key, lastValue, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS && complete;
     wchar_t colour[16] = {};
     wchar_t layered[4] = {};
-    // Without its colour the record is not one this program wrote whole.
-    const bool complete = ReadRegistryText(key, L"DesktopColour", 15, colour, 16);
-    ReadRegistryText(key, L"Wallpaper", MAX_PATH - 1, record.Wallpaper, MAX_PATH);
+    ReadRegistryText(key, L"DesktopColour", 15, colour, 16);
+    ReadWholeText(key, L"Wallpaper", record.Wallpaper);
     ReadRegistryText(key, L"TileWallpaper", 15, record.TileWallpaper, 16);
     ReadRegistryText(key, L"WallpaperStyle", 15, record.WallpaperStyle, 16);
     ReadRegistryText(key, L"SlideshowInterval", 15, record.SlideshowInterval, 16);
-    ReadRegistryText(key, L"ProgManLayered", 3, layered, 4);
+    ReadRegistryText(key, ProgManLayeredValue, 3, layered, 4);
     RegCloseKey(key);
     record.DesktopColour = static_cast<COLORREF>(IntegerFromText(colour));
     record.ProgManLayered = layered[0] == L'1';
@@ -104,12 +145,12 @@ static bool ReadRecordFrom(const wchar_t* keyPath, RestoreRecord& record)
 
 bool ReadRestoreRecord(RestoreRecord& record)
 {
-    return ReadRecordFrom(RestoreKeyPath, record);
+    return ReadRecordFrom(RestoreKeyPath, ProgManLayeredValue, record);
 }
 
 bool ReadUsersDesktop(RestoreRecord& record)
 {
-    return ReadRecordFrom(UsersDesktopKeyPath, record);
+    return ReadRecordFrom(UsersDesktopKeyPath, SnapshotValue, record);
 }
 
 void DeleteRestoreRecord()
@@ -135,9 +176,8 @@ void GiveBackFromRecord(const RestoreRecord& record)
         RegCloseKey(desktop);
     }
     GiveSlideshowIntervalBack(record.SlideshowInterval);
-    wchar_t wallpaper[MAX_PATH];
-    lstrcpynW(wallpaper, record.Wallpaper, MAX_PATH);
-    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, wallpaper, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+    std::wstring wallpaper = record.Wallpaper;
+    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, &wallpaper[0], SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
     HWND progMan = FindWindowW(L"ProgMan", nullptr);
     if (record.ProgManLayered && progMan != nullptr)
         SetWindowLongW(progMan, GWL_EXSTYLE, GetWindowLongW(progMan, GWL_EXSTYLE) & ~WS_EX_LAYERED);

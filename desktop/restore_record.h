@@ -4,14 +4,16 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 static const wchar_t RestoreKeyPath[] = L"Software\\Skyvane\\Restore";
-// The user's own desktop as it was before Skyvane first changed it, kept
-// for good (the uninstaller puts it back) and never written over.
+// The user's own desktop as the user last had it, with a picture that is
+// none of Skyvane's: kept for good (the uninstaller puts it back).
 static const wchar_t UsersDesktopKeyPath[] = L"Software\\Skyvane\\UserDesktop";
 
 struct RestoreRecord {
     COLORREF DesktopColour = 0;
-    wchar_t Wallpaper[MAX_PATH] = {};
+    std::wstring Wallpaper;
     wchar_t TileWallpaper[16] = {};
     wchar_t WallpaperStyle[16] = {};
     wchar_t SlideshowInterval[16] = {};  // milliseconds; "" where the system has none
@@ -22,17 +24,26 @@ struct RestoreRecord {
 // given, since the system's may already be the layer's key colour.
 RestoreRecord RecordOfDesktop(COLORREF userColour, bool progManLayered);
 
+// The desktop's wallpaper picture now, however long its path; "" for none.
+std::wstring CurrentWallpaper();
+
+// A record counts only with every one of its values there: the key is
+// emptied before it is written, so a write cut short (a power cut, a kill)
+// leaves a record that is read as none, never half of a new one mixed with
+// the old. Records of older versions hold the same values and read alike.
 void WriteRestoreRecord(const RestoreRecord& record);
 
-// Keeps `record` as the user's own desktop, once: nothing is written while
-// such a record exists, nor when the wallpaper is already Skyvane's
-// snapshot (`snapshot`), which is no picture of the user's. The snapshot's
-// path is kept beside it, so the uninstaller gives the user's back only
-// while the snapshot is still the wallpaper.
-void KeepUsersDesktopOnce(const RestoreRecord& record, const wchar_t* snapshot);
-// False when there is none (the last run gave everything back).
+// Keeps `record` as the user's own desktop, in place of the one kept
+// before. The caller passes only a desktop whose picture is the user's,
+// never one of Skyvane's. The snapshot's path (`snapshot`) is kept beside
+// it, so the uninstaller gives the user's back only while the snapshot is
+// still the wallpaper.
+void KeepUsersDesktop(const RestoreRecord& record, const std::wstring& snapshot);
+// False when there is none, or none written whole (the last run gave
+// everything back, or was cut short while writing it).
 bool ReadRestoreRecord(RestoreRecord& record);
-// The user's own desktop as KeepUsersDesktopOnce kept it; false when none was.
+// The user's own desktop as KeepUsersDesktop kept it; false when none was
+// kept whole.
 bool ReadUsersDesktop(RestoreRecord& record);
 void DeleteRestoreRecord();
 

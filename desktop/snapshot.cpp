@@ -4,34 +4,50 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
-#include <cwchar>
-
 #include "desktop/tray_icon.h"
+#include "settings/file_replace.h"
 #include "settings/user_folders.h"
 
 namespace {
 
 const int MaxScreenshots = 1024;
 
-// Documents\Skyvane\, created when missing.
-void ProductFolder(wchar_t folder[128])
+// `folder` (with its closing backslash), made with its parents when missing.
+bool MadeFolder(const std::wstring& folder)
 {
-    wchar_t documents[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
-    swprintf(folder, 128, L"%ls\\Skyvane\\", documents);
-    if (!PathFileExistsW(folder))
-        CreateDirectoryW(folder, nullptr);
+    return !folder.empty() && CreateFolderPath(folder);
 }
 
-bool SaveBackBuffer(IDirect3DDevice9* device, const wchar_t* path, D3DXIMAGE_FILEFORMAT format, const RECT* area)
+// Documents\Skyvane\ and the screenshots' folder in it, "" without a Documents folder.
+std::wstring ProductFolder()
+{
+    const std::wstring product = UserProductFolder();
+    return product.empty() ? product : product + L"\\";
+}
+
+std::wstring ScreenshotsFolder()
+{
+    const std::wstring product = ProductFolder();
+    return product.empty() ? product : product + L"Screenshots\\";
+}
+
+// The back buffer encoded in memory, then written beside `path` and moved
+// over it: a power cut or a full disk leaves the file that was there whole,
+// never half a picture under its name.
+bool SaveBackBuffer(IDirect3DDevice9* device, const std::wstring& path, D3DXIMAGE_FILEFORMAT format, const RECT* area)
 {
     if (device == nullptr)
         return false;
     IDirect3DSurface9* surface = nullptr;
     if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface)))
         return false;
-    const bool saved = SUCCEEDED(D3DXSaveSurfaceToFileW(path, format, surface, nullptr, area));
+    ID3DXBuffer* picture = nullptr;
+    const HRESULT encoded = D3DXSaveSurfaceToFileInMemory(&picture, format, surface, nullptr, area);
     surface->Release();
+    if (FAILED(encoded) || picture == nullptr)
+        return false;
+    const bool saved = ReplaceFileContent(path, picture->GetBufferPointer(), picture->GetBufferSize());
+    picture->Release();
     return saved;
 }
 
@@ -40,11 +56,15 @@ bool FileExists(const wchar_t* path)
     return PathFileExistsW(path) != FALSE;
 }
 
-void ShowScreenshotBalloon(TrayState& tray, const wchar_t* fileName, const wchar_t* folder)
+std::wstring ScreenshotName(int number)
 {
-    wchar_t title[64];
-    swprintf(title, 64, L"Saved as: %ls", fileName);
-    ShowTrayBalloon(tray, title, folder, folder);
+    return L"Screen_" + std::to_wstring(number) + L".jpg";
+}
+
+void ShowScreenshotBalloon(TrayState& tray, const std::wstring& fileName, const std::wstring& folder)
+{
+    const std::wstring title = L"Saved as: " + fileName;
+    ShowTrayBalloon(tray, title.c_str(), folder.c_str(), folder.c_str());
 }
 
 void SetText(HKEY key, const wchar_t* name, const wchar_t* text)
@@ -65,64 +85,58 @@ void WriteWallpaperLayout(const wchar_t* tile, const wchar_t* style)
     RegCloseKey(desktop);
 }
 
-int NextScreenshotNumber(const wchar_t* folder, bool (*exists)(const wchar_t* path))
+int NextScreenshotNumber(const std::wstring& folder, bool (*exists)(const wchar_t* path))
 {
-    for (int n = 1; n <= MaxScreenshots; ++n) {
-        wchar_t path[128];
-        swprintf(path, 128, L"%lsScreen_%i.jpg", folder, n);
-        if (!exists(path))
+    for (int n = 1; n <= MaxScreenshots; ++n)
+        if (!exists((folder + ScreenshotName(n)).c_str()))
             return n;
-    }
     return 0;
 }
 
 std::wstring SnapshotWallpaperPath()
 {
-    return UserProductFolder() + L"\\Wallpaper.bmp";
+    const std::wstring product = ProductFolder();
+    return product.empty() ? product : product + L"Wallpaper.bmp";
 }
 
 void SaveSnapshotWallpaper(IDirect3DDevice9* device, const SnapshotPart& part)
 {
-    wchar_t folder[128];
-    ProductFolder(folder);
-    wchar_t snapshot[256];
-    swprintf(snapshot, 256, L"%lsWallpaper.bmp", folder);
+    const std::wstring snapshot = SnapshotWallpaperPath();
+    if (snapshot.empty())
+        return;
     // Even without a frame to save, the snapshot of an earlier run is
     // better than no wallpaper at all; without either, a wallpaper naming a
     // file that is not there would only look like one: the one set stays.
+    // A save that fails leaves that earlier snapshot whole.
     const RECT* area = IsRectEmpty(&part.Area) ? nullptr : &part.Area;
-    if (!SaveBackBuffer(device, snapshot, D3DXIFF_BMP, area) && !FileExists(snapshot))
+    const bool saved = MadeFolder(ProductFolder()) && SaveBackBuffer(device, snapshot, D3DXIFF_BMP, area);
+    if (!saved && !FileExists(snapshot.c_str()))
         return;
     // The system reads the layout when the picture is set.
     WriteWallpaperLayout(L"0", part.SpansDesktop ? SpannedWallpaperStyle : StretchedWallpaperStyle);
-    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, snapshot, SPIF_UPDATEINIFILE);
+    std::wstring picture = snapshot;
+    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, &picture[0], SPIF_UPDATEINIFILE);
 }
 
 std::wstring TakeScreenshot(IDirect3DDevice9* device, TrayState& tray)
 {
-    wchar_t folder[128];
-    ProductFolder(folder);
-    wchar_t screenshots[128];
-    swprintf(screenshots, 128, L"%lsScreenshots\\", folder);
-    if (!PathFileExistsW(screenshots))
-        CreateDirectoryW(screenshots, nullptr);
+    const std::wstring screenshots = ScreenshotsFolder();
+    if (!MadeFolder(screenshots))
+        return L"";
     const int number = NextScreenshotNumber(screenshots, FileExists);
     if (number == 0)
         return L"";
-    wchar_t path[128];
-    swprintf(path, 128, L"%lsScreen_%i.jpg", screenshots, number);
+    const std::wstring path = screenshots + ScreenshotName(number);
     // A balloon that names a file never written would tell the user a lie.
     if (!SaveBackBuffer(device, path, D3DXIFF_JPG, nullptr))
         return L"";
-    wchar_t fileName[17];
-    swprintf(fileName, 17, L"Screen_%i.jpg", number);
-    ShowScreenshotBalloon(tray, fileName, screenshots);
+    ShowScreenshotBalloon(tray, ScreenshotName(number), screenshots);
     return path;
 }
 
 bool SaveScreenshotAs(IDirect3DDevice9* device, const std::wstring& path)
 {
-    return SaveBackBuffer(device, path.c_str(), ScreenshotFormatFor(path), nullptr);
+    return SaveBackBuffer(device, path, ScreenshotFormatFor(path), nullptr);
 }
 
 D3DXIMAGE_FILEFORMAT ScreenshotFormatFor(const std::wstring& path)

@@ -7,7 +7,8 @@
 #include "desktop/desktop_state.h"
 #include "render/monitor_views.h"
 
-// Documents\Skyvane\Wallpaper.bmp, the snapshot's file.
+// Documents\Skyvane\Wallpaper.bmp, the snapshot's file: its one builder.
+// "" when the user has no Documents folder.
 std::wstring SnapshotWallpaperPath();
 
 // Leaves the last rendered frame as the system wallpaper
@@ -42,4 +43,4 @@ static const wchar_t StretchedWallpaperStyle[] = L"2";
 
 // The lowest n in 1..1024 for which `exists(folder + "Screen_n.jpg")` is
 // false, or 0 when all are taken.
-int NextScreenshotNumber(const wchar_t* folder, bool (*exists)(const wchar_t* path));
+int NextScreenshotNumber(const std::wstring& folder, bool (*exists)(const wchar_t* path));

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -45,16 +47,55 @@ std::vector<FolderEntry> ReadFolder(const std::wstring& folder)
     return entries;
 }
 
-void Walk(WallpaperCatalog& catalog, const std::wstring& folder, const std::wstring& relative, int depth,
-          const FolderListed& listed)
+// What makes a folder itself, whatever path leads to it: a link or a
+// junction back up the tree leads to a folder already walked.
+struct FolderIdentity {
+    DWORD Volume;
+    DWORD IndexHigh;
+    DWORD IndexLow;
+    bool operator<(const FolderIdentity& other) const
+    {
+        return std::tie(Volume, IndexHigh, IndexLow) < std::tie(other.Volume, other.IndexHigh, other.IndexLow);
+    }
+};
+
+// False for a folder already walked; a folder that cannot be opened to ask
+// is walked (the depth limit still ends the walk).
+bool FirstVisit(std::set<FolderIdentity>& walked, const std::wstring& folder)
 {
+    HANDLE handle = CreateFileW(LongForm(folder).c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return true;
+    BY_HANDLE_FILE_INFORMATION information = {};
+    const bool known = GetFileInformationByHandle(handle, &information) != FALSE;
+    CloseHandle(handle);
+    if (!known)
+        return true;
+    return walked.insert({information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow})
+        .second;
+}
+
+struct Walker {
+    WallpaperCatalog& Catalog;
+    const FolderListed& Listed;
+    std::set<FolderIdentity> Walked;
+};
+
+void Walk(Walker& walker, const std::wstring& folder, const std::wstring& relative, int depth, int level)
+{
+    WallpaperCatalog& catalog = walker.Catalog;
     const std::vector<FolderEntry> entries = ReadFolder(folder);
-    if (listed)
-        listed(folder);
+    if (walker.Listed)
+        walker.Listed(folder);
     for (const FolderEntry& entry : entries) {
         if (entry.IsFolder) {
+            const std::wstring inner = folder + entry.Name + L"\\";
+            if (level >= MaxCatalogFolderDepth || !FirstVisit(walker.Walked, inner))
+                continue;
             catalog.Tree.push_back({depth, true, entry.Name, 0});
-            Walk(catalog, folder + entry.Name + L"\\", relative + entry.Name + L"\\", depth + 1, listed);
+            Walk(walker, inner, relative + entry.Name + L"\\", depth + 1, level + 1);
             continue;
         }
         if (catalog.Wallpapers.size() >= MaxCatalogWallpapers)
@@ -75,13 +116,19 @@ std::wstring WallpaperMenuName(const std::wstring& path)
 
 bool IsWallpaperFolderEntry(const WIN32_FIND_DATAW& entry)
 {
-    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && wcscmp(entry.cFileName, L".") != 0 &&
+    // A link or a junction may lead anywhere, back up the tree too.
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 && wcscmp(entry.cFileName, L".") != 0 &&
            wcscmp(entry.cFileName, L"..") != 0;
 }
 
 bool IsWallpaperFileEntry(const WIN32_FIND_DATAW& entry)
 {
-    return (entry.dwFileAttributes & FILE_ATTRIBUTE_ARCHIVE) != 0 && wcscmp(entry.cFileName, L".") != 0 &&
+    // Backup tools clear the archive attribute of a file they saved: that
+    // file is a wallpaper as much as before. A folder is one only with it.
+    const bool folder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const bool archived = (entry.dwFileAttributes & FILE_ATTRIBUTE_ARCHIVE) != 0;
+    return (!folder || archived) && wcscmp(entry.cFileName, L".") != 0 &&
            wcscmp(entry.cFileName, L"..") != 0 && wcsstr(entry.cFileName, L".skvw") != nullptr;
 }
 
@@ -89,7 +136,9 @@ WallpaperCatalog ReadWallpaperCatalog(const std::wstring& root, const FolderList
 {
     WallpaperCatalog catalog;
     catalog.Root = root;
-    Walk(catalog, root, L"", 0, listed);
+    Walker walker{catalog, listed, {}};
+    FirstVisit(walker.Walked, root);
+    Walk(walker, root, L"", 0, 0);
     return catalog;
 }
 
@@ -99,7 +148,10 @@ void AddUserWallpapers(WallpaperCatalog& catalog, const std::wstring& userRoot, 
     const size_t wallpapersBefore = catalog.Wallpapers.size();
     const size_t linesBefore = catalog.Tree.size();
     catalog.Tree.push_back({0, true, heading, 0});
-    Walk(catalog, userRoot, heading + L"\\", 1, nullptr);
+    const FolderListed none;
+    Walker walker{catalog, none, {}};
+    FirstVisit(walker.Walked, userRoot);
+    Walk(walker, userRoot, heading + L"\\", 1, 0);
     if (catalog.Wallpapers.size() == wallpapersBefore)
         catalog.Tree.resize(linesBefore);
 }

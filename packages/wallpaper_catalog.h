@@ -8,11 +8,16 @@
 // The most wallpapers the catalog lists: one menu command each.
 static const size_t MaxCatalogWallpapers = 1023;
 
+// The deepest folder level the walk goes into below its root.
+static const int MaxCatalogFolderDepth = 40;
+
 // The two independent tests the walk makes on a folder entry.
 bool IsWallpaperFolderEntry(const WIN32_FIND_DATAW& entry);
 bool IsWallpaperFileEntry(const WIN32_FIND_DATAW& entry);
 
-// Walks `root` (with its closing backslash) depth first. In each folder its
+// Walks `root` (with its closing backslash) depth first, each folder once
+// however many links lead to it, links and junctions not followed, no
+// deeper than MaxCatalogFolderDepth levels below `root`. In each folder its
 // sub-folders and wallpapers come in the order Explorer shows names
 // ("Scene 2" before "Scene 10"), a folder's whole subtree before what
 // follows it. The list ends at MaxCatalogWallpapers; a folder that cannot

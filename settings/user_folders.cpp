@@ -1,14 +1,20 @@
 #include "settings/user_folders.h"
 
 #include <windows.h>
+#include <knownfolders.h>
 #include <shlobj.h>
 
 std::wstring UserProductFolder()
 {
-    wchar_t documents[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)))
-        return std::wstring();
-    return std::wstring(documents) + L"\\Skyvane";
+    // The shell hands the folder over whole, however long a redirected or
+    // synced Documents folder is.
+    PWSTR documents = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents)) && documents != nullptr &&
+        documents[0] != L'\0')
+        folder = std::wstring(documents) + L"\\Skyvane";
+    CoTaskMemFree(documents);
+    return folder;
 }
 
 std::wstring UserWallpapersFolder()

@@ -216,10 +216,10 @@ TEST_F(TwoMonitors, TheUsersOwnLayoutIsKeptNotTheSpannedSnapshots)
     TakeDesktopAgain(g_app.desktop, ClassicRequest(true));
     RestoreRecord users;
     ASSERT_TRUE(ReadUsersDesktop(users));
-    EXPECT_EQ(Narrow(picture), Narrow(users.Wallpaper)) << "the user's own desktop, kept once";
+    EXPECT_EQ(Narrow(picture), Narrow(users.Wallpaper)) << "the user's own desktop, not the snapshot";
     EXPECT_EQ("6", Narrow(users.WallpaperStyle));
     ASSERT_TRUE(ReadRestoreRecord(restore));
-    EXPECT_EQ(0, lstrcmpiW(SnapshotPath().c_str(), restore.Wallpaper))
+    EXPECT_EQ(0, lstrcmpiW(SnapshotPath().c_str(), restore.Wallpaper.c_str()))
         << "resumed, the desktop as it was is the snapshot: " << Narrow(restore.Wallpaper);
     EXPECT_EQ("22", Narrow(restore.WallpaperStyle)) << "laid out over the desktop, as it was";
     GiveDesktopBack(g_app.desktop, g_app.graphics.Device, SnapshotArea(g_app.graphics, true));

@@ -42,7 +42,7 @@ TEST(KeyedPicture, KeyOverThePrimaryAndTheUsersPictureAndColourOverTheOtherMonit
     for (const auto& each : cases) {
         RestoreRecord look;
         look.DesktopColour = UsersColour;
-        lstrcpynW(look.Wallpaper, each.Wallpaper.c_str(), MAX_PATH);
+        look.Wallpaper = each.Wallpaper;
         lstrcpynW(look.WallpaperStyle, L"2", 16);
         lstrcpynW(look.TileWallpaper, L"0", 16);
         DeleteFileW(KeyedPicturePath().c_str());

@@ -193,13 +193,13 @@ TEST(FadeRules, ColourWithoutAPictureKeepsFiveBitsAChannel)
 void StartFade()
 {
     StartWallpaperFade(g_app.fade, g_app.graphics.Device,
-                       {g_app.desktop.OldWallpaperPath, g_app.desktop.SavedDesktopColour}, g_app.frame.FrameTime);
+                       {g_app.desktop.OldWallpaperPath.c_str(), g_app.desktop.SavedDesktopColour}, g_app.frame.FrameTime);
 }
 
 TEST_F(SceneOnDevice, FadeWithoutPictureRunsItsCourseAtOneSecondFrames)
 {
     g_app.desktop.SavedDesktopColour = RGB(200, 100, 40);
-    g_app.desktop.OldWallpaperPath[0] = L'\0';
+    g_app.desktop.OldWallpaperPath.clear();
     g_app.frame.FrameTime = 1000;
     StartFade();  // started between frames
     ASSERT_TRUE(g_app.fade.FadeActive);
@@ -223,7 +223,7 @@ TEST_F(SceneOnDevice, FadePictureCoversMostOfTheFirstFrame)
     ASSERT_EQ(S_OK, LoadProgramScene(mesh.c_str()));
     const std::wstring picture = folder_ + L"\\old wallpaper.bmp";
     WriteSolidBmp(picture, 64, 36, 250, 200, 0);
-    lstrcpynW(g_app.desktop.OldWallpaperPath, picture.c_str(), 256);
+    g_app.desktop.OldWallpaperPath = picture;
     g_app.frame.FrameTime = 20;
     StartFade();
     ASSERT_NE(nullptr, g_app.fade.FadeTexture);
@@ -293,7 +293,7 @@ TEST_F(SceneOnDevice, FadePictureKeepsItsRowsColoursAndSizeWhateverReadsIt)
             ASSERT_EQ(S_OK, D3DXSaveTextureToFileW(picture.c_str(), D3DXIFF_PNG, read, nullptr));
             read->Release();
         }
-        lstrcpynW(g_app.desktop.OldWallpaperPath, picture.c_str(), 256);
+        g_app.desktop.OldWallpaperPath = picture;
         StartFade();
         const FadeTexels texels = ReadFadeTexels();
         EXPECT_EQ(50u, texels.Width);

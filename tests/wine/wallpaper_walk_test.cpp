@@ -2,6 +2,7 @@
 // wallpaper tree drawn from it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "app/mode_changes.h"
@@ -285,7 +286,7 @@ TEST_F(WallpaperWalk, MissingFolderGivesOnlyOpenFolder)
     EXPECT_TRUE(g_app.CurrentWallpaperPath.empty());
 }
 
-TEST(WallpaperEntry, OnlyArchivedFilesWithSkvwInTheNameAreWallpapers)
+TEST(WallpaperEntry, FilesWithSkvwInTheNameAreWallpapersAndLinksAreNotWalked)
 {
     const struct {
         const wchar_t* Name;
@@ -293,7 +294,10 @@ TEST(WallpaperEntry, OnlyArchivedFilesWithSkvwInTheNameAreWallpapers)
         bool Folder, Wallpaper;
     } cases[] = {
         {L"Forest.skvw", FILE_ATTRIBUTE_ARCHIVE, false, true},
-        {L"Forest.skvw", FILE_ATTRIBUTE_NORMAL, false, false},
+        {L"Forest.skvw", FILE_ATTRIBUTE_NORMAL, false, true},
+        {L"Forest.skvw", FILE_ATTRIBUTE_READONLY, false, true},
+        {L"Linked", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, false, false},
+        {L"Nature.skvw", FILE_ATTRIBUTE_DIRECTORY, true, false},
         {L"Forest.skvw.bak", FILE_ATTRIBUTE_ARCHIVE, false, true},
         {L"Forest.SKVW", FILE_ATTRIBUTE_ARCHIVE, false, false},
         {L"Nature", FILE_ATTRIBUTE_DIRECTORY, true, false},
@@ -364,6 +368,53 @@ TEST_F(WallpaperWalk, DeepTreesAndLongNamesEndTheWalkWithoutHarm)
         EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(wallpaper.Path.c_str()))
             << Narrow(wallpaper.Path) << ": a listed wallpaper exists";
     DestroyTrayMenu(g_app.tray);
+}
+
+TEST_F(WallpaperWalk, TheWalkStopsAtItsDepthLimit)
+{
+    std::wstring deep = L"\\\\?\\" + wallpapers_;
+    for (int level = 1; level <= MaxCatalogFolderDepth + 1; ++level) {
+        deep += L"\\" + std::to_wstring(level);
+        ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr)) << level;
+        WriteTextFile(deep + L"\\At" + std::to_wstring(level) + L".skvw", "x");
+    }
+    const WallpaperCatalog catalog = ReadWallpaperCatalog(wallpapers_ + L"\\");
+    std::set<std::string> names;
+    for (const WallpaperEntry& wallpaper : catalog.Wallpapers)
+        names.insert(Narrow(wallpaper.Name));
+    EXPECT_EQ(static_cast<size_t>(MaxCatalogFolderDepth), names.size());
+    EXPECT_EQ(1u, names.count("At" + std::to_string(MaxCatalogFolderDepth))) << "the deepest level walked";
+    EXPECT_EQ(0u, names.count("At" + std::to_string(MaxCatalogFolderDepth + 1))) << "one level deeper";
+}
+
+// Links back up the tree, made on the Unix side: Wine shows a link to a
+// folder as that folder, so the walk meets a loop. Each folder is walked once.
+TEST(WallpaperWalkLinks, ALoopOfLinksEndsTheWalkQuicklyWithEachWallpaperOnce)
+{
+    const std::wstring root = FromUnixPath(SKYVANE_LINK_LOOP_UNIX) + L"\\";
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((root + L"Sea\\Back\\Sea\\Reef.skvw").c_str()))
+        << "the loop is there as folders";
+    const struct {
+        const char* Name;
+        std::function<WallpaperCatalog()> Read;
+    } walks[] = {
+        {"the shipped wallpapers", [&] { return ReadWallpaperCatalog(root); }},
+        {"the user's wallpapers",
+         [&] {
+             WallpaperCatalog catalog;
+             AddUserWallpapers(catalog, root, L"Mine");
+             return catalog;
+         }},
+    };
+    for (const auto& walk : walks) {
+        const DWORD start = GetTickCount();
+        const WallpaperCatalog catalog = walk.Read();
+        EXPECT_LT(GetTickCount() - start, 2000u) << walk.Name;
+        std::multiset<std::string> names;
+        for (const WallpaperEntry& wallpaper : catalog.Wallpapers)
+            names.insert(Narrow(wallpaper.Name));
+        EXPECT_EQ((std::multiset<std::string>{"Forest", "Reef"}), names) << walk.Name;
+    }
 }
 
 TEST_F(WallpaperWalk, FoldersThatDisappearDuringTheWalkEndItWithOnlyRealWallpapers)
