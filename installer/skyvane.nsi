@@ -558,6 +558,12 @@ FunctionEnd
 ; the program wrote whole (its colour is there) is applied; it is then
 ; deleted.
 Function un.ApplyLeftoverRestoreRecord
+  ; The program empties the record's key and writes "ProgManLayered" last:
+  ; without it the record was cut short and says nothing reliable.
+  ReadRegStr $1 HKCU "${RESTORE_KEY}" "ProgManLayered"
+  ${If} $1 == ""
+    Return
+  ${EndIf}
   ReadRegStr $0 HKCU "${RESTORE_KEY}" "DesktopColour"
   ${If} $0 == ""
     Return

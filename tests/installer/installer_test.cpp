@@ -548,17 +548,20 @@ TEST_F(Installer, UninstallAppliesALeftoverRestoreRecordOnlyWhenComplete)
     const struct {
         const char* Case;
         bool Complete;
-    } cases[] = {{"a whole record", true}, {"a record cut short before its colour", false}};
+    } cases[] = {{"a whole record", true}, {"a record cut short before its last value", false}};
     for (const auto& c : cases) {
         ASSERT_EQ(0u, Install(NoParts));
         SetDesktopColour(keyColour);
         ASSERT_TRUE(SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(skyvanes.c_str()), SPIF_UPDATEINIFILE));
         SetRegistryText(DesktopKey, L"WallpaperStyle", L"2");
-        if (c.Complete)
-            SetRegistryText(RestoreKey, L"DesktopColour", std::to_wstring(static_cast<int>(recorded)));
+        // In the order the program writes them: the last one makes it whole.
+        SetRegistryText(RestoreKey, L"DesktopColour", std::to_wstring(static_cast<int>(recorded)));
         SetRegistryText(RestoreKey, L"Wallpaper", before);
         SetRegistryText(RestoreKey, L"TileWallpaper", L"0");
         SetRegistryText(RestoreKey, L"WallpaperStyle", L"6");
+        SetRegistryText(RestoreKey, L"SlideshowInterval", L"");
+        if (c.Complete)
+            SetRegistryText(RestoreKey, L"ProgManLayered", L"0");
 
         ASSERT_EQ(0u, Uninstall(KeepUninstaller())) << c.Case;
         const DesktopNow desktop = CurrentDesktop();
