@@ -1,0 +1,108 @@
+#include "commands/command_proof.h"
+
+#include <windows.h>
+#include <ntsecapi.h>
+
+#include <vector>
+
+namespace {
+
+const wchar_t CommandKeyPath[] = L"Software\\Skyvane\\Command";
+const wchar_t ProofValue[] = L"Proof";
+const DWORD ProofBytes = 32;
+// Anything longer is not a proof we wrote.
+const DWORD MostProofBytes = 256;
+
+// The user of this process's token, as its bytes.
+bool OurUser(std::vector<BYTE>& user)
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return false;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    user.assign(size, 0);
+    const bool read = size >= sizeof(TOKEN_USER) && GetTokenInformation(token, TokenUser, user.data(), size, &size);
+    CloseHandle(token);
+    return read;
+}
+
+// An access list that names only `sid`, not inherited from the parent key:
+// administrators and other users of the machine are not on it.
+bool OnlyUserDescriptor(PSID sid, std::vector<BYTE>& acl, SECURITY_DESCRIPTOR& descriptor)
+{
+    acl.assign(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid), 0);
+    PACL list = reinterpret_cast<PACL>(acl.data());
+    return InitializeAcl(list, static_cast<DWORD>(acl.size()), ACL_REVISION) &&
+           AddAccessAllowedAce(list, ACL_REVISION, KEY_ALL_ACCESS, sid) &&
+           InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+           SetSecurityDescriptorDacl(&descriptor, TRUE, list, FALSE) &&
+           SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+}
+
+std::wstring NewCommandProof()
+{
+    BYTE random[ProofBytes] = {};
+    if (!RtlGenRandom(random, sizeof(random)))
+        return L"";
+    static const wchar_t digits[] = L"0123456789abcdef";
+    std::wstring proof;
+    for (BYTE b : random) {
+        proof.push_back(digits[b >> 4]);
+        proof.push_back(digits[b & 15]);
+    }
+    SecureZeroMemory(random, sizeof(random));
+    return proof;
+}
+
+bool PublishCommandProof(const std::wstring& proof)
+{
+    std::vector<BYTE> user, acl;
+    SECURITY_DESCRIPTOR descriptor = {};
+    if (proof.empty() || !OurUser(user) ||
+        !OnlyUserDescriptor(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, acl, descriptor))
+        return false;
+    SECURITY_ATTRIBUTES attributes = {sizeof(attributes), &descriptor, FALSE};
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    // Volatile: gone when the user signs out, so no proof outlives its session.
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, CommandKeyPath, 0, nullptr, REG_OPTION_VOLATILE, KEY_SET_VALUE | WRITE_DAC,
+                        &attributes, &key, &disposition) != ERROR_SUCCESS)
+        return false;
+    // A key left by an earlier run keeps the access list it was made with:
+    // it gets ours again.
+    bool written = disposition == REG_CREATED_NEW_KEY ||
+                   RegSetKeySecurity(key, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                     &descriptor) == ERROR_SUCCESS;
+    written = written && RegSetValueExW(key, ProofValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(proof.c_str()),
+                                        static_cast<DWORD>((proof.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return written;
+}
+
+}  // namespace
+
+std::wstring PublishNewCommandProof()
+{
+    const std::wstring proof = NewCommandProof();
+    return PublishCommandProof(proof) ? proof : std::wstring();
+}
+
+std::wstring ReadCommandProof()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, CommandKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return L"";
+    std::wstring proof(MostProofBytes / sizeof(wchar_t) + 1, L'\0');
+    DWORD type = 0;
+    DWORD bytes = MostProofBytes;
+    const LONG read =
+        RegQueryValueExW(key, ProofValue, nullptr, &type, reinterpret_cast<BYTE*>(&proof[0]), &bytes);
+    RegCloseKey(key);
+    if (read != ERROR_SUCCESS || type != REG_SZ)
+        return L"";
+    proof.resize(bytes / sizeof(wchar_t));
+    while (!proof.empty() && proof.back() == L'\0')
+        proof.pop_back();
+    return proof;
+}
