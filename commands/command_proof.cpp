@@ -1,9 +1,6 @@
 #include "commands/command_proof.h"
 
-#include <windows.h>
 #include <ntsecapi.h>
-
-#include <vector>
 
 namespace {
 
@@ -27,19 +24,6 @@ bool OurUser(std::vector<BYTE>& user)
     return read;
 }
 
-// An access list that names only `sid`, not inherited from the parent key:
-// administrators and other users of the machine are not on it.
-bool OnlyUserDescriptor(PSID sid, std::vector<BYTE>& acl, SECURITY_DESCRIPTOR& descriptor)
-{
-    acl.assign(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid), 0);
-    PACL list = reinterpret_cast<PACL>(acl.data());
-    return InitializeAcl(list, static_cast<DWORD>(acl.size()), ACL_REVISION) &&
-           AddAccessAllowedAce(list, ACL_REVISION, KEY_ALL_ACCESS, sid) &&
-           InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
-           SetSecurityDescriptorDacl(&descriptor, TRUE, list, FALSE) &&
-           SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
-}
-
 std::wstring NewCommandProof()
 {
     BYTE random[ProofBytes] = {};
@@ -57,11 +41,10 @@ std::wstring NewCommandProof()
 
 bool PublishCommandProof(const std::wstring& proof)
 {
-    std::vector<BYTE> user, acl;
-    SECURITY_DESCRIPTOR descriptor = {};
-    if (proof.empty() || !OurUser(user) ||
-        !OnlyUserDescriptor(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, acl, descriptor))
+    UserOnlyAccess access;
+    if (proof.empty() || !MakeUserOnlyAccess(access))
         return false;
+    SECURITY_DESCRIPTOR& descriptor = access.Descriptor;
     SECURITY_ATTRIBUTES attributes = {sizeof(attributes), &descriptor, FALSE};
     HKEY key = nullptr;
     DWORD disposition = 0;
@@ -81,6 +64,20 @@ bool PublishCommandProof(const std::wstring& proof)
 }
 
 }  // namespace
+
+bool MakeUserOnlyAccess(UserOnlyAccess& access)
+{
+    if (!OurUser(access.User))
+        return false;
+    PSID sid = reinterpret_cast<TOKEN_USER*>(access.User.data())->User.Sid;
+    access.List.assign(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid), 0);
+    PACL list = reinterpret_cast<PACL>(access.List.data());
+    return InitializeAcl(list, static_cast<DWORD>(access.List.size()), ACL_REVISION) &&
+           AddAccessAllowedAce(list, ACL_REVISION, KEY_ALL_ACCESS, sid) &&
+           InitializeSecurityDescriptor(&access.Descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+           SetSecurityDescriptorDacl(&access.Descriptor, TRUE, list, FALSE) &&
+           SetSecurityDescriptorControl(&access.Descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+}
 
 std::wstring PublishNewCommandProof()
 {
