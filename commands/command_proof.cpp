@@ -4,6 +4,8 @@
 
 namespace {
 
+const wchar_t SkyvaneKeyPath[] = L"Software\\Skyvane";
+const wchar_t CommandKeyName[] = L"Command";
 const wchar_t CommandKeyPath[] = L"Software\\Skyvane\\Command";
 const wchar_t ProofValue[] = L"Proof";
 const DWORD ProofBytes = 32;
@@ -46,11 +48,20 @@ bool PublishCommandProof(const std::wstring& proof)
         return false;
     SECURITY_DESCRIPTOR& descriptor = access.Descriptor;
     SECURITY_ATTRIBUTES attributes = {sizeof(attributes), &descriptor, FALSE};
+    // The program's own key first, as it always is: made on the way to a
+    // volatile key, it would be volatile too, and the settings kept in it
+    // would go at sign-out (or could not be written at all).
+    HKEY program = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, SkyvaneKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_CREATE_SUB_KEY,
+                        nullptr, &program, nullptr) != ERROR_SUCCESS)
+        return false;
     HKEY key = nullptr;
     DWORD disposition = 0;
     // Volatile: gone when the user signs out, so no proof outlives its session.
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, CommandKeyPath, 0, nullptr, REG_OPTION_VOLATILE, KEY_SET_VALUE | WRITE_DAC,
-                        &attributes, &key, &disposition) != ERROR_SUCCESS)
+    const LONG made = RegCreateKeyExW(program, CommandKeyName, 0, nullptr, REG_OPTION_VOLATILE,
+                                      KEY_SET_VALUE | WRITE_DAC, &attributes, &key, &disposition);
+    RegCloseKey(program);
+    if (made != ERROR_SUCCESS)
         return false;
     // A key left by an earlier run keeps the access list it was made with:
     // it gets ours again.

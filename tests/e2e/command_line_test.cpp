@@ -624,6 +624,27 @@ TEST_F(CommandLine, ForgedSendersAreRefused)
     EXPECT_TRUE(boxes_.Seen().empty()) << Narrow(boxes_.Seen()[0].Text);
 }
 
+// Each publish makes a new proof that a program of the user reads back;
+// its volatile key leaves the program's own key as it was, where settings
+// are kept across sign-outs: a key made on the way to a volatile one would
+// be volatile too, and no lasting key could then be made under it.
+TEST(CommandProof, PublishedBesideTheSettingsWhichLast)
+{
+    ClearSkyvaneRegistry();
+    const std::wstring first = PublishNewCommandProof();
+    ASSERT_EQ(64u, first.size());
+    EXPECT_EQ(first, ReadCommandProof());
+    const std::wstring second = PublishNewCommandProof();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second, ReadCommandProof());
+    HKEY lasting = nullptr;
+    EXPECT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, OptionsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                             KEY_SET_VALUE, nullptr, &lasting, nullptr));
+    if (lasting != nullptr)
+        RegCloseKey(lasting);
+    ClearSkyvaneRegistry();
+}
+
 // The proof's key is made with an access list that lets only this user in:
 // not inherited, one entry, for the user of this process. (Wine keeps its
 // own default list on registry keys, so the list is checked as made; only
