@@ -26,7 +26,7 @@ std::wstring MonitorText(const RECT& monitor)
 
 }  // namespace
 
-Admission AdmitCommand(Verb verb, const ModeState& mode, bool settingsLoaded)
+Admission AdmitCommand(Verb verb, const ModeState& mode, bool settingsLoaded, bool switchUnderWay)
 {
     if (verb == Verb::Status)
         return Take();
@@ -34,7 +34,7 @@ Admission AdmitCommand(Verb verb, const ModeState& mode, bool settingsLoaded)
         return {CommandStatus::Malformed, nullptr};
     if (mode.Mode == ProgramMode::Exiting)
         return {CommandStatus::Refused, L"Skyvane is ending"};
-    if (mode.Mode == ProgramMode::Starting || !settingsLoaded || ChangeUnderWay(mode))
+    if (mode.Mode == ProgramMode::Starting || !settingsLoaded || ChangeUnderWay(mode) || switchUnderWay)
         return {CommandStatus::Busy, nullptr};
     switch (verb) {
     case Verb::Screenshot:
@@ -61,6 +61,19 @@ Admission AdmitCommand(Verb verb, const ModeState& mode, bool settingsLoaded)
     case Verb::Help: break;
     }
     return Take();
+}
+
+RevertStep RevertAfterFailedSwitch(const ModeState& mode, bool wallpaperBefore)
+{
+    if (!wallpaperBefore || mode.Mode == ProgramMode::Starting || mode.Mode == ProgramMode::Exiting)
+        return RevertStep::Nothing;
+    if (ChangeUnderWay(mode))
+        return RevertStep::KeepAsCurrent;
+    // Full screen for the screen saver the scene shows, even over a
+    // switched-off desktop; switched off otherwise, a load would switch on.
+    if (InScreenSaver(mode))
+        return RevertStep::LoadAgain;
+    return SwitchedOff(mode) ? RevertStep::KeepAsCurrent : RevertStep::LoadAgain;
 }
 
 const wchar_t* StatusStateName(const ModeState& mode, bool covered)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/command_rules.h"
 #include "app/cover_check.h"
 #include "app/frame_loop.h"
 #include "app/host_window.h"
@@ -219,6 +220,18 @@ static void ActOnSwitch(SwitchOutcome outcome)
         ChangeMode(ModeEvent::SwitchOn);
 }
 
+// Loading lets sent messages in: a command that comes meanwhile is told
+// the switch is under way. The flag of a switch inside another stays.
+template <typename Step>
+void DuringSwitch(Step step)
+{
+    SwitchState& switching = g_app.switching;
+    const bool outer = switching.SwitchUnderWay;
+    switching.SwitchUnderWay = true;
+    step();
+    switching.SwitchUnderWay = outer;
+}
+
 void PickWallpaper(int position)
 {
     const WallpaperEntry* entry = WallpaperAt(g_app.catalog, position);
@@ -228,9 +241,11 @@ void PickWallpaper(int position)
     if (entry != nullptr &&
         (lstrcmpiW(entry->Path.c_str(), g_app.CurrentWallpaperPath.c_str()) != 0 || SwitchedOff(g_app.mode))) {
         const std::wstring path = entry->Path;
-        WallpaperParts parts = ProgramWallpaper();
-        MarkSceneRenewed();
-        ActOnSwitch(SwitchToWallpaper(parts, ProgramDisplay(), path.c_str()));
+        DuringSwitch([&] {
+            WallpaperParts parts = ProgramWallpaper();
+            MarkSceneRenewed();
+            ActOnSwitch(SwitchToWallpaper(parts, ProgramDisplay(), path.c_str()));
+        });
     }
     g_app.settings.LastWpIn = position;
 }
@@ -241,25 +256,39 @@ static bool WallpaperShown()
     return SwitchedOff(g_app.mode) || g_app.scene.Mesh != nullptr;
 }
 
-bool ShowWallpaperFile(const std::wstring& meshPath)
+// The wallpaper shown before comes back after a failed switch, as far as
+// the mode now allows: a lock or a switch-off that came meanwhile holds.
+static void RevertToWallpaper(const std::wstring& before)
 {
-    const std::wstring before = g_app.CurrentWallpaperPath;
-    const int position = PositionOfWallpaper(g_app.catalog, meshPath.c_str());
-    if (position != 0) {
-        PickWallpaper(position);
-    } else if (lstrcmpiW(meshPath.c_str(), before.c_str()) != 0 || SwitchedOff(g_app.mode)) {
-        WallpaperParts parts = ProgramWallpaper();
-        ActOnSwitch(SwitchToWallpaper(parts, ProgramDisplay(), meshPath.c_str()));
-    }
-    if (lstrcmpiW(g_app.CurrentWallpaperPath.c_str(), meshPath.c_str()) == 0 && WallpaperShown())
-        return true;
-    // The wallpaper shown before comes back, and with its load it is the
-    // current one again.
-    if (!before.empty()) {
+    switch (RevertAfterFailedSwitch(g_app.mode, !before.empty())) {
+    case RevertStep::Nothing: break;
+    case RevertStep::KeepAsCurrent: g_app.CurrentWallpaperPath = before; break;
+    case RevertStep::LoadAgain: {
         WallpaperParts parts = ProgramWallpaper();
         ActOnSwitch(SwitchToWallpaper(parts, ProgramDisplay(), before.c_str()));
+        break;
     }
-    return false;
+    }
+}
+
+bool ShowWallpaperFile(const std::wstring& meshPath)
+{
+    bool shown = false;
+    DuringSwitch([&] {
+        const std::wstring before = g_app.CurrentWallpaperPath;
+        const int position = PositionOfWallpaper(g_app.catalog, meshPath.c_str());
+        if (position != 0) {
+            PickWallpaper(position);
+        } else if (lstrcmpiW(meshPath.c_str(), before.c_str()) != 0 || SwitchedOff(g_app.mode)) {
+            WallpaperParts parts = ProgramWallpaper();
+            ActOnSwitch(SwitchToWallpaper(parts, ProgramDisplay(), meshPath.c_str()));
+        }
+        shown = g_app.switching.HeldFailure == WallpaperFailure::None &&
+                lstrcmpiW(g_app.CurrentWallpaperPath.c_str(), meshPath.c_str()) == 0 && WallpaperShown();
+        if (!shown)
+            RevertToWallpaper(before);
+    });
+    return shown;
 }
 
 bool StepWallpaper(int direction)
@@ -282,10 +311,12 @@ void AutoChangeWallpaper()
         return;
     const int position = AutoChangePosition(g_app.catalog, settings.LastWpIn);
     g_app.settings.LastWpIn = position;
-    WallpaperParts parts = ProgramWallpaper();
-    const SwitchOutcome outcome = AutoChangeStep(parts, ProgramDisplay(), g_app.catalog, position);
-    MarkSceneRenewed();
-    ActOnSwitch(outcome);
+    DuringSwitch([&] {
+        WallpaperParts parts = ProgramWallpaper();
+        const SwitchOutcome outcome = AutoChangeStep(parts, ProgramDisplay(), g_app.catalog, position);
+        MarkSceneRenewed();
+        ActOnSwitch(outcome);
+    });
 }
 
 // One attempt; after a failed one the next waits on the timer, so nothing

@@ -46,8 +46,9 @@ void AutoChangeWallpaper();
 
 // A wallpaper from anywhere on disk, as a command names it by its mesh
 // file: shown as a menu pick shows one, its catalog position kept when it
-// has one. A mesh that does not load leaves the wallpaper shown before.
-// True when it is the current wallpaper afterwards.
+// has one. A mesh that does not load leaves the wallpaper shown before, as
+// far as the mode by then allows (RevertAfterFailedSwitch). Commands are
+// answered busy meanwhile. True when it is the current wallpaper afterwards.
 bool ShowWallpaperFile(const std::wstring& meshPath);
 
 // The next (+1) or previous (-1) wallpaper of the catalog, counted from the

@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 #include "app/draw_rules.h"
 
 enum class RunMode { Normal, Autostart, AutostartShutdown, ScreenSaver };
@@ -14,6 +16,9 @@ struct ShellState {
     // The system can lay one wallpaper picture over every monitor.
     bool WallpaperSpans = false;
     HANDLE InstanceMutex = nullptr;
+    // This run's proof that a command comes from the desktop's user
+    // (commands/command_proof.h); empty: no command is taken.
+    std::wstring CommandProof;
     HANDLE GuardProcess = nullptr;
     HWINEVENTHOOK DesktopSwitchHookHandle = nullptr;
     // The thread that hears the session end while this one is busy

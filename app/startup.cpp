@@ -22,6 +22,7 @@
 #include "app/startup_error.h"
 #include "commands/command_arguments.h"
 #include "commands/command_client.h"
+#include "commands/command_proof.h"
 #include "desktop/desktop_layer.h"
 #include "desktop/tray_icon.h"
 #include "desktop/tray_menu.h"
@@ -110,6 +111,8 @@ void CreateProgramWindows(HINSTANCE instance)
     desktop.SavedDesktopColour = GetSysColor(COLOR_DESKTOP);
     desktop.SeenDesktopColour = desktop.SavedDesktopColour;
     FindShellWindows(desktop);
+    // Before the window a sender finds: its commands carry this.
+    shell.CommandProof = PublishNewCommandProof();
     shell.HostWindow = CreateHostWindow(instance);
     shell.TrayAfterFirstFrame = true;
     LoadWallpaperMenu();

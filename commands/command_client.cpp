@@ -132,7 +132,7 @@ std::wstring NotDoneText(const Command& command, const CommandReply& reply)
     case CommandStatus::Refused: return L"Skyvane refused " + verb + L" now";
     case CommandStatus::Busy: return L"Skyvane stayed busy (starting or switching); try " + verb + L" again";
     case CommandStatus::Malformed: return L"Skyvane did not take " + verb + L" (is it another version?)";
-    case CommandStatus::NotOurs: return L"Skyvane refused " + verb + L" from another user or session";
+    case CommandStatus::NotOurs: return L"Skyvane refused " + verb + L": it did not carry the proof of this desktop's user";
     case CommandStatus::Unanswered: return L"Skyvane did not answer " + verb;
     case CommandStatus::Done: break;
     }

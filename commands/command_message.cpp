@@ -36,9 +36,10 @@ int ExitCodeOf(CommandStatus status)
     return ExitRefused;
 }
 
-std::wstring PackCommand(const Command& command)
+std::wstring PackCommand(const std::wstring& proof, const Command& command)
 {
-    std::wstring packed;
+    std::wstring packed = proof;
+    packed.push_back(L'\0');
     for (const std::wstring& argument : CommandArguments(command)) {
         packed += argument;
         packed.push_back(L'\0');
@@ -46,13 +47,18 @@ std::wstring PackCommand(const Command& command)
     return packed;
 }
 
-bool UnpackCommand(ULONG_PTR tag, const void* data, DWORD bytes, Command& command)
+CommandCheck UnpackCommand(ULONG_PTR tag, const void* data, DWORD bytes, const std::wstring& proof, Command& command)
 {
     std::wstring text;
     if (tag != CommandMessageTag || !MessageText(data, bytes, MostCommandBytes, text))
-        return false;
+        return CommandCheck::Malformed;
+    const size_t proofEnd = text.find(L'\0');
+    if (!SameProof(text.substr(0, proofEnd), proof))
+        return CommandCheck::Unproven;
+    if (proofEnd == std::wstring::npos)
+        return CommandCheck::Malformed;
     std::vector<std::wstring> arguments;
-    size_t start = 0;
+    size_t start = proofEnd + 1;
     for (;;) {
         const size_t end = text.find(L'\0', start);
         arguments.push_back(text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
@@ -62,11 +68,24 @@ bool UnpackCommand(ULONG_PTR tag, const void* data, DWORD bytes, Command& comman
     }
     const ParsedArguments parsed = ParseCommandArguments(arguments);
     if (parsed.Error != ArgumentError::None || parsed.Parsed.Action == Verb::Help)
-        return false;
+        return CommandCheck::Malformed;
     if (!parsed.Parsed.Argument.empty() && !IsFullPath(parsed.Parsed.Argument))
-        return false;
+        return CommandCheck::Malformed;
     command = parsed.Parsed;
-    return true;
+    return CommandCheck::Taken;
+}
+
+bool SameProof(const std::wstring& carried, const std::wstring& proof)
+{
+    if (proof.empty())
+        return false;
+    // Every character of the proof is looked at, whatever came before.
+    unsigned difference = carried.size() == proof.size() ? 0u : 1u;
+    for (size_t i = 0; i < proof.size(); ++i) {
+        const wchar_t c = i < carried.size() ? carried[i] : L'\0';
+        difference |= static_cast<unsigned>(c ^ proof[i]);
+    }
+    return difference == 0;
 }
 
 bool UnpackAnswer(ULONG_PTR tag, const void* data, DWORD bytes, std::wstring& text)

@@ -1,7 +1,7 @@
 #include "commands/command_transport.h"
 
-#include <vector>
 
+#include "commands/command_proof.h"
 #include "resources/program_messages.h"
 
 namespace {
@@ -51,34 +51,6 @@ HWND CreateAnswerWindow(AnswerInbox& inbox)
     return window;
 }
 
-// The user of a process's token, as its bytes.
-bool ProcessUser(HANDLE process, std::vector<BYTE>& user)
-{
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(process, TOKEN_QUERY, &token))
-        return false;
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    user.assign(size, 0);
-    const bool read = size >= sizeof(TOKEN_USER) && GetTokenInformation(token, TokenUser, user.data(), size, &size);
-    CloseHandle(token);
-    return read;
-}
-
-bool SameUser(DWORD processId)
-{
-    if (processId == GetCurrentProcessId())
-        return true;
-    HANDLE them = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (them == nullptr)
-        return false;
-    std::vector<BYTE> theirs, ours;
-    const bool read = ProcessUser(them, theirs) && ProcessUser(GetCurrentProcess(), ours);
-    CloseHandle(them);
-    return read && EqualSid(reinterpret_cast<TOKEN_USER*>(theirs.data())->User.Sid,
-                            reinterpret_cast<TOKEN_USER*>(ours.data())->User.Sid);
-}
-
 }  // namespace
 
 HWND FindRunningSkyvane()
@@ -103,7 +75,8 @@ CommandReply SendCommand(HWND host, const Command& command, DWORD timeoutMs)
     HWND answers = CreateAnswerWindow(inbox);
     if (answers == nullptr)
         return reply;
-    const std::wstring packed = PackCommand(command);
+    // Read for each command: a Skyvane started since has a proof of its own.
+    const std::wstring packed = PackCommand(ReadCommandProof(), command);
     COPYDATASTRUCT data = {};
     data.dwData = CommandMessageTag;
     data.cbData = static_cast<DWORD>(packed.size() * sizeof(wchar_t));
@@ -117,19 +90,6 @@ CommandReply SendCommand(HWND host, const Command& command, DWORD timeoutMs)
     reply.Text = inbox.Text;
     DestroyWindow(answers);
     return reply;
-}
-
-bool SenderSharesOurSession(HWND sender)
-{
-    if (sender == nullptr || !IsWindow(sender))
-        return false;
-    DWORD processId = 0;
-    GetWindowThreadProcessId(sender, &processId);
-    DWORD theirSession = 0, ourSession = 0;
-    if (processId == 0 || !ProcessIdToSessionId(processId, &theirSession) ||
-        !ProcessIdToSessionId(GetCurrentProcessId(), &ourSession) || theirSession != ourSession)
-        return false;
-    return SameUser(processId);
 }
 
 void SendAnswerText(HWND sender, HWND host, const std::wstring& text)

@@ -22,14 +22,9 @@ struct CommandReply {
     std::wstring Text;  // what the running program sent back, if anything
 };
 
-// Sends `command` to `host` and waits up to `timeoutMs` for its answer.
+// Sends `command`, with the running program's proof, to `host` and waits up to `timeoutMs` for its answer.
 // Sent messages this thread gets meanwhile (the answer's text) are handled.
 CommandReply SendCommand(HWND host, const Command& command, DWORD timeoutMs);
-
-// The sender of a command message is of this user and this session, as far
-// as Windows tells: its window's process shares our session and its
-// token's user is ours.
-bool SenderSharesOurSession(HWND sender);
 
 // The answer's text to the sender's window, before the status returns.
 void SendAnswerText(HWND sender, HWND host, const std::wstring& text);

@@ -15,6 +15,20 @@
 
 namespace {
 
+// A box for the user, or, while a command waits for its answer, the
+// failure kept for that answer.
+void ReportWallpaperFailure(SwitchState& switching, WallpaperFailure failure)
+{
+    if (switching.NoticesHeld) {
+        switching.HeldFailure = failure;
+        return;
+    }
+    if (failure == WallpaperFailure::Missing)
+        ShowMissingWallpaperNotice();
+    else
+        ShowUnloadableWallpaperNotice();
+}
+
 // Full screen on the host window while the screen saver shows the scene,
 // otherwise windowed on the root desktop window.
 DeviceRequest DeviceRequestFor(const DisplayState& display, HWND focusWindow)
@@ -43,12 +57,17 @@ DeviceRequest RequestWhereShown(const DisplayState& display)
 bool LoadOnDevice(WallpaperParts& parts, const wchar_t* meshPath)
 {
     const std::wstring path = meshPath;
+    // LoadScene tells of a missing file in a box of its own.
+    if (parts.switching.NoticesHeld && !PathFileExistsW(path.c_str())) {
+        parts.switching.HeldFailure = WallpaperFailure::Missing;
+        return false;
+    }
     BeginWallpaperTrial(parts.switching, path);
     if (SUCCEEDED(LoadScene(parts.render, parts.CurrentWallpaperPath, path.c_str())))
         return true;
     EndWallpaperTrial(parts.switching);
     if (PathFileExistsW(path.c_str()))
-        ShowUnloadableWallpaperNotice();
+        ReportWallpaperFailure(parts.switching, WallpaperFailure::Unloadable);
     return false;
 }
 
@@ -86,7 +105,7 @@ bool AutoChangeDue(DWORD now, DWORD lastChange, int minutes)
 SwitchOutcome SwitchToWallpaper(WallpaperParts& parts, const DisplayState& display, const wchar_t* meshPath)
 {
     if (!PathFileExistsW(meshPath)) {
-        ShowMissingWallpaperNotice();
+        ReportWallpaperFailure(parts.switching, WallpaperFailure::Missing);
         return SwitchOutcome::NoWallpaper;
     }
     if (display.ShutdownMode && !display.ScreenSaverMode)

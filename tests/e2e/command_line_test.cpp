@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/command_message.h"
+#include "commands/command_proof.h"
 #include "resources/program_messages.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/message_box_watcher.h"
@@ -25,6 +26,8 @@ const COLORREF ColourB = RGB(40, 200, 40);
 const COLORREF ColourC = RGB(40, 40, 200);
 const COLORREF ColourAway = RGB(200, 200, 40);
 const DWORD PictureTimeout = 20000;
+// Where the running Skyvane keeps this run's proof for the user's programs.
+const wchar_t CommandKey[] = L"Software\\Skyvane\\Command";
 
 std::string Bytes(COLORREF colour, int shift)
 {
@@ -272,14 +275,17 @@ TEST_F(CommandLine, WallpapersByPathAndThroughTheCatalog)
     ExpectShown(Wallpaper(L"C"), ColourC, "Skyvane.exe --next");
     EXPECT_TRUE(boxes_.Seen().empty()) << Narrow(boxes_.Seen()[0].Text);
 
-    // A mesh file that does not load changes nothing (whatever notice the
-    // program gives of it, which the watcher answers).
+    // A mesh file that does not load is refused with the reason, and no box
+    // waits for the user while the command waits for its answer; the
+    // wallpaper before stays.
     WriteTextFile(here_ + L"\\broken.skvw", "xof 0303txt 0032\nMesh {\n 3;\n garbage");
     run = Com(L"--wallpaper broken.skvw");
-    EXPECT_EQ(2u, run.ExitCode) << run.Error;
-    EXPECT_TRUE(Contains(run.Error, "not a wallpaper")) << run.Error;
+    EXPECT_EQ(3u, run.ExitCode) << run.Error;
+    EXPECT_TRUE(Contains(run.Error, "the wallpaper could not be loaded: " + AsUtf8(here_) + "\\broken.skvw"))
+        << run.Error;
     ExpectShown(Wallpaper(L"C"), ColourC, "after a mesh that does not load");
     EXPECT_TRUE(program_.Running());
+    EXPECT_TRUE(boxes_.Seen().empty()) << "a box while the command waited: " << Narrow(boxes_.Seen()[0].Text);
 }
 
 // Switched off and on, screenshots, the camera and the status line.
@@ -317,6 +323,27 @@ TEST_F(CommandLine, SwitchingScreenshotsCameraAndStatus)
     EXPECT_EQ(D3DXIFF_PNG, info.ImageFileFormat);
     EXPECT_EQ(static_cast<UINT>(GetSystemMetrics(SM_CXSCREEN)), info.Width);
     EXPECT_EQ(static_cast<UINT>(GetSystemMetrics(SM_CYSCREEN)), info.Height);
+
+    // Only a picture's name, never over a file that is not a picture, never
+    // a device: refused, and nothing written.
+    WriteTextFile(here_ + L"\\shots here\\letter.png", "Dear Ana");
+    const struct {
+        const wchar_t* Arguments;
+        const char* Says;
+    } refused[] = {
+        {L"--screenshot \"shots here\\frame.txt\"", "a .jpg, .jpeg, .png or .bmp file"},
+        {L"--screenshot \"shots here\\letter.png\"", "not a picture is never replaced"},
+        {L"--screenshot \"shots here\\nul.png\"", ""},
+        {L"--screenshot \\\\.\\NUL", ""},
+    };
+    for (const auto& c : refused) {
+        run = Com(c.Arguments);
+        EXPECT_NE(0u, run.ExitCode) << Narrow(c.Arguments);
+        EXPECT_TRUE(Contains(run.Error, c.Says)) << Narrow(c.Arguments) << ": " << run.Error;
+        EXPECT_EQ("", run.Output) << Narrow(c.Arguments);
+    }
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((here_ + L"\\shots here\\frame.txt").c_str()));
+    EXPECT_EQ("Dear Ana", ReadFileBytes(here_ + L"\\shots here\\letter.png"));
 
     // Without a name: numbered in the screenshots folder, as the menu does.
     run = Com(L"--screenshot");
@@ -466,10 +493,13 @@ TEST_F(CommandLine, MalformedMessagesChangeNothing)
     ASSERT_NE(nullptr, ours);
 
     const std::wstring nul(1, L'\0');
-    const std::wstring exit = L"--exit" + nul;
-    const std::wstring elsewhere = L"--wallpaper" + nul + Mesh(Wallpaper(L"B")) + nul;
+    // The proof a program of this user reads, as Skyvane.com does.
+    const std::wstring proof = RegistryText(CommandKey, L"Proof") + nul;
+    ASSERT_EQ(65u, proof.size()) << AsUtf8(proof);
+    const std::wstring exit = proof + L"--exit" + nul;
+    const std::wstring elsewhere = proof + L"--wallpaper" + nul + Mesh(Wallpaper(L"B")) + nul;
     // A dozen times the limit; far more does not pass Wine's server at all.
-    const std::wstring huge = L"--wallpaper" + nul + L"C:\\" + std::wstring(MostCommandBytes * 6, L'a') + nul;
+    const std::wstring huge = proof + L"--wallpaper" + nul + L"C:\\" + std::wstring(MostCommandBytes * 6, L'a') + nul;
     const struct {
         const char* What;
         HWND Sender;
@@ -488,10 +518,6 @@ TEST_F(CommandLine, MalformedMessagesChangeNothing)
         {"huge", ours, CommandMessageTag, huge.data(), static_cast<DWORD>(huge.size() * 2), CommandStatus::Malformed},
         {"another program's tag", ours, 0x1234, exit.data(), static_cast<DWORD>(exit.size() * 2),
          CommandStatus::Malformed},
-        {"no sender", nullptr, CommandMessageTag, exit.data(), static_cast<DWORD>(exit.size() * 2),
-         CommandStatus::NotOurs},
-        {"a sender window that is no window", reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x7ff0)),
-         CommandMessageTag, exit.data(), static_cast<DWORD>(exit.size() * 2), CommandStatus::NotOurs},
     };
     for (const auto& c : cases) {
         COPYDATASTRUCT data = {c.Tag, c.Bytes, const_cast<void*>(c.Data)};
@@ -517,6 +543,138 @@ TEST_F(CommandLine, MalformedMessagesChangeNothing)
     ExpectShown(Wallpaper(L"B"), ColourB, "a whole message from this process");
     DestroyWindow(ours);
     EXPECT_TRUE(boxes_.Seen().empty()) << Narrow(boxes_.Seen()[0].Text);
+}
+
+// Any program may send the host window a message and name any window as
+// its sender: only a command that carries this run's proof, which only the
+// user's own programs can read, is taken. Each forged one here, sent from
+// this process (another process than Skyvane's), is refused and changes
+// nothing; Skyvane.com, reading the proof, still works.
+TEST_F(CommandLine, ForgedSendersAreRefused)
+{
+    // A proof left from an earlier run counts for nothing in this one.
+    const std::wstring earlier = L"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+    SetRegistryText(CommandKey, L"Proof", earlier);
+    StartSwitchedOffAndWait();
+    EXPECT_EQ(0u, Com(L"--on").ExitCode);
+    ASSERT_TRUE(WaitForScreenPixel(ScreenCorner(), ColourA, PictureTimeout));
+    const std::string before = Status();
+    HWND host = program_.WaitForHostWindow(1000);
+    ASSERT_NE(nullptr, host);
+    HWND ours = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, ours);
+
+    const std::wstring proof = RegistryText(CommandKey, L"Proof");
+    ASSERT_EQ(64u, proof.size()) << AsUtf8(proof);
+    EXPECT_NE(earlier, proof) << "each run makes its own";
+    std::wstring wrong = proof;
+    wrong[10] = wrong[10] == L'0' ? L'1' : L'0';
+    const std::wstring nul(1, L'\0');
+    const std::wstring bare = L"--off" + nul;
+    const std::wstring guessed = wrong + nul + L"--off" + nul;
+    const std::wstring stale = earlier + nul + L"--off" + nul;
+    const std::wstring empty = nul + L"--off" + nul;
+    const struct {
+        const char* What;
+        HWND Sender;
+        const std::wstring& Message;
+    } cases[] = {
+        {"no proof, naming Skyvane's own host window", host, bare},
+        {"no proof, naming the desktop window", GetDesktopWindow(), bare},
+        {"no proof, naming this process's window", ours, bare},
+        {"no proof, naming no window", nullptr, bare},
+        {"a wrong proof, naming Skyvane's own host window", host, guessed},
+        {"an earlier run's proof", host, stale},
+        {"an empty proof", ours, empty},
+    };
+    for (const auto& c : cases) {
+        COPYDATASTRUCT data = {CommandMessageTag, static_cast<DWORD>(c.Message.size() * 2),
+                               const_cast<wchar_t*>(c.Message.data())};
+        DWORD_PTR result = 0;
+        EXPECT_NE(0, SendMessageTimeoutW(host, WM_COPYDATA, reinterpret_cast<WPARAM>(c.Sender),
+                                         reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 30000, &result))
+            << c.What << ": no answer";
+        EXPECT_EQ(static_cast<DWORD_PTR>(CommandStatus::NotOurs), result) << c.What;
+        EXPECT_TRUE(program_.Answers(5000)) << c.What;
+    }
+    EXPECT_EQ(before, Status()) << "still running, the same wallpaper";
+    EXPECT_TRUE(ScreenPixelStays(ScreenCorner(), ColourA, 500)) << "the same picture";
+
+    // Refused as Skyvane.com tells it, when its proof is not this run's.
+    SetRegistryText(CommandKey, L"Proof", wrong);
+    ProgramRun run = Com(L"--off");
+    EXPECT_EQ(3u, run.ExitCode);
+    EXPECT_TRUE(Contains(run.Error, "did not carry the proof of this desktop's user")) << run.Error;
+    SetRegistryText(CommandKey, L"Proof", proof);
+    EXPECT_EQ(before, Status());
+
+    // The same command with the proof, named sender and all, is taken.
+    const std::wstring proven = proof + nul + L"--off" + nul;
+    COPYDATASTRUCT data = {CommandMessageTag, static_cast<DWORD>(proven.size() * 2),
+                           const_cast<wchar_t*>(proven.data())};
+    DWORD_PTR result = 0;
+    ASSERT_NE(0, SendMessageTimeoutW(host, WM_COPYDATA, reinterpret_cast<WPARAM>(ours),
+                                     reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 30000, &result));
+    EXPECT_EQ(static_cast<DWORD_PTR>(CommandStatus::Done), result);
+    EXPECT_TRUE(Contains(Status(), "state=off")) << Status();
+    run = Com(L"--on");
+    EXPECT_EQ(0u, run.ExitCode) << run.Error;
+    EXPECT_TRUE(Contains(Status(), "state=running")) << Status();
+    DestroyWindow(ours);
+    EXPECT_TRUE(boxes_.Seen().empty()) << Narrow(boxes_.Seen()[0].Text);
+}
+
+// Each publish makes a new proof that a program of the user reads back;
+// its volatile key leaves the program's own key as it was, where settings
+// are kept across sign-outs: a key made on the way to a volatile one would
+// be volatile too, and no lasting key could then be made under it.
+TEST(CommandProof, PublishedBesideTheSettingsWhichLast)
+{
+    ClearSkyvaneRegistry();
+    const std::wstring first = PublishNewCommandProof();
+    ASSERT_EQ(64u, first.size());
+    EXPECT_EQ(first, ReadCommandProof());
+    const std::wstring second = PublishNewCommandProof();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second, ReadCommandProof());
+    HKEY lasting = nullptr;
+    EXPECT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, OptionsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                             KEY_SET_VALUE, nullptr, &lasting, nullptr));
+    if (lasting != nullptr)
+        RegCloseKey(lasting);
+    ClearSkyvaneRegistry();
+}
+
+// The proof's key is made with an access list that lets only this user in:
+// not inherited, one entry, for the user of this process. (Wine keeps its
+// own default list on registry keys, so the list is checked as made; only
+// real Windows shows it on the key.)
+TEST(CommandProof, TheKeysAccessNamesOnlyTheUser)
+{
+    UserOnlyAccess access;
+    ASSERT_TRUE(MakeUserOnlyAccess(access));
+    PSECURITY_DESCRIPTOR descriptor = &access.Descriptor;
+    ASSERT_TRUE(IsValidSecurityDescriptor(descriptor));
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ASSERT_TRUE(GetSecurityDescriptorControl(descriptor, &control, &revision));
+    EXPECT_NE(0, control & SE_DACL_PROTECTED) << "nothing inherited from Software\\Skyvane";
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL acl = nullptr;
+    ASSERT_TRUE(GetSecurityDescriptorDacl(descriptor, &present, &acl, &defaulted));
+    ASSERT_TRUE(present && acl != nullptr) << "a null access list lets everyone in";
+    ASSERT_EQ(1u, acl->AceCount);
+    ACCESS_ALLOWED_ACE* entry = nullptr;
+    ASSERT_TRUE(GetAce(acl, 0, reinterpret_cast<void**>(&entry)));
+    EXPECT_EQ(ACCESS_ALLOWED_ACE_TYPE, entry->Header.AceType);
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> user(size);
+    ASSERT_TRUE(GetTokenInformation(token, TokenUser, user.data(), size, &size));
+    CloseHandle(token);
+    EXPECT_TRUE(EqualSid(&entry->SidStart, reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "commands/command_arguments.h"
 #include "commands/command_message.h"
 #include "commands/help_text.h"
+#include "commands/screenshot_path.h"
 #include "desktop/snapshot.h"
 #include "tests/support/test_paths.h"
 
@@ -166,6 +167,9 @@ std::wstring Packed(const Words& words)
     return packed;
 }
 
+// This run's proof, as the running program keeps it.
+const std::wstring Proof = L"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
 TEST(CommandMessage, AWholeCommandUnpacksAsItWasPacked)
 {
     const Command commands[] = {
@@ -180,9 +184,10 @@ TEST(CommandMessage, AWholeCommandUnpacksAsItWasPacked)
         {Verb::Exit, L""},
     };
     for (const Command& command : commands) {
-        const std::string bytes = Bytes(PackCommand(command));
+        const std::string bytes = Bytes(PackCommand(Proof, command));
         Command unpacked;
-        ASSERT_TRUE(UnpackCommand(CommandMessageTag, bytes.data(), static_cast<DWORD>(bytes.size()), unpacked))
+        ASSERT_EQ(CommandCheck::Taken,
+                  UnpackCommand(CommandMessageTag, bytes.data(), static_cast<DWORD>(bytes.size()), Proof, unpacked))
             << AsUtf8(VerbName(command.Action)) << " " << AsUtf8(command.Argument);
         EXPECT_EQ(static_cast<int>(command.Action), static_cast<int>(unpacked.Action));
         EXPECT_EQ(command.Argument, unpacked.Argument);
@@ -191,7 +196,7 @@ TEST(CommandMessage, AWholeCommandUnpacksAsItWasPacked)
 
 TEST(CommandMessage, AnythingButAWholeCommandIsRefused)
 {
-    const std::string exit = Bytes(Packed({L"--exit"}));
+    const std::string exit = Bytes(Packed({Proof, L"--exit"}));
     const struct {
         const char* What;
         ULONG_PTR Tag;
@@ -201,31 +206,77 @@ TEST(CommandMessage, AnythingButAWholeCommandIsRefused)
         {"the answer's tag", AnswerMessageTag, exit},
         {"no data", CommandMessageTag, ""},
         {"half a character", CommandMessageTag, exit + std::string(1, 'x')},
-        {"no terminating null", CommandMessageTag, Bytes(L"--exit")},
-        {"only a null", CommandMessageTag, Bytes(std::wstring(1, L'\0'))},
+        {"no terminating null", CommandMessageTag, Bytes(Proof + std::wstring(1, L'\0') + L"--exit")},
+        {"only the proof", CommandMessageTag, Bytes(Packed({Proof}))},
         {"over the size limit", CommandMessageTag,
-         Bytes(L"--wallpaper" + std::wstring(1, L'\0') + L"C:\\" + std::wstring(MostCommandBytes / 2, L'a') +
-               std::wstring(1, L'\0'))},
-        {"an unknown verb", CommandMessageTag, Bytes(Packed({L"--format", L"C:\\"}))},
-        {"an extra argument", CommandMessageTag, Bytes(Packed({L"--exit", L"now"}))},
-        {"a missing argument", CommandMessageTag, Bytes(Packed({L"--wallpaper"}))},
-        {"a relative path", CommandMessageTag, Bytes(Packed({L"--wallpaper", L"Nature\\Scene.skvw"}))},
-        {"a relative screenshot", CommandMessageTag, Bytes(Packed({L"--screenshot", L"shot.png"}))},
-        {"a drive without its root", CommandMessageTag, Bytes(Packed({L"--wallpaper", L"C:Scene.skvw"}))},
-        {"the help, which is never sent", CommandMessageTag, Bytes(Packed({L"--help"}))},
-        {"text after the last null", CommandMessageTag, Bytes(Packed({L"--exit"}) + L"x" + std::wstring(1, L'\0'))},
+         Bytes(Packed({Proof, L"--wallpaper", L"C:\\" + std::wstring(MostCommandBytes / 2, L'a')}))},
+        {"an unknown verb", CommandMessageTag, Bytes(Packed({Proof, L"--format", L"C:\\"}))},
+        {"an extra argument", CommandMessageTag, Bytes(Packed({Proof, L"--exit", L"now"}))},
+        {"a missing argument", CommandMessageTag, Bytes(Packed({Proof, L"--wallpaper"}))},
+        {"a relative path", CommandMessageTag, Bytes(Packed({Proof, L"--wallpaper", L"Nature\\Scene.skvw"}))},
+        {"a relative screenshot", CommandMessageTag, Bytes(Packed({Proof, L"--screenshot", L"shot.png"}))},
+        {"a drive without its root", CommandMessageTag, Bytes(Packed({Proof, L"--wallpaper", L"C:Scene.skvw"}))},
+        {"the help, which is never sent", CommandMessageTag, Bytes(Packed({Proof, L"--help"}))},
+        {"text after the last null", CommandMessageTag,
+         Bytes(Packed({Proof, L"--exit"}) + L"x" + std::wstring(1, L'\0'))},
     };
     for (const auto& c : cases) {
         Command unpacked;
-        EXPECT_FALSE(UnpackCommand(c.Tag, c.Data.empty() ? nullptr : c.Data.data(), static_cast<DWORD>(c.Data.size()),
-                                   unpacked))
+        EXPECT_EQ(CommandCheck::Malformed, UnpackCommand(c.Tag, c.Data.empty() ? nullptr : c.Data.data(),
+                                                         static_cast<DWORD>(c.Data.size()), Proof, unpacked))
             << c.What;
     }
     // The limit itself is allowed.
-    const std::wstring atLimit = Packed({L"--wallpaper", L"C:\\" + std::wstring(MostCommandBytes / 2 - 16, L'a')});
+    const std::wstring atLimit =
+        Packed({Proof, L"--wallpaper", L"C:\\" + std::wstring(MostCommandBytes / 2 - 16 - Proof.size() - 1, L'a')});
     ASSERT_LE(atLimit.size() * 2, MostCommandBytes);
     Command unpacked;
-    EXPECT_TRUE(UnpackCommand(CommandMessageTag, atLimit.data(), static_cast<DWORD>(atLimit.size() * 2), unpacked));
+    EXPECT_EQ(CommandCheck::Taken,
+              UnpackCommand(CommandMessageTag, atLimit.data(), static_cast<DWORD>(atLimit.size() * 2), Proof, unpacked));
+}
+
+// A whole command without this run's proof is refused before any of it is
+// read, whatever else it holds; with no proof made, nothing is taken.
+TEST(CommandMessage, OnlyACommandCarryingTheProofIsTaken)
+{
+    std::wstring oneOff = Proof;
+    oneOff.back() = L'0';
+    std::wstring firstOff = Proof;
+    firstOff.front() = L'1';
+    const struct {
+        const char* What;
+        std::wstring Carried;
+        std::wstring Expected;
+        CommandCheck Check;
+    } cases[] = {
+        {"the proof", Proof, Proof, CommandCheck::Taken},
+        {"an empty proof", L"", Proof, CommandCheck::Unproven},
+        {"its last digit wrong", oneOff, Proof, CommandCheck::Unproven},
+        {"its first digit wrong", firstOff, Proof, CommandCheck::Unproven},
+        {"in capitals", L"0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF", Proof,
+         CommandCheck::Unproven},
+        {"a part of it", Proof.substr(0, 32), Proof, CommandCheck::Unproven},
+        {"it and more", Proof + L"0", Proof, CommandCheck::Unproven},
+        {"a proof where none was made", Proof, L"", CommandCheck::Unproven},
+        {"nothing where none was made", L"", L"", CommandCheck::Unproven},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = Bytes(Packed({c.Carried, L"--exit"}));
+        Command unpacked;
+        EXPECT_EQ(c.Check, UnpackCommand(CommandMessageTag, bytes.data(), static_cast<DWORD>(bytes.size()),
+                                         c.Expected, unpacked))
+            << c.What;
+        EXPECT_EQ(c.Check == CommandCheck::Taken, SameProof(c.Carried, c.Expected)) << c.What;
+    }
+    // No proof at all, the verb first; and a guess with a malformed rest,
+    // which is not read further.
+    Command unpacked;
+    for (const Words& words : {Words{L"--exit"}, Words{L"guess", L"--format", L"C:\\"}}) {
+        const std::string unproven = Bytes(Packed(words));
+        EXPECT_EQ(CommandCheck::Unproven, UnpackCommand(CommandMessageTag, unproven.data(),
+                                                        static_cast<DWORD>(unproven.size()), Proof, unpacked))
+            << Shown(words);
+    }
 }
 
 TEST(CommandMessage, AnswersAreOneTextEndingInANull)
@@ -293,32 +344,72 @@ TEST(CommandRules, WhatTheProgramTakesInEachMode)
         const char* What;
         ModeState Mode;
         bool Loaded;
+        bool Switching;
         CommandStatus Expected[columns];
     } cases[] = {
-        //                                               wp nx pv off on tg shot cam opt menu exit status help
-        {"running", InMode(ProgramMode::Running), true, {Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, M}},
-        {"switched off", InMode(ProgramMode::Shutdown), true, {Y, Y, Y, Y, Y, Y, R, R, Y, Y, Y, Y, M}},
-        {"screen saver", InMode(ProgramMode::ScreenSaver), true, {Y, Y, Y, R, R, R, Y, Y, Y, Y, Y, Y, M}},
-        {"screen saver over off", InMode(ProgramMode::ScreenSaver, ProgramMode::Shutdown), true,
+        //                                                      wp nx pv off on tg shot cam opt menu exit status help
+        {"running", InMode(ProgramMode::Running), true, false, {Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, Y, M}},
+        {"switched off", InMode(ProgramMode::Shutdown), true, false, {Y, Y, Y, Y, Y, Y, R, R, Y, Y, Y, Y, M}},
+        {"screen saver", InMode(ProgramMode::ScreenSaver), true, false, {Y, Y, Y, R, R, R, Y, Y, Y, Y, Y, Y, M}},
+        {"screen saver over off", InMode(ProgramMode::ScreenSaver, ProgramMode::Shutdown), true, false,
          {Y, Y, Y, R, R, R, R, R, Y, Y, Y, Y, M}},
-        {"starting", InMode(ProgramMode::Starting), false, {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
-        {"settings not read", InMode(ProgramMode::Running), false, {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
-        {"switching off", InMode(ProgramMode::SwitchingOff), true, {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
-        {"switching on", InMode(ProgramMode::SwitchingOn), true, {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
-        {"reloading", InMode(ProgramMode::Reloading), true, {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
-        {"leaving the screen saver", InMode(ProgramMode::LeavingScreenSaver), true,
+        {"starting", InMode(ProgramMode::Starting), false, false, {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
+        {"settings not read", InMode(ProgramMode::Running), false, false, {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
+        {"switching off", InMode(ProgramMode::SwitchingOff), true, false, {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
+        {"switching on", InMode(ProgramMode::SwitchingOn), true, false, {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
+        {"reloading", InMode(ProgramMode::Reloading), true, false, {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
+        {"leaving the screen saver", InMode(ProgramMode::LeavingScreenSaver), true, false,
          {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
-        {"exiting", InMode(ProgramMode::Exiting), true, {R, R, R, R, R, R, R, R, R, R, R, Y, M}},
+        {"exiting", InMode(ProgramMode::Exiting), true, false, {R, R, R, R, R, R, R, R, R, R, R, Y, M}},
+        // A switch of wallpaper lets sent messages in while it loads.
+        {"running, a wallpaper switching", InMode(ProgramMode::Running), true, true,
+         {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
+        {"switched off, a wallpaper switching", InMode(ProgramMode::Shutdown), true, true,
+         {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
+        {"screen saver, a wallpaper switching", InMode(ProgramMode::ScreenSaver), true, true,
+         {B, B, B, B, B, B, B, B, B, B, B, Y, M}},
+        {"exiting, a wallpaper switching", InMode(ProgramMode::Exiting), true, true,
+         {R, R, R, R, R, R, R, R, R, R, R, Y, M}},
     };
     for (const auto& c : cases) {
         for (size_t i = 0; i < columns; ++i) {
-            const Admission admission = AdmitCommand(verbs[i], c.Mode, c.Loaded);
+            const Admission admission = AdmitCommand(verbs[i], c.Mode, c.Loaded, c.Switching);
             EXPECT_EQ(static_cast<int>(c.Expected[i]), static_cast<int>(admission.Status))
                 << c.What << ": " << Narrow(VerbName(verbs[i]));
             EXPECT_EQ(admission.Status == CommandStatus::Refused, admission.Reason != nullptr)
                 << c.What << ": a refusal says why, " << Narrow(VerbName(verbs[i]));
         }
     }
+}
+
+// After a command's switch failed, the wallpaper before comes back only as
+// far as the mode by then allows: a lock or a switch-off that came during
+// the load is never undone by loading it again.
+TEST(CommandRules, WhatAFailedSwitchRevertsTo)
+{
+    const RevertStep L = RevertStep::LoadAgain, K = RevertStep::KeepAsCurrent, N = RevertStep::Nothing;
+    const struct {
+        const char* What;
+        ModeState Mode;
+        bool Before;
+        RevertStep Expected;
+    } cases[] = {
+        {"still running", InMode(ProgramMode::Running), true, L},
+        {"switched off meanwhile", InMode(ProgramMode::Shutdown), true, K},
+        {"switching off meanwhile", InMode(ProgramMode::SwitchingOff), true, K},
+        {"switching on", InMode(ProgramMode::SwitchingOn), true, K},
+        {"a reload waiting for its device", InMode(ProgramMode::Reloading), true, K},
+        {"leaving the screen saver", InMode(ProgramMode::LeavingScreenSaver), true, K},
+        {"the screen saver came meanwhile", InMode(ProgramMode::ScreenSaver), true, L},
+        {"the screen saver over a switched-off desktop", InMode(ProgramMode::ScreenSaver, ProgramMode::Shutdown), true,
+         L},
+        {"ending", InMode(ProgramMode::Exiting), true, N},
+        {"starting", InMode(ProgramMode::Starting), true, N},
+        {"no wallpaper before", InMode(ProgramMode::Running), false, N},
+        {"no wallpaper before, switched off", InMode(ProgramMode::Shutdown), false, N},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(static_cast<int>(c.Expected), static_cast<int>(RevertAfterFailedSwitch(c.Mode, c.Before))) << c.What;
 }
 
 TEST(CommandRules, TheStatusLine)
@@ -423,6 +514,69 @@ TEST(Screenshots, TheFormatComesFromTheName)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.Format, ScreenshotFormatFor(c.Path)) << Narrow(c.Path);
+}
+
+// Where a command may have a screenshot written: never a device, only a
+// picture's name, and never over something that is not a picture file.
+TEST(Screenshots, WhereACommandMayWriteOne)
+{
+    const ScreenshotTarget nothing;
+    ScreenshotTarget jpeg, png, bmp, text, empty, folder;
+    jpeg.What = png.What = bmp.What = text.What = empty.What = ScreenshotTarget::File;
+    jpeg.Start = "\xFF\xD8\xFF\xE0\x00\x10JF";
+    png.Start = "\x89PNG\r\n\x1A\n";
+    bmp.Start = "BM6\x10\x0E\x00\x00\x00";
+    text.Start = "Dear Ana";
+    folder.What = ScreenshotTarget::Other;
+    const ScreenshotPathFault ok = ScreenshotPathFault::None, device = ScreenshotPathFault::DevicePath,
+                              name = ScreenshotPathFault::NotAPicture, other = ScreenshotPathFault::OtherKindThere;
+    const struct {
+        const wchar_t* Path;
+        const ScreenshotTarget& There;
+        ScreenshotPathFault Expected;
+    } cases[] = {
+        {L"C:\\shots\\one.png", nothing, ok},
+        {L"C:\\shots\\one.JPG", nothing, ok},
+        {L"C:\\shots\\one.jpeg", nothing, ok},
+        {L"C:\\shots\\one.bmp", nothing, ok},
+        {L"\\\\server\\share\\Wälder 森.png", nothing, ok},
+        {L"C:\\shots\\one.png", png, ok},
+        {L"C:\\shots\\one.png", jpeg, ok},
+        {L"C:\\shots\\one.bmp", bmp, ok},
+        {L"C:\\shots\\console.png", nothing, ok},
+        {L"C:\\shots\\com10.png", nothing, ok},
+        {L"C:\\nul\\one.png", nothing, ok},
+        {L"\\\\.\\C:\\shots\\one.png", nothing, device},
+        {L"\\\\.\\PhysicalDrive0", nothing, device},
+        {L"\\\\?\\C:\\shots\\one.png", nothing, device},
+        {L"\\\\?\\GLOBALROOT\\Device\\Null", nothing, device},
+        {L"\\??\\C:\\shots\\one.png", nothing, device},
+        {L"//./C:/one.png", nothing, device},
+        {L"C:\\shots\\CON", nothing, device},
+        {L"C:\\shots\\nul.png", nothing, device},
+        {L"C:\\shots\\Nul .png", nothing, device},
+        {L"C:\\shots\\aux.tar.png", nothing, device},
+        {L"C:\\shots\\PRN.jpg", nothing, device},
+        {L"C:\\shots\\com1.bmp", nothing, device},
+        {L"C:\\shots\\COM9.png", nothing, device},
+        {L"C:\\shots\\lpt3.png", nothing, device},
+        {L"C:\\shots\\com\u00b9.png", nothing, device},
+        {L"C:\\shots\\conout$.png", nothing, device},
+        {L"C:\\shots\\one", nothing, name},
+        {L"C:\\shots\\one.txt", nothing, name},
+        {L"C:\\shots\\one.png.exe", nothing, name},
+        {L"C:\\shots.png\\one", nothing, name},
+        {L"C:\\shots\\one.gif", nothing, name},
+        {L"C:\\shots\\one.png", text, other},
+        {L"C:\\shots\\one.png", empty, other},
+        {L"C:\\shots\\one.png", folder, other},
+        {L"C:\\shots\\one.jpg", text, other},
+    };
+    for (const auto& c : cases) {
+        const ScreenshotPathFault fault = JudgeScreenshotPath(c.Path, c.There);
+        EXPECT_EQ(static_cast<int>(c.Expected), static_cast<int>(fault)) << AsUtf8(c.Path) << " over " << c.There.Start;
+        EXPECT_EQ(fault == ok, ScreenshotPathFaultText(fault, c.Path).empty()) << AsUtf8(c.Path);
+    }
 }
 
 }  // namespace

@@ -118,8 +118,10 @@ TEST(ProtocolNumbers, TheCommandLinesMessages)
     for (const auto& status : statuses)
         EXPECT_EQ(status.Pinned, static_cast<LRESULT>(status.Status));
     const Command command = {Verb::Wallpaper, L"C:\\A"};
-    const std::wstring packed = PackCommand(command);
-    EXPECT_EQ(std::wstring(L"--wallpaper\0C:\\A\0", 17), packed);
+    // The running program's proof first: a build before it takes the proof
+    // for an unknown verb and answers Malformed, which the sender reports.
+    const std::wstring packed = PackCommand(L"0a1b", command);
+    EXPECT_EQ(std::wstring(L"0a1b\0--wallpaper\0C:\\A\0", 22), packed);
 }
 
 // The installer, an NSIS script, keeps its own copy of what it needs to end
