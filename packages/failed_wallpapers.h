@@ -12,8 +12,8 @@
 
 #include "packages/catalog_state.h"
 #include "packages/package_state.h"
+#include "settings/settings_store.h"
 
-static const wchar_t FailedWallpapersKeyPath[] = L"Software\\Skyvane\\FailedWallpapers";
 
 // The trial, kept in the registry so that it outlives the process. Ending
 // it does nothing when none is under way.

@@ -252,6 +252,7 @@ void MarkNewWallpaper(const wchar_t* meshPath)
         return;
     WriteRegistryText(marks, meshPath, L"");
     RegCloseKey(marks);
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, FailedWallpapersKeyPath, meshPath);
 }
 
 bool TakeNewWallpaperMark(const wchar_t* meshPath)

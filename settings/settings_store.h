@@ -8,6 +8,9 @@ static const wchar_t ProgramKeyPath[] = L"Software\\Skyvane";
 static const wchar_t OptionsKeyPath[] = L"Software\\Skyvane\\Options";
 // One value per wallpaper imported and not shown since, named by its mesh path.
 static const wchar_t NewWallpapersKeyPath[] = L"Software\\Skyvane\\NewWallpapers";
+// One value per wallpaper that ended a run or could not be loaded, named by
+// its mesh path (packages/failed_wallpapers.h).
+static const wchar_t FailedWallpapersKeyPath[] = L"Software\\Skyvane\\FailedWallpapers";
 
 // The camera as stored between runs.
 struct StoredCamera {
@@ -42,7 +45,8 @@ void SaveSettings(const AppSettings& settings, const wchar_t* currentWallpaperPa
 void StoreLastWallpaper(const wchar_t* meshPath);
 
 // The importer marks each wallpaper it writes; the first time the program
-// shows one so marked, its camera starts at the wallpaper's first stop.
+// shows one so marked, its camera starts at the wallpaper's first stop. A
+// wallpaper of the same path that once failed is new too: its mark goes.
 void MarkNewWallpaper(const wchar_t* meshPath);
 // True once for a marked wallpaper: the mark is gone afterwards.
 bool TakeNewWallpaperMark(const wchar_t* meshPath);

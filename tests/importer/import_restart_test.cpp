@@ -286,6 +286,9 @@ TEST(ImportWithoutSkyvane, PutsTheWallpaperInTheUsersFolderAndSaysWhereItIsInThe
     RemoveTree(wallpapers);
     const std::wstring folder = MakeScratchFolder(L"import-alone");
     CopyFileOrFail(ImporterExePath(), folder + L"\\SkyvaneImport.exe");
+    // A wallpaper of that name once ended a run: imported anew, it is not the same one.
+    const std::wstring mesh = wallpapers + L"\\Wuson\\Wuson.skvw";
+    SetRegistryText(L"Software\\Skyvane\\FailedWallpapers", mesh.c_str(), L"");
     const ImporterRun run = RunImporter(Quoted(TestModelPath(L"OBJ\\WusonOBJ.obj")) + L" --name Wuson", 0,
                                         folder + L"\\SkyvaneImport.exe");
     ASSERT_EQ(0u, run.ExitCode) << run.Output;
@@ -296,6 +299,7 @@ TEST(ImportWithoutSkyvane, PutsTheWallpaperInTheUsersFolderAndSaysWhereItIsInThe
     EXPECT_FALSE(RegistryValueExists(ProgramKey, L"PathToLastWp")) << "a Skyvane not running is left as it is";
     EXPECT_TRUE(RegistryValueExists(L"Software\\Skyvane\\NewWallpapers", (wallpapers + L"\\Wuson\\Wuson.skvw").c_str()))
         << "but marked, so Skyvane first shows it from its first stop";
+    EXPECT_FALSE(RegistryValueExists(L"Software\\Skyvane\\FailedWallpapers", mesh.c_str())) << "its old mark is gone";
     EXPECT_EQ((std::vector<std::wstring>{L"Wuson", L"Wuson\\Wuson.skvw", L"Wuson\\wp_data.ini"}), FolderListing(wallpapers));
     EXPECT_EQ(std::vector<std::wstring>{L"SkyvaneImport.exe"}, FolderListing(folder)) << "nothing beside the program";
     RemoveTree(wallpapers);
