@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "resources/program_messages.h"
+#include "settings/program_folder.h"
 #include "settings/system_registration.h"
 #include "settings/user_folders.h"
 #include "tests/support/message_box_watcher.h"
@@ -123,10 +124,10 @@ TEST_F(StartupModes, AnInstallFolderOf200CharactersStartsFromItsAutostartEntry)
             ADD_FAILURE() << "a box: " << Narrow(box.Caption) << ": " << Narrow(box.Text);
     }
 
-    // The options dialog writes the entry from the program's working folder.
-    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
+    // The entry as the options dialog writes it for the program of that folder.
+    SetProgramFolder(folder);
     ASSERT_TRUE(SetAutostart(true, false));
-    SetCurrentDirectoryW(L"C:\\");
+    SetProgramFolder(L"");
     const std::wstring command = RegistryText(RunKeyPath, L"Skyvane");
     EXPECT_EQ(Narrow(L"\"" + folder + L"\\Skyvane.exe\" -z"), Narrow(command)) << "held whole";
     const size_t closing = command.find(L'"', 1);
