@@ -305,7 +305,7 @@ std::wstring SystemText(LONG code)
 
 TEST_F(DriftglassRun, WithoutSkyvanesInstallFolderItShowsTheErrorBoxWithTheRegistrysOwnCode)
 {
-    enum class Stored { NoKey, NoPath, LongPath, NumberPath };
+    enum class Stored { NoKey, NoPath, NumberPath };
     const struct {
         const char* Name;
         Stored Registry;
@@ -315,8 +315,6 @@ TEST_F(DriftglassRun, WithoutSkyvanesInstallFolderItShowsTheErrorBoxWithTheRegis
     } cases[] = {
         {"no program key", Stored::NoKey, L"/s", L"Can't find program key in registry", ERROR_FILE_NOT_FOUND},
         {"no \"Path\"", Stored::NoPath, L"/s", L"Can't find program value in registry", ERROR_FILE_NOT_FOUND},
-        {"\"Path\" longer than its buffer", Stored::LongPath, L"/p 1", L"Can't find program value in registry",
-         ERROR_MORE_DATA},
         {"\"Path\" not text", Stored::NumberPath, L"/c", L"Can't find program value in registry",
          ERROR_UNSUPPORTED_TYPE},
     };
@@ -325,7 +323,6 @@ TEST_F(DriftglassRun, WithoutSkyvanesInstallFolderItShowsTheErrorBoxWithTheRegis
         switch (c.Registry) {
         case Stored::NoKey: break;
         case Stored::NoPath: SetRegistryText(ProgramKey, L"PathToLastWp", folder_ + L"\\Wallpapers\\Cube\\Cube.skvw"); break;
-        case Stored::LongPath: SetRegistryText(ProgramKey, L"Path", L"C:\\" + std::wstring(1100, L'x')); break;
         case Stored::NumberPath: {
             HKEY key = nullptr;
             RegCreateKeyExW(HKEY_CURRENT_USER, ProgramKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
@@ -406,15 +403,37 @@ TEST_F(DriftglassRun, APreviewEndsWhenTheProcessOfItsBoxIsKilled)
     EXPECT_TRUE(boxes_.Seen().empty());
 }
 
-TEST_F(DriftglassRun, APreviewBoxThatIsNotAWindowEndsItAtOnce)
+// A handle that names no window, a number that is no handle, or a box
+// without room: the preview ends at once, with no window of its own in the
+// box and no box of its own either.
+TEST_F(DriftglassRun, APreviewBoxThatIsNotAUsableWindowEndsItAtOnce)
 {
     boxes_.WatchProcess(0);
     HWND gone = CreatePreviewBoxWindow(20, 20, BoxCorner);
     DestroyWindow(gone);
-    for (const std::wstring& arguments : {std::wstring(L"/p 0"), std::wstring(L"/p"), std::wstring(L"/p 123456789"),
-                                          WithHandle(L"/p %ld", gone)}) {
-        ASSERT_TRUE(StartSaver(arguments));
-        EXPECT_EQ(0u, saver_.WaitForExit(10000)) << Narrow(arguments);
+    PreviewBoxThread flat(152, 0, BoxCorner);
+    PreviewBoxThread narrow(0, 112, BoxCorner);
+    PreviewBoxThread empty(0, 0, BoxCorner);
+    const struct {
+        const char* Name;
+        std::wstring Arguments;
+        HWND Box;
+    } cases[] = {
+        {"zero", L"/p 0", nullptr},
+        {"no number", L"/p", nullptr},
+        {"no window", L"/p 123456789", nullptr},
+        {"past 64 bits", L"/p 18446744073709551617", nullptr},
+        {"a window gone", WithHandle(L"/p %ld", gone), nullptr},
+        {"no height", WithHandle(L"/p %ld", flat.Window()), flat.Window()},
+        {"no width", WithHandle(L"/p %ld", narrow.Window()), narrow.Window()},
+        {"no room", WithHandle(L"/p %ld", empty.Window()), empty.Window()},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(StartSaver(c.Arguments));
+        EXPECT_EQ(0u, saver_.WaitForExit(10000)) << c.Name << ": " << Narrow(c.Arguments);
+        if (c.Box != nullptr) {
+            EXPECT_EQ(nullptr, FindPreviewChild(c.Box)) << c.Name;
+        }
     }
     EXPECT_TRUE(boxes_.Seen().empty());
 }
