@@ -209,9 +209,19 @@ TEST_F(FullScreenRun, RunningSkyvaneShowsItsSceneUntilTheUserMovesThenGoesBackTo
     EXPECT_TRUE(boxes_.Seen().empty());
 }
 
+// Also from an install folder of 200 characters, which "Path" holds whole.
 TEST_F(FullScreenRun, WithoutSkyvaneItStartsOneForTheScreenSaverAndBothEndWhenTheUserMoves)
 {
-    for (const wchar_t* arguments : {L"/s", L"/S"}) {
+    const std::wstring deep = MakeInstallFolder(ScratchFolderNameOfLength(L"driftglass-deep-", 200).c_str(),
+                                                {{L"cube.skvw", L"Cube\\Cube.skvw"}});
+    ASSERT_EQ(200u, deep.size());
+    const struct {
+        const wchar_t* Arguments;
+        std::wstring Folder;
+    } cases[] = {{L"/s", folder_}, {L"/S", folder_}, {L"/s", deep}};
+    for (const auto& c : cases) {
+        const wchar_t* arguments = c.Arguments;
+        SetRegistryText(ProgramKey, L"Path", c.Folder);
         ASSERT_TRUE(MoveCursorTo(Centre, 3000));
         ASSERT_TRUE(StartSaver(arguments));
         HWND host = WaitForFullScreen();
@@ -219,15 +229,15 @@ TEST_F(FullScreenRun, WithoutSkyvaneItStartsOneForTheScreenSaverAndBothEndWhenTh
         const DWORD skyvaneId = ProcessOfWindow(host);
         HANDLE skyvane = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, skyvaneId);
         ASSERT_NE(nullptr, skyvane);
-        EXPECT_EQ(0, lstrcmpiW((folder_ + L"\\Skyvane.exe").c_str(), ProcessImagePath(skyvaneId).c_str()))
+        EXPECT_EQ(0, lstrcmpiW((c.Folder + L"\\Skyvane.exe").c_str(), ProcessImagePath(skyvaneId).c_str()))
             << Narrow(ProcessImagePath(skyvaneId));
-        // Skyvane finds its wallpapers from its working folder; from any
-        // other it would say it has none and end.
+        // Skyvane finds its wallpapers beside itself; in a folder without
+        // any it would say it has none and end.
         EXPECT_TRUE(boxes_.Seen().empty());
         EXPECT_TRUE(saver_.Running());
 
         MoveMouseBy(12, 0);
-        EXPECT_EQ(0u, saver_.WaitForExit(15000)) << Narrow(arguments);
+        EXPECT_EQ(0u, saver_.WaitForExit(15000)) << Narrow(arguments) << " from " << Narrow(c.Folder);
         EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(skyvane, 15000))
             << Narrow(arguments) << ": Skyvane ends with it";
         CloseHandle(skyvane);

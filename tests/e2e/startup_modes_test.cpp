@@ -14,16 +14,6 @@
 
 namespace {
 
-// The name of a scratch folder whose whole path is `length` characters.
-std::wstring InstallFolderName(const wchar_t* start, size_t length)
-{
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    const size_t used = std::wstring(temp).size() + std::wstring(L"skyvane-tests\\").size() + wcslen(start);
-    EXPECT_LT(used, length);
-    return start + std::wstring(length > used ? length - used : 1, L'i');
-}
-
 class StartupModes : public ::testing::Test {
 protected:
     void SetUp() override { ClearSkyvaneRegistry(); }
@@ -114,7 +104,7 @@ TEST_F(StartupModes, NoWallpaperShowsTheNoticeAndEnds)
 // starts at logon (from another working folder) finds its wallpapers there.
 TEST_F(StartupModes, AnInstallFolderOf200CharactersStartsFromItsAutostartEntry)
 {
-    const std::wstring folder = MakeInstallFolder(InstallFolderName(L"long-install-", 200).c_str(), {{L"cube.skvw", L"Cube.skvw"}});
+    const std::wstring folder = MakeInstallFolder(ScratchFolderNameOfLength(L"long-install-", 200).c_str(), {{L"cube.skvw", L"Cube.skvw"}});
     ASSERT_EQ(200u, folder.size()) << Narrow(folder);
 
     {
@@ -166,7 +156,7 @@ TEST_F(StartupModes, StartedFromAnotherWorkingFolderItFindsItsOwnFiles)
     CopyFileOrFail(FixturePath(L"cube.skvw"), elsewhere + L"\\Wallpapers\\Decoy\\Cube.skvw");
     const std::vector<WallpaperFile> shipped = {{L"cube.skvw", L"A\\Cube.skvw"}, {L"cube.skvw", L"B\\Cube.skvw"}};
     const std::wstring usual = MakeInstallFolder(L"install-elsewhere", shipped);
-    const std::wstring deep = MakeInstallFolder(InstallFolderName(L"deep-install-", 200).c_str(), shipped);
+    const std::wstring deep = MakeInstallFolder(ScratchFolderNameOfLength(L"deep-install-", 200).c_str(), shipped);
     ASSERT_EQ(200u, deep.size()) << Narrow(deep);
 
     const struct {
