@@ -1,6 +1,7 @@
 #include "app/crash_report.h"
 
 #include <dbghelp.h>
+#include <knownfolders.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -10,10 +11,14 @@ static const size_t DumpsKept = 10;
 
 std::wstring CrashFolder()
 {
-    wchar_t local[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, local)))
+    // Asked for whole: a redirected profile folder may be longer than MAX_PATH.
+    PWSTR local = nullptr;
+    if (FAILED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &local))) {
+        CoTaskMemFree(local);
         return std::wstring();
+    }
     std::wstring folder = std::wstring(local) + L"\\Skyvane";
+    CoTaskMemFree(local);
     CreateDirectoryW(folder.c_str(), nullptr);
     folder += L"\\Crashes";
     CreateDirectoryW(folder.c_str(), nullptr);

@@ -1,9 +1,11 @@
 #include "app/guard.h"
 
 #include <cwchar>
+#include <string>
 
 #include "app/skyvane_state.h"
 #include "desktop/restore_record.h"
+#include "settings/program_folder.h"
 
 static const wchar_t GuardSwitch[] = L"-guard ";
 
@@ -36,15 +38,15 @@ int RunGuard(const wchar_t* arguments)
 
 void StartGuard()
 {
-    wchar_t exe[MAX_PATH] = {};
-    if (GetModuleFileNameW(nullptr, exe, MAX_PATH) == 0)
+    const std::wstring exe = ProgramFilePath();
+    if (exe.empty())
         return;
-    wchar_t commandLine[MAX_PATH + 40];
-    swprintf(commandLine, MAX_PATH + 40, L"\"%ls\" %ls%lu", exe, GuardSwitch, GetCurrentProcessId());
+    std::wstring commandLine =
+        L"\"" + exe + L"\" " + GuardSwitch + std::to_wstring(static_cast<unsigned long>(GetCurrentProcessId()));
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION guard = {};
-    if (!CreateProcessW(exe, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &guard))
+    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &guard))
         return;
     CloseHandle(guard.hThread);
     g_app.shell.GuardProcess = guard.hProcess;

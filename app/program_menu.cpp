@@ -6,12 +6,12 @@
 #include "desktop/tray_menu.h"
 #include "packages/wallpaper_catalog.h"
 #include "render/camera_tour.h"
-#include "settings/system_registration.h"
+#include "settings/program_folder.h"
 #include "settings/user_folders.h"
 
 void LoadWallpaperMenu()
 {
-    g_app.catalog = ReadWallpaperCatalog(WorkingFolder() + L"\\Wallpapers\\");
+    g_app.catalog = ReadWallpaperCatalog(ProgramFolder() + L"\\Wallpapers\\");
     const std::wstring userFolder = UserWallpapersFolder();
     if (!userFolder.empty())
         AddUserWallpapers(g_app.catalog, userFolder + L"\\", UserWallpapersMenuName);

@@ -67,17 +67,17 @@ static void ReadOsVersion(ShellState& shell)
     shell.WallpaperSpans = SystemSpansWallpaper(read, version.dwMajorVersion, version.dwMinorVersion);
 }
 
-// The autostart entry runs from wherever Windows starts it; the install
-// folder comes from the registry. Without it there is nothing to run.
-static bool EnterInstallFolder()
+// The autostart entry runs from wherever Windows starts it. The program
+// finds its own files beside its executable; the stored install folder
+// only tells that it is still installed: without it there is nothing to
+// run. The value is read, never changed here.
+static bool InstallFolderStored()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, ProgramKeyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, ProgramKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return false;
-    wchar_t path[1024] = {};
-    const bool found = ReadRegistryText(key, L"Path", 1023, path, 1024);
-    if (found)
-        SetCurrentDirectoryW(path);
+    std::wstring path;
+    const bool found = ReadWholeRegistryText(key, L"Path", path);
     RegCloseKey(key);
     return found;
 }
@@ -87,7 +87,7 @@ StartStatus PrepareRunMode(RunMode mode)
     ShellState& shell = g_app.shell;
     shell.Mode = mode;
     if (mode == RunMode::Autostart || mode == RunMode::AutostartShutdown) {
-        if (!EnterInstallFolder())
+        if (!InstallFolderStored())
             return StartStatus::NoInstallFolder;
     }
     if (mode == RunMode::Autostart)

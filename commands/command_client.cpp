@@ -141,14 +141,6 @@ std::wstring NotDoneText(const Command& command, const CommandReply& reply)
 
 }  // namespace
 
-std::wstring ProgramFolder()
-{
-    std::wstring path(32768, L'\0');
-    path.resize(GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size())));
-    const size_t slash = path.find_last_of(L'\\');
-    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
-}
-
 HANDLE StartSkyvane(const std::wstring& programFolder, const std::wstring& arguments)
 {
     const std::wstring exe = programFolder + L"\\Skyvane.exe";

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/program_folder.h"
+
 struct CommandRun {
     int ExitCode = 0;
     std::wstring Output;  // for standard output: the help, the status line, the screenshot's file
@@ -22,9 +24,6 @@ CommandRun RunCommandLine(const std::vector<std::wstring>& arguments, const std:
 // or a scheduled task has no console, so nothing is shown but the exit
 // code, and the help, which is read in a box. The exit code.
 int RunVerbsWithoutConsole(const wchar_t* arguments);
-
-// The folder of this process's program file.
-std::wstring ProgramFolder();
 
 // Starts the Skyvane.exe of `programFolder` with `arguments` (none, or one of
 // the old starts) from that folder, its working folder, with nothing of the

@@ -112,10 +112,9 @@ IDirect3DTexture9* TextureFromBitmap(IDirect3DDevice9* device, const wchar_t* pi
 bool StartFade(WallpaperFade& fade, IDirect3DDevice9* device, const FadePicture& source)
 {
     fade.FadeActive = true;
-    wchar_t picture[128] = {};
-    if (source.WallpaperPath != nullptr)
-        lstrcpynW(picture, source.WallpaperPath, 128);
-    if (PathFileExistsW(picture)) {
+    // The picture's whole path: a cut one names another file, or none.
+    const wchar_t* picture = source.WallpaperPath != nullptr ? source.WallpaperPath : L"";
+    if (picture[0] != L'\0' && PathFileExistsW(picture)) {
         // At the picture's own size where the device allows it: stretched to
         // a power of two, a screen-sized picture took D3DX several times as
         // long, and the fade's first frame is the wallpaper's first frame.

@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <cwchar>
+#include <string>
+
 #include "render/d3dx_runtime.h"
 #include "screensaver/driftglass_state.h"
 #include "screensaver/fatal_error.h"
@@ -24,14 +27,33 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR arguments, int)
             ShowD3dxRuntimeMissing(L"Driftglass");
         return 0;
     }
+    // A preview box that is not a window, or has no room, gets nothing:
+    // not even an error box, which the settings page would bring up.
+    HWND previewBox = mode == SaverMode::Preview ? PreviewParentFromArguments(arguments) : nullptr;
+    if (mode == SaverMode::Preview && !UsablePreviewBox(previewBox))
+        return 0;
     HKEY key = nullptr;
     LONG result = RegOpenKeyExW(HKEY_CURRENT_USER, ProgramKeyPath, 0, KEY_QUERY_VALUE, &key);
     if (result != ERROR_SUCCESS) {
         ReportFatalError(L"Can't find program key in registry", result);
         return 0;
     }
-    DWORD bytes = sizeof(g_saver.InstallFolder);
-    result = RegGetValueW(key, nullptr, L"Path", RRF_RT_REG_SZ, nullptr, g_saver.InstallFolder, &bytes);
+    // Sized first, then read whole: a long install folder cut short would
+    // name another folder.
+    DWORD bytes = 0;
+    result = RegGetValueW(key, nullptr, L"Path", RRF_RT_REG_SZ, nullptr, nullptr, &bytes);
+    for (int attempt = 0; attempt < 4 && result == ERROR_SUCCESS; ++attempt) {
+        std::wstring folder(bytes / sizeof(wchar_t) + 1, L'\0');
+        bytes = static_cast<DWORD>(folder.size() * sizeof(wchar_t));
+        result = RegGetValueW(key, nullptr, L"Path", RRF_RT_REG_SZ, nullptr, &folder[0], &bytes);
+        if (result == ERROR_SUCCESS) {
+            folder.resize(wcsnlen(folder.c_str(), folder.size()));
+            g_saver.InstallFolder = folder;
+            break;
+        }
+        if (result == ERROR_MORE_DATA)
+            result = ERROR_SUCCESS;  // grown in between: sized again by the failed read
+    }
     RegCloseKey(key);
     if (result != ERROR_SUCCESS) {
         ReportFatalError(L"Can't find program value in registry", result);
@@ -39,7 +61,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR arguments, int)
     }
 
     switch (mode) {
-    case SaverMode::Preview: RunPreview(PreviewParentFromArguments(arguments)); break;
+    case SaverMode::Preview: RunPreview(previewBox); break;
     case SaverMode::FullScreen: RunFullScreen(instance, g_saver.InstallFolder); break;
     case SaverMode::None: break;
     }

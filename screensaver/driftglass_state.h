@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <windows.h>
 #include <d3d9.h>
 #include <d3dx9.h>
@@ -37,8 +38,8 @@ struct PreviewState {
 
 struct DriftglassState {
     HINSTANCE Instance;
-    // The "Path" value: Skyvane's install folder.
-    wchar_t InstallFolder[1024];
+    // The "Path" value: Skyvane's install folder, whole.
+    std::wstring InstallFolder;
     HandOffState handOff;
     PreviewState preview;
 };

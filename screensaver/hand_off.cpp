@@ -4,7 +4,6 @@
 
 #include "resources/program_messages.h"
 #include "resources/resource_ids.h"
-#include "screensaver/bounded_text.h"
 #include "screensaver/driftglass_state.h"
 
 static LRESULT CALLBACK HandOffWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -33,18 +32,17 @@ static HWND CreateHandOffWindow(HINSTANCE instance)
     return window;
 }
 
-static HANDLE StartSkyvane(const wchar_t* installFolder)
+static HANDLE StartSkyvane(const std::wstring& installFolder)
 {
-    wchar_t program[128] = {};
-    FormatText(program, 128, L"%ls\\%ls", installFolder, L"Skyvane.exe");
+    const std::wstring program = installFolder + L"\\Skyvane.exe";
     SHELLEXECUTEINFOW start = {};
     start.cbSize = sizeof(start);
     // No box from the shell when Skyvane is missing: nobody sits at a
     // screen saver to answer it.
     start.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-    start.lpFile = program;
+    start.lpFile = program.c_str();
     start.lpParameters = L"/s";
-    start.lpDirectory = installFolder;
+    start.lpDirectory = installFolder.c_str();
     start.nShow = SW_SHOWDEFAULT;
     if (!ShellExecuteExW(&start))
         return nullptr;
@@ -54,7 +52,7 @@ static HANDLE StartSkyvane(const wchar_t* installFolder)
 // Skyvane's process, which the hand-off watches: the running one, told to
 // show its scene full screen, or a new one started for it. Null when there
 // is none to watch.
-static HANDLE HandOverToSkyvane(const wchar_t* installFolder)
+static HANDLE HandOverToSkyvane(const std::wstring& installFolder)
 {
     HWND skyvane = FindWindowW(HostWindowClass, HostWindowTitle);
     if (skyvane == nullptr)
@@ -84,7 +82,7 @@ static void WaitForSkyvane(HANDLE skyvane)
     }
 }
 
-void RunFullScreen(HINSTANCE instance, const wchar_t* installFolder)
+void RunFullScreen(HINSTANCE instance, const std::wstring& installFolder)
 {
     // Skyvane tells only one hand-off window to quit; a second run would
     // wait for a notice that never comes.

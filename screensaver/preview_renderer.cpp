@@ -4,8 +4,8 @@
 #include <windowsx.h>
 
 #include <new>
+#include <string>
 
-#include "screensaver/bounded_text.h"
 #include "screensaver/driftglass_state.h"
 #include "screensaver/preview_rules.h"
 
@@ -61,8 +61,19 @@ static LRESULT CALLBACK PreviewWindowProc(HWND window, UINT message, WPARAM wPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+bool UsablePreviewBox(HWND parent)
+{
+    if (parent == nullptr || !IsWindow(parent))
+        return false;
+    RECT box = {};
+    return GetClientRect(parent, &box) && box.right > box.left && box.bottom > box.top;
+}
+
 static bool CreatePreviewWindow(HWND parent)
 {
+    // No window, and no aspect ratio, for a box without room.
+    if (!UsablePreviewBox(parent))
+        return false;
     PreviewState& preview = g_saver.preview;
     WNDCLASSW windowClass = {};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -116,19 +127,28 @@ static HRESULT CreatePreviewDevice()
     return E_FAIL;
 }
 
+// A file of the scene folder, by its whole path.
+static std::wstring ScenePath(const wchar_t* name)
+{
+    return g_saver.InstallFolder + L"\\" + SceneFolder + L"\\" + name;
+}
+
 // A texture of the scene folder, or null when the material names none or
 // it cannot be loaded: that subset is drawn untextured.
 static IDirect3DTexture9* LoadPreviewTexture(const char* name)
 {
     if (name == nullptr || name[0] == '\0')
         return nullptr;
-    wchar_t wideName[128] = {};
-    if (MultiByteToWideChar(CP_ACP, 0, name, -1, wideName, 127) == 0)
+    const int size = MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0);
+    if (size <= 1)
         return nullptr;
-    wchar_t path[128] = {};
-    FormatText(path, 128, L"%ls\\%ls\\%ls", g_saver.InstallFolder, SceneFolder, wideName);
+    std::wstring wideName(static_cast<size_t>(size), L'\0');
+    if (MultiByteToWideChar(CP_ACP, 0, name, -1, &wideName[0], size) == 0)
+        return nullptr;
+    wideName.resize(static_cast<size_t>(size) - 1);
+    const std::wstring path = ScenePath(wideName.c_str());
     IDirect3DTexture9* texture = nullptr;
-    if (FAILED(D3DXCreateTextureFromFileW(g_saver.preview.Device, path, &texture)))
+    if (FAILED(D3DXCreateTextureFromFileW(g_saver.preview.Device, path.c_str(), &texture)))
         return nullptr;
     return texture;
 }
@@ -136,11 +156,10 @@ static IDirect3DTexture9* LoadPreviewTexture(const char* name)
 static HRESULT LoadPreviewScene()
 {
     PreviewState& preview = g_saver.preview;
-    wchar_t path[128] = {};
-    FormatText(path, 128, L"%ls\\%ls\\%ls", g_saver.InstallFolder, SceneFolder, SceneFile);
+    const std::wstring path = ScenePath(SceneFile);
     ID3DXBuffer* materialBuffer = nullptr;
     DWORD materialCount = 0;
-    if (FAILED(D3DXLoadMeshFromXW(path, D3DXMESH_SYSTEMMEM, preview.Device, nullptr, &materialBuffer, nullptr,
+    if (FAILED(D3DXLoadMeshFromXW(path.c_str(), D3DXMESH_SYSTEMMEM, preview.Device, nullptr, &materialBuffer, nullptr,
                                   &materialCount, &preview.Mesh)))
         return E_FAIL;
     if (materialBuffer == nullptr)

@@ -5,6 +5,10 @@
 // scene into it until the box goes away; returns once everything is released.
 void RunPreview(HWND parent);
 
+// A box the preview can fill: a window, with room in it. A handle that
+// names no window, or a box of no width or height, is refused.
+bool UsablePreviewBox(HWND parent);
+
 // The run's steps, for callers that drive the frames themselves.
 // StartPreview: window, device and scene; false when nothing can be shown
 // (EndPreview then still has to run).

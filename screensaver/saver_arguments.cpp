@@ -1,7 +1,6 @@
 #include "screensaver/saver_arguments.h"
 
-#include <cstdlib>
-#include <cwchar>
+#include <cstdint>
 
 SaverMode SaverModeFromArguments(const wchar_t* arguments)
 {
@@ -16,12 +15,34 @@ SaverMode SaverModeFromArguments(const wchar_t* arguments)
     }
 }
 
+static bool IsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t';
+}
+
 HWND PreviewParentFromArguments(const wchar_t* arguments)
 {
-    if (arguments == nullptr)
+    if (SaverModeFromArguments(arguments) != SaverMode::Preview)
         return nullptr;
-    wchar_t copy[128] = {};
-    wcsncpy(copy, arguments, 127);
-    const long handle = _wtol(copy + wcscspn(copy, L"0123456789"));
-    return reinterpret_cast<HWND>(static_cast<LONG_PTR>(handle));
+    const wchar_t* c = arguments + 2;
+    while (IsBlank(*c))
+        ++c;
+    if (*c == L':')
+        ++c;
+    while (IsBlank(*c))
+        ++c;
+    if (*c < L'0' || *c > L'9')
+        return nullptr;
+    uintptr_t handle = 0;
+    for (; *c >= L'0' && *c <= L'9'; ++c) {
+        const uintptr_t digit = static_cast<uintptr_t>(*c - L'0');
+        if (handle > (UINTPTR_MAX - digit) / 10)
+            return nullptr;
+        handle = handle * 10 + digit;
+    }
+    while (IsBlank(*c))
+        ++c;
+    if (*c != L'\0')
+        return nullptr;
+    return reinterpret_cast<HWND>(handle);
 }

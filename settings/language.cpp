@@ -5,19 +5,19 @@
 
 #include "resources/program_messages.h"
 #include "settings/options_rules.h"
-#include "settings/system_registration.h"
+#include "settings/program_folder.h"
 
 static const int TextCapacity = 128;
 
 // Whole, however long the install folder is: a cut path finds no file.
 std::wstring LanguageFilePath(const wchar_t* code)
 {
-    return WorkingFolder() + L"\\Lang\\" + code + L".ini";
+    return ProgramFolder() + L"\\Lang\\" + code + L".ini";
 }
 
 static std::wstring IndexFilePath()
 {
-    return WorkingFolder() + L"\\Lang\\LANGUAGES.ini";
+    return ProgramFolder() + L"\\Lang\\LANGUAGES.ini";
 }
 
 bool LanguageCodeMatches(const wchar_t* code, const wchar_t* language)

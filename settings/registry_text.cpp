@@ -24,6 +24,28 @@ bool ReadRegistryText(HKEY key, const wchar_t* name, size_t limit, wchar_t* out,
     return true;
 }
 
+bool ReadWholeRegistryText(HKEY key, const wchar_t* name, std::wstring& out)
+{
+    if (key == nullptr)
+        return false;
+    DWORD bytes = 0;
+    LONG result = RegQueryValueExW(key, name, nullptr, nullptr, nullptr, &bytes);
+    std::vector<wchar_t> buffer;
+    for (int attempt = 0; attempt < 4 && (result == ERROR_SUCCESS || result == ERROR_MORE_DATA); ++attempt) {
+        // One character more than asked for, so an odd byte count and a
+        // text without its null still end in one.
+        buffer.assign(bytes / sizeof(wchar_t) + 2, L'\0');
+        DWORD room = static_cast<DWORD>((buffer.size() - 1) * sizeof(wchar_t));
+        result = RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()), &room);
+        if (result == ERROR_SUCCESS) {
+            out.assign(buffer.data(), wcsnlen(buffer.data(), room / sizeof(wchar_t)));
+            return true;
+        }
+        bytes = room;
+    }
+    return false;
+}
+
 void WriteRegistryText(HKEY key, const wchar_t* name, const wchar_t* text)
 {
     if (key == nullptr)

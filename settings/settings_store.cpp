@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 #include <string>
 
+#include "settings/program_folder.h"
 #include "settings/registry_text.h"
 #include "settings/settings_text.h"
 #include "settings/system_registration.h"
@@ -29,12 +30,14 @@ static OptionText ReadOption(HKEY key, const wchar_t* name, size_t limit, const 
     return {defaultText, false};
 }
 
+// A stored folder that still exists is kept as it is: a start from
+// anywhere else (a copy, a launcher) leaves the installation's value alone.
 static void CheckInstallPath(HKEY programKey)
 {
-    wchar_t path[1024] = {};
-    if (ReadRegistryText(programKey, L"Path", 1023, path, 1024) && PathFileExistsW(path))
+    std::wstring path;
+    if (ReadWholeRegistryText(programKey, L"Path", path) && PathFileExistsW(path.c_str()))
         return;
-    WriteRegistryText(programKey, L"Path", WorkingFolder().c_str());
+    WriteRegistryText(programKey, L"Path", ProgramFolder().c_str());
 }
 
 // The wallpaper to start with: the stored one while its file exists, else
@@ -42,14 +45,14 @@ static void CheckInstallPath(HKEY programKey)
 static bool LoadWallpaperPath(HKEY programKey, const std::wstring& fallback, std::wstring& path)
 {
     path = fallback;
-    wchar_t stored[1024] = {};
-    if (!ReadRegistryText(programKey, L"PathToLastWp", 1023, stored, 1024)) {
+    std::wstring stored;
+    if (!ReadWholeRegistryText(programKey, L"PathToLastWp", stored)) {
         if (fallback.empty() || !PathFileExistsW(fallback.c_str()))
             return false;
         WriteRegistryText(programKey, L"PathToLastWp", fallback.c_str());
         return true;
     }
-    if (PathFileExistsW(stored))
+    if (PathFileExistsW(stored.c_str()))
         path = stored;
     return true;
 }
@@ -66,11 +69,10 @@ static void ReadAutostartState(AppSettings& settings)
     HKEY run = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, RunKeyPath, 0, KEY_READ, &run) != ERROR_SUCCESS)
         return;
-    wchar_t command[1024] = {};
-    if (ReadRegistryText(run, L"Skyvane", 1023, command, 1024)) {
+    std::wstring command;
+    if (ReadWholeRegistryText(run, L"Skyvane", command)) {
         settings.StartWithWindows = true;
-        const size_t length = wcslen(command);
-        settings.StartInShutdownMode = length > 0 && command[length - 1] == L'z';
+        settings.StartInShutdownMode = !command.empty() && command.back() == L'z';
     }
     RegCloseKey(run);
 }
@@ -79,11 +81,10 @@ static void ReadAutostartState(AppSettings& settings)
 // screen saver; on a system with 8.3 names that is "...\\DRIFTG~1.SCR".
 static bool IsOurScreenSaver(const wchar_t* chosen)
 {
-    wchar_t ours[MAX_PATH] = {};
-    if (ScreensaverPath(ours, MAX_PATH) && EqualIgnoringCase(chosen, ours))
+    const std::wstring ours = ScreensaverPath();
+    if (!ours.empty() && EqualIgnoringCase(chosen, ours.c_str()))
         return true;
-    ClassicScreensaverPath(ours, MAX_PATH);
-    return EqualIgnoringCase(chosen, ours);
+    return EqualIgnoringCase(chosen, ClassicScreensaverPath().c_str());
 }
 
 static void ReadScreenSaverState(AppSettings& settings)
@@ -92,8 +93,8 @@ static void ReadScreenSaverState(AppSettings& settings)
     HKEY desktop = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, DesktopKeyPath, 0, KEY_READ, &desktop) != ERROR_SUCCESS)
         return;
-    wchar_t chosen[1024] = {};
-    if (ReadRegistryText(desktop, L"SCRNSAVE.EXE", 1023, chosen, 1024) && IsOurScreenSaver(chosen)) {
+    std::wstring chosen;
+    if (ReadWholeRegistryText(desktop, L"SCRNSAVE.EXE", chosen) && IsOurScreenSaver(chosen.c_str())) {
         wchar_t active[64] = {};
         settings.UseAsScreensaver =
             ReadRegistryText(desktop, L"ScreenSaveActive", 63, active, 64) && EqualIgnoringCase(active, L"1");

@@ -1,9 +1,9 @@
 #include "settings/system_registration.h"
 
-#include <cwchar>
 #include <shlwapi.h>
 
-#include <string>
+#include "settings/program_folder.h"
+#include "settings/registry_text.h"
 
 static bool WriteText(HKEY key, const wchar_t* name, const wchar_t* text)
 {
@@ -11,19 +11,15 @@ static bool WriteText(HKEY key, const wchar_t* name, const wchar_t* text)
     return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes) == ERROR_SUCCESS;
 }
 
-std::wstring WorkingFolder()
+static std::wstring AutostartCommand(const std::wstring& programPath, bool shutdownMode)
 {
-    const DWORD size = GetCurrentDirectoryW(0, nullptr);
-    std::wstring folder(size, L'\0');
-    const DWORD length = GetCurrentDirectoryW(size, &folder[0]);
-    folder.resize(length < size ? length : 0);
-    return folder;
+    return L"\"" + programPath + L"\" " + (shutdownMode ? L"-z" : L"-a");
 }
 
 bool SetAutostart(bool shutdownMode, bool remove)
 {
-    // The whole folder, however long: a cut one would start nothing at logon.
-    const std::wstring folder = WorkingFolder();
+    // The whole path, however long: a cut one would start nothing at logon.
+    const std::wstring folder = ProgramFolder();
     HKEY run = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, RunKeyPath, 0, KEY_ALL_ACCESS, &run) != ERROR_SUCCESS)
         return false;
@@ -31,30 +27,37 @@ bool SetAutostart(bool shutdownMode, bool remove)
     if (remove) {
         done = RegDeleteValueW(run, L"Skyvane") == ERROR_SUCCESS;
     } else {
-        const std::wstring command = L"\"" + folder + L"\\Skyvane.exe\" " + (shutdownMode ? L"-z" : L"-a");
+        const std::wstring command = AutostartCommand(folder + L"\\Skyvane.exe", shutdownMode);
         done = !folder.empty() && WriteText(run, L"Skyvane", command.c_str());
     }
     RegCloseKey(run);
     return done;
 }
 
-bool ScreensaverPath(wchar_t* path, size_t capacity)
+static std::wstring SystemFolder()
 {
-    wchar_t system[MAX_PATH] = {};
-    GetSystemDirectoryW(system, MAX_PATH);
-    wchar_t full[MAX_PATH + 32] = {};
-    swprintf(full, MAX_PATH + 32, L"%ls\\Driftglass.scr", system);
-    if (!PathFileExistsW(full))
-        return false;
-    const DWORD length = GetShortPathNameW(full, path, static_cast<DWORD>(capacity));
-    return length != 0 && length < capacity;
+    const UINT size = GetSystemDirectoryW(nullptr, 0);
+    std::wstring folder(size, L'\0');
+    const UINT length = size == 0 ? 0 : GetSystemDirectoryW(&folder[0], size);
+    folder.resize(length < size ? length : 0);
+    return folder;
 }
 
-void ClassicScreensaverPath(wchar_t* path, size_t capacity)
+std::wstring ScreensaverPath()
 {
-    wchar_t system[MAX_PATH] = {};
-    GetSystemDirectoryW(system, MAX_PATH);
-    swprintf(path, capacity, L"%ls\\DRIFTG~1.SCR", system);
+    const std::wstring full = SystemFolder() + L"\\Driftglass.scr";
+    if (!PathFileExistsW(full.c_str()))
+        return std::wstring();
+    const DWORD size = GetShortPathNameW(full.c_str(), nullptr, 0);
+    std::wstring path(size, L'\0');
+    const DWORD length = size == 0 ? 0 : GetShortPathNameW(full.c_str(), &path[0], size);
+    path.resize(length < size ? length : 0);
+    return path;
+}
+
+std::wstring ClassicScreensaverPath()
+{
+    return SystemFolder() + L"\\DRIFTG~1.SCR";
 }
 
 bool SetScreensaver(bool on)
@@ -63,13 +66,13 @@ bool SetScreensaver(bool on)
     if (RegOpenKeyExW(HKEY_CURRENT_USER, DesktopKeyPath, 0, KEY_ALL_ACCESS, &desktop) != ERROR_SUCCESS)
         return false;
     bool done;
-    wchar_t path[MAX_PATH] = {};
+    const std::wstring path = on ? ScreensaverPath() : std::wstring();
     if (!on)
         done = RegDeleteValueW(desktop, L"SCRNSAVE.EXE") == ERROR_SUCCESS;
-    else if (!ScreensaverPath(path, MAX_PATH))
+    else if (path.empty())
         done = false;  // a registration of a missing file would only look like success
     else
-        done = WriteText(desktop, L"SCRNSAVE.EXE", path) && WriteText(desktop, L"ScreenSaveActive", L"1");
+        done = WriteText(desktop, L"SCRNSAVE.EXE", path.c_str()) && WriteText(desktop, L"ScreenSaveActive", L"1");
     RegCloseKey(desktop);
     return done;
 }

@@ -8,20 +8,17 @@
 static const wchar_t RunKeyPath[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 static const wchar_t DesktopKeyPath[] = L"Control Panel\\Desktop";
 
-// The working folder, whole (GetCurrentDirectoryW past MAX_PATH too).
-std::wstring WorkingFolder();
-
-// Writes the Run value `Skyvane` for the working folder's Skyvane.exe, with
-// "-z" (start switched off) or "-a" (start after a delay), or deletes it.
-// False when the Run key cannot be opened or the value not written.
+// Writes the Run value `Skyvane` for the install folder's Skyvane.exe, with
+// "-z" (start switched off) or "-a" (start after a delay), or deletes it. False when the Run key cannot be opened or the value not
+// written.
 bool SetAutostart(bool shutdownMode, bool remove);
 
 // The short path of Driftglass.scr in the system folder, the form the
-// system's screen-saver setting takes. False when the file is not there.
-bool ScreensaverPath(wchar_t* path, size_t capacity);
+// system's screen-saver setting takes. Empty when the file is not there.
+std::wstring ScreensaverPath();
 
 // The name the screen saver's short path has on a system with 8.3 names.
-void ClassicScreensaverPath(wchar_t* path, size_t capacity);
+std::wstring ClassicScreensaverPath();
 
 // Registers the screen saver (on) or removes the registration. Registering
 // fails, writing nothing, when the system folder holds no Driftglass.scr.

@@ -209,9 +209,19 @@ TEST_F(FullScreenRun, RunningSkyvaneShowsItsSceneUntilTheUserMovesThenGoesBackTo
     EXPECT_TRUE(boxes_.Seen().empty());
 }
 
+// Also from an install folder of 200 characters, which "Path" holds whole.
 TEST_F(FullScreenRun, WithoutSkyvaneItStartsOneForTheScreenSaverAndBothEndWhenTheUserMoves)
 {
-    for (const wchar_t* arguments : {L"/s", L"/S"}) {
+    const std::wstring deep = MakeInstallFolder(ScratchFolderNameOfLength(L"driftglass-deep-", 200).c_str(),
+                                                {{L"cube.skvw", L"Cube\\Cube.skvw"}});
+    ASSERT_EQ(200u, deep.size());
+    const struct {
+        const wchar_t* Arguments;
+        std::wstring Folder;
+    } cases[] = {{L"/s", folder_}, {L"/S", folder_}, {L"/s", deep}};
+    for (const auto& c : cases) {
+        const wchar_t* arguments = c.Arguments;
+        SetRegistryText(ProgramKey, L"Path", c.Folder);
         ASSERT_TRUE(MoveCursorTo(Centre, 3000));
         ASSERT_TRUE(StartSaver(arguments));
         HWND host = WaitForFullScreen();
@@ -219,15 +229,15 @@ TEST_F(FullScreenRun, WithoutSkyvaneItStartsOneForTheScreenSaverAndBothEndWhenTh
         const DWORD skyvaneId = ProcessOfWindow(host);
         HANDLE skyvane = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, skyvaneId);
         ASSERT_NE(nullptr, skyvane);
-        EXPECT_EQ(0, lstrcmpiW((folder_ + L"\\Skyvane.exe").c_str(), ProcessImagePath(skyvaneId).c_str()))
+        EXPECT_EQ(0, lstrcmpiW((c.Folder + L"\\Skyvane.exe").c_str(), ProcessImagePath(skyvaneId).c_str()))
             << Narrow(ProcessImagePath(skyvaneId));
-        // Skyvane finds its wallpapers from its working folder; from any
-        // other it would say it has none and end.
+        // Skyvane finds its wallpapers beside itself; in a folder without
+        // any it would say it has none and end.
         EXPECT_TRUE(boxes_.Seen().empty());
         EXPECT_TRUE(saver_.Running());
 
         MoveMouseBy(12, 0);
-        EXPECT_EQ(0u, saver_.WaitForExit(15000)) << Narrow(arguments);
+        EXPECT_EQ(0u, saver_.WaitForExit(15000)) << Narrow(arguments) << " from " << Narrow(c.Folder);
         EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(skyvane, 15000))
             << Narrow(arguments) << ": Skyvane ends with it";
         CloseHandle(skyvane);
@@ -305,7 +315,7 @@ std::wstring SystemText(LONG code)
 
 TEST_F(DriftglassRun, WithoutSkyvanesInstallFolderItShowsTheErrorBoxWithTheRegistrysOwnCode)
 {
-    enum class Stored { NoKey, NoPath, LongPath, NumberPath };
+    enum class Stored { NoKey, NoPath, NumberPath };
     const struct {
         const char* Name;
         Stored Registry;
@@ -315,8 +325,6 @@ TEST_F(DriftglassRun, WithoutSkyvanesInstallFolderItShowsTheErrorBoxWithTheRegis
     } cases[] = {
         {"no program key", Stored::NoKey, L"/s", L"Can't find program key in registry", ERROR_FILE_NOT_FOUND},
         {"no \"Path\"", Stored::NoPath, L"/s", L"Can't find program value in registry", ERROR_FILE_NOT_FOUND},
-        {"\"Path\" longer than its buffer", Stored::LongPath, L"/p 1", L"Can't find program value in registry",
-         ERROR_MORE_DATA},
         {"\"Path\" not text", Stored::NumberPath, L"/c", L"Can't find program value in registry",
          ERROR_UNSUPPORTED_TYPE},
     };
@@ -325,7 +333,6 @@ TEST_F(DriftglassRun, WithoutSkyvanesInstallFolderItShowsTheErrorBoxWithTheRegis
         switch (c.Registry) {
         case Stored::NoKey: break;
         case Stored::NoPath: SetRegistryText(ProgramKey, L"PathToLastWp", folder_ + L"\\Wallpapers\\Cube\\Cube.skvw"); break;
-        case Stored::LongPath: SetRegistryText(ProgramKey, L"Path", L"C:\\" + std::wstring(1100, L'x')); break;
         case Stored::NumberPath: {
             HKEY key = nullptr;
             RegCreateKeyExW(HKEY_CURRENT_USER, ProgramKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
@@ -406,15 +413,37 @@ TEST_F(DriftglassRun, APreviewEndsWhenTheProcessOfItsBoxIsKilled)
     EXPECT_TRUE(boxes_.Seen().empty());
 }
 
-TEST_F(DriftglassRun, APreviewBoxThatIsNotAWindowEndsItAtOnce)
+// A handle that names no window, a number that is no handle, or a box
+// without room: the preview ends at once, with no window of its own in the
+// box and no box of its own either.
+TEST_F(DriftglassRun, APreviewBoxThatIsNotAUsableWindowEndsItAtOnce)
 {
     boxes_.WatchProcess(0);
     HWND gone = CreatePreviewBoxWindow(20, 20, BoxCorner);
     DestroyWindow(gone);
-    for (const std::wstring& arguments : {std::wstring(L"/p 0"), std::wstring(L"/p"), std::wstring(L"/p 123456789"),
-                                          WithHandle(L"/p %ld", gone)}) {
-        ASSERT_TRUE(StartSaver(arguments));
-        EXPECT_EQ(0u, saver_.WaitForExit(10000)) << Narrow(arguments);
+    PreviewBoxThread flat(152, 0, BoxCorner);
+    PreviewBoxThread narrow(0, 112, BoxCorner);
+    PreviewBoxThread empty(0, 0, BoxCorner);
+    const struct {
+        const char* Name;
+        std::wstring Arguments;
+        HWND Box;
+    } cases[] = {
+        {"zero", L"/p 0", nullptr},
+        {"no number", L"/p", nullptr},
+        {"no window", L"/p 123456789", nullptr},
+        {"past 64 bits", L"/p 18446744073709551617", nullptr},
+        {"a window gone", WithHandle(L"/p %ld", gone), nullptr},
+        {"no height", WithHandle(L"/p %ld", flat.Window()), flat.Window()},
+        {"no width", WithHandle(L"/p %ld", narrow.Window()), narrow.Window()},
+        {"no room", WithHandle(L"/p %ld", empty.Window()), empty.Window()},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(StartSaver(c.Arguments));
+        EXPECT_EQ(0u, saver_.WaitForExit(10000)) << c.Name << ": " << Narrow(c.Arguments);
+        if (c.Box != nullptr) {
+            EXPECT_EQ(nullptr, FindPreviewChild(c.Box)) << c.Name;
+        }
     }
     EXPECT_TRUE(boxes_.Seen().empty());
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "resources/program_messages.h"
+#include "settings/program_folder.h"
 #include "settings/system_registration.h"
 #include "settings/user_folders.h"
 #include "tests/support/message_box_watcher.h"
@@ -132,12 +133,7 @@ TEST_F(StartupModes, NoWallpaperShowsTheNoticeAndEnds)
 // starts at logon (from another working folder) finds its wallpapers there.
 TEST_F(StartupModes, AnInstallFolderOf200CharactersStartsFromItsAutostartEntry)
 {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    const size_t rootLength = std::wstring(temp).size() + std::wstring(L"skyvane-tests\\").size();
-    ASSERT_LT(rootLength, 190u);
-    const std::wstring name = L"long-install-" + std::wstring(200 - rootLength - 13, L'i');
-    const std::wstring folder = MakeInstallFolder(name.c_str(), {{L"cube.skvw", L"Cube.skvw"}});
+    const std::wstring folder = MakeInstallFolder(ScratchFolderNameOfLength(L"long-install-", 200).c_str(), {{L"cube.skvw", L"Cube.skvw"}});
     ASSERT_EQ(200u, folder.size()) << Narrow(folder);
 
     {
@@ -152,10 +148,10 @@ TEST_F(StartupModes, AnInstallFolderOf200CharactersStartsFromItsAutostartEntry)
             ADD_FAILURE() << "a box: " << Narrow(box.Caption) << ": " << Narrow(box.Text);
     }
 
-    // The options dialog writes the entry from the program's working folder.
-    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
+    // The entry as the options dialog writes it for the program of that folder.
+    SetProgramFolder(folder);
     ASSERT_TRUE(SetAutostart(true, false));
-    SetCurrentDirectoryW(L"C:\\");
+    SetProgramFolder(L"");
     const std::wstring command = RegistryText(RunKeyPath, L"Skyvane");
     EXPECT_EQ(Narrow(L"\"" + folder + L"\\Skyvane.exe\" -z"), Narrow(command)) << "held whole";
     const size_t closing = command.find(L'"', 1);
@@ -173,6 +169,59 @@ TEST_F(StartupModes, AnInstallFolderOf200CharactersStartsFromItsAutostartEntry)
     for (const SeenMessageBox& box : boxes.Seen())
         ADD_FAILURE() << "a box: " << Narrow(box.Text);
     SetAutostart(false, true);
+}
+
+// Started as a scheduled task without "Start in", a launcher or `start ""
+// "...\\Skyvane.exe"` start it: from a working folder of its own, here one
+// that holds wallpapers of its own but no language files. The program finds
+// its language files and wallpapers beside its executable, also in a folder
+// of 200 characters, says nothing, and leaves the stored install folder as
+// the installer wrote it (or, with none stored, stores its own).
+TEST_F(StartupModes, StartedFromAnotherWorkingFolderItFindsItsOwnFiles)
+{
+    const std::wstring elsewhere = MakeScratchFolder(L"started-elsewhere");
+    CreateDirectoryW((elsewhere + L"\\Wallpapers").c_str(), nullptr);
+    CreateDirectoryW((elsewhere + L"\\Wallpapers\\Decoy").c_str(), nullptr);
+    CopyFileOrFail(FixturePath(L"cube.skvw"), elsewhere + L"\\Wallpapers\\Decoy\\Cube.skvw");
+    const std::vector<WallpaperFile> shipped = {{L"cube.skvw", L"A\\Cube.skvw"}, {L"cube.skvw", L"B\\Cube.skvw"}};
+    const std::wstring usual = MakeInstallFolder(L"install-elsewhere", shipped);
+    const std::wstring deep = MakeInstallFolder(ScratchFolderNameOfLength(L"deep-install-", 200).c_str(), shipped);
+    ASSERT_EQ(200u, deep.size()) << Narrow(deep);
+
+    const struct {
+        const char* Name;
+        std::wstring Folder;
+        bool PathStored;
+    } cases[] = {
+        {"installed, started elsewhere", usual, true},
+        {"nothing stored, started elsewhere", usual, false},
+        {"installed in 200 characters, started elsewhere", deep, true},
+    };
+    for (const auto& c : cases) {
+        ClearSkyvaneRegistry();
+        RemoveTree(UserWallpapersFolder());
+        if (c.PathStored)
+            SetRegistryText(ProgramKey, L"Path", c.Folder);
+        MessageBoxWatcher boxes(static_cast<DWORD>(-1));  // none until the program is known
+        SkyvaneProcess program;
+        ASSERT_TRUE(program.Start(c.Folder + L"\\Skyvane.exe", elsewhere, L"")) << c.Name;
+        boxes.WatchProcess(program.Id());
+        ASSERT_TRUE(program.WaitUntilStarted(30000)) << c.Name << ": running: " << program.Running();
+        const std::wstring a = c.Folder + L"\\Wallpapers\\A\\Cube.skvw";
+        const std::wstring b = c.Folder + L"\\Wallpapers\\B\\Cube.skvw";
+        EXPECT_EQ(Narrow(a), Narrow(RegistryText(ProgramKey, L"PathToLastWp"))) << c.Name << ": the first shipped one";
+        // The menu walked through holds the two shipped wallpapers and nothing else.
+        for (const std::wstring& next : {b, a}) {
+            const ProgramRun run = RunToEnd(c.Folder + L"\\Skyvane.com", elsewhere, L"--next");
+            EXPECT_EQ(0u, run.ExitCode) << c.Name << ": " << run.Error;
+            EXPECT_EQ(Narrow(next), Narrow(RegistryText(ProgramKey, L"PathToLastWp"))) << c.Name;
+        }
+        EXPECT_EQ(Narrow(c.Folder), Narrow(RegistryText(ProgramKey, L"Path"))) << c.Name;
+        EXPECT_EQ(0u, program.ExitThroughMenu(30000)) << c.Name;
+        EXPECT_EQ(Narrow(c.Folder), Narrow(RegistryText(ProgramKey, L"Path"))) << c.Name << ": after its exit";
+        for (const SeenMessageBox& box : boxes.Seen())
+            ADD_FAILURE() << c.Name << ": a box: " << Narrow(box.Caption) << ": " << Narrow(box.Text);
+    }
 }
 
 TEST_F(StartupModes, ShutdownStartWaitsInTheTrayUntilExit)

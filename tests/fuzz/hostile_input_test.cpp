@@ -80,8 +80,8 @@ TEST_F(HostileInput, AnAllocationRefusedInTheSceneLoaderIsARefusalAndAnyOtherLea
     } cases[] = {
         {HostileKind::Descriptor, L"good\\wp_data.ini", 16384 * sizeof(wchar_t), false,
          "the scene loader's buffer for a descriptor section"},
-        {HostileKind::Settings, L"good\\settings.txt", 1025 * sizeof(wchar_t), true,
-         "the settings reader's buffer for a stored path"},
+        {HostileKind::Settings, L"good\\settings.txt", 65 * sizeof(wchar_t), true,
+         "the settings reader's buffer for an option's text of at most 63 characters"},
     };
     MessageBoxWatcher boxes(GetCurrentProcessId());
     for (const auto& c : cases) {

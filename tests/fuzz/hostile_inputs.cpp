@@ -16,6 +16,7 @@
 #include "render/graphics_device.h"
 #include "render/orbit_camera.h"
 #include "render/scene_drawing.h"
+#include "settings/program_folder.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/support/scene_files.h"
 #include "tests/support/test_paths.h"
@@ -194,8 +195,7 @@ public:
                  SaveForeignValue(RegistryKeys[3].Path, L"SCRNSAVE.EXE"),
                  SaveForeignValue(RegistryKeys[3].Path, L"ScreenSaveActive")}
     {
-        GetCurrentDirectoryW(MAX_PATH, folder_);
-        SetCurrentDirectoryW(work.c_str());
+        SetProgramFolder(work);
     }
     ~SettingsRunScope()
     {
@@ -203,14 +203,13 @@ public:
         ClearSkyvaneRegistry();
         for (const ForeignValue& value : saved_)
             RestoreForeignValue(value);
-        SetCurrentDirectoryW(folder_);
+        SetProgramFolder(L"");
     }
     SettingsRunScope(const SettingsRunScope&) = delete;
     SettingsRunScope& operator=(const SettingsRunScope&) = delete;
 
 private:
     const ForeignValue saved_[3];
-    wchar_t folder_[MAX_PATH] = {};
 };
 
 HostileOutcome RunSettings(const std::wstring& input, const std::wstring& work)
@@ -303,11 +302,9 @@ HostileOutcome RunHostileInput(HostileKind kind, const std::wstring& inputFile, 
         return LoadAndDraw(WriteCube(work, ""), 40);
     }
     case HostileKind::Language: {
-        wchar_t folder[MAX_PATH] = {};
-        GetCurrentDirectoryW(MAX_PATH, folder);
-        SetCurrentDirectoryW(work.c_str());
+        SetProgramFolder(work);
         ReadAsLanguageFile(work, inputFile);
-        SetCurrentDirectoryW(folder);
+        SetProgramFolder(L"");
         CopyFileW(inputFile.c_str(), (work + L"\\wp_data.ini").c_str(), FALSE);
         return LoadAndDraw(WriteCube(work, ""), 40);
     }

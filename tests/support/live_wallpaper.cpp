@@ -6,6 +6,7 @@
 #include "app/skyvane_state.h"
 #include "packages/wallpaper_catalog.h"
 #include "resources/program_messages.h"
+#include "settings/program_folder.h"
 #include "tests/support/desktop_session.h"
 #include "tests/support/program_in_process.h"
 #include "tests/support/registry_fixture.h"
@@ -57,7 +58,7 @@ void LiveWallpaper::SetUp()
         WriteTextFile(folder + L"\\Scene.skvw", CubeMeshText({{colours[i][0], colours[i][1], colours[i][2], ""}}));
         WriteTextFile(folder + L"\\wp_data.ini", "[FONCOLOR]\nR=" + std::to_string(40 + i) + "\nG=60\nB=80\n");
     }
-    SetCurrentDirectoryW(install_.c_str());
+    SetProgramFolder(install_);
 
     BringUpProgramInProcess();
     if (HasFatalFailure())

@@ -8,14 +8,13 @@
 #include "packages/scene_loading.h"
 #include "render/camera_tour.h"
 #include "render/graphics_device.h"
+#include "settings/program_folder.h"
 #include "tests/support/test_paths.h"
 
 void BringUpProgramInProcess()
 {
     ResetSkyvaneState();
-    wchar_t folder[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, folder);
-    CopyLanguageFiles(folder);
+    CopyLanguageFiles(ProgramFolder());
     BuildBuiltInStops(g_app.tour);
     CreateProgramWindows(GetModuleHandleW(nullptr));
     ASSERT_NE(nullptr, g_app.desktop.ProgManWindow) << "no shell window to take over";

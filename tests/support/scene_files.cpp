@@ -4,6 +4,7 @@
 
 #include "app/skyvane_state.h"
 #include "packages/wallpaper_catalog.h"
+#include "settings/program_folder.h"
 #include "tests/support/test_paths.h"
 
 std::string CubeMeshText(const std::vector<TestMaterial>& materials, float halfSize)
@@ -122,7 +123,7 @@ void MakeCubeInstall(const wchar_t* name)
     CreateDirectoryW(folder.c_str(), nullptr);
     WriteTextFile(folder + L"\\Cube.skvw", CubeMeshText({{0.9f, 0.6f, 0.1f, ""}}));
     WriteTextFile(folder + L"\\wp_data.ini", "[FONCOLOR]\nR=40\nG=60\nB=80\n");
-    SetCurrentDirectoryW(install.c_str());
+    SetProgramFolder(install);
 }
 
 void ListOnlyWallpaper(const std::wstring& meshPath)

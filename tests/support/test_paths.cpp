@@ -127,6 +127,15 @@ std::wstring MakeScratchFolder(const wchar_t* name)
     return folder;
 }
 
+std::wstring ScratchFolderNameOfLength(const wchar_t* start, size_t length)
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const size_t used = std::wstring(temp).size() + std::wstring(L"skyvane-tests\\").size() + wcslen(start);
+    EXPECT_LT(used, length);
+    return start + std::wstring(length > used ? length - used : 1, L'i');
+}
+
 void CopyFileOrFail(const std::wstring& from, const std::wstring& to)
 {
     ASSERT_TRUE(CopyFileW(from.c_str(), to.c_str(), FALSE))

@@ -48,6 +48,10 @@ void RemoveTree(const std::wstring& folder);
 // A fresh, empty folder under the temporary folder.
 std::wstring MakeScratchFolder(const wchar_t* name);
 
+// The name, beginning with `start`, that makes a scratch folder's whole
+// path `length` characters long.
+std::wstring ScratchFolderNameOfLength(const wchar_t* start, size_t length);
+
 void CopyFileOrFail(const std::wstring& from, const std::wstring& to);
 void WriteTextFile(const std::wstring& path, const std::string& content);
 // The file's bytes; empty when it cannot be read.

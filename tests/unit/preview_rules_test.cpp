@@ -42,31 +42,45 @@ TEST(SaverArguments, OnlyTheSecondCharacterChoosesTheRun)
     EXPECT_EQ(SaverMode::None, SaverModeFromArguments(nullptr));
 }
 
-TEST(SaverArguments, ThePreviewBoxIsTheNumberFromTheFirstDigit)
+// Windows writes the box's handle in decimal after "/p", as wide as a
+// pointer: on 64-bit Windows a handle may need more than 32 bits.
+TEST(SaverArguments, ThePreviewBoxIsThePointerWideNumberAfterTheSwitch)
 {
+    const bool wide = sizeof(HWND) == 8;
     const struct {
         const wchar_t* Arguments;
-        LONG_PTR Handle;
+        unsigned long long Handle;  // 0: no box
     } cases[] = {
         {L"/p 1234", 1234},
         {L"/P 65570", 65570},
         {L"/p:1234", 1234},
-        {L"/p   42 7", 42},
+        {L"/p 4294967295", 4294967295ull},
+        {L"/p 4294967296", wide ? 4294967296ull : 0},  // past 32 bits
+        {L"/p 18446744073709551615", wide ? 18446744073709551615ull : 0},
+        {L"/p 18446744073709551616", 0},  // past 64 bits
+        {L"/p 99999999999999999999999", 0},
+        {L"/p   42  ", 42},
+        {L"/p\t42", 42},
+        {L"/p 42 7", 0},
+        {L"/p12ab", 0},
         {L"/p 0x20", 0},
-        {L"/p12ab", 12},
+        {L"/p -5", 0},
+        {L"/p +5", 0},
         {L"/p", 0},
         {L"/p none", 0},
+        {L"/s 1234", 0},
+        {L"/c:1234", 0},
         {L"", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.Handle, reinterpret_cast<LONG_PTR>(PreviewParentFromArguments(c.Arguments))) << Narrow(c.Arguments);
+        EXPECT_EQ(c.Handle, static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(
+                                PreviewParentFromArguments(c.Arguments))))
+            << Narrow(c.Arguments);
     EXPECT_EQ(nullptr, PreviewParentFromArguments(nullptr));
 
-    // Only the first 127 characters are looked at.
-    const std::wstring atTheEnd = L"/p" + std::wstring(124, L' ') + L"77";
-    EXPECT_EQ(7, reinterpret_cast<LONG_PTR>(PreviewParentFromArguments(atTheEnd.c_str())));
-    const std::wstring pastTheEnd = L"/p" + std::wstring(125, L' ') + L"77";
-    EXPECT_EQ(nullptr, PreviewParentFromArguments(pastTheEnd.c_str()));
+    // However long the blanks before it, the number is read whole.
+    const std::wstring farOut = L"/p" + std::wstring(200, L' ') + L"77";
+    EXPECT_EQ(77u, reinterpret_cast<ULONG_PTR>(PreviewParentFromArguments(farOut.c_str())));
 }
 
 TEST(PreviewRules, DragAnglesFollowTheCursorAcrossTheBoxWidth)

@@ -21,6 +21,7 @@
 #include "settings/language.h"
 #include "settings/options_dialog.h"
 #include "settings/options_rules.h"
+#include "settings/program_folder.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/options_dialog_driver.h"
@@ -62,7 +63,7 @@ protected:
         g_requests = Requests();
         folder_ = MakeScratchFolder(L"options");
         CopyLanguageFiles(folder_);
-        SetCurrentDirectoryW(folder_.c_str());
+        SetProgramFolder(folder_);
         AppSettings& s = settings_;
         lstrcpynW(s.Language, L"EN", 16);
         s.ShutSlowDown = true;
@@ -83,7 +84,7 @@ protected:
     {
         CloseOptionsDialog(state_);
         DestroyMenu(tray_);
-        SetCurrentDirectoryW(L"C:\\");
+        SetProgramFolder(L"");
     }
 
     void BuildMenus()
@@ -716,7 +717,7 @@ protected:
         g_app.mode.Mode = ProgramMode::Running;
         folder_ = MakeScratchFolder(L"options-device");
         CopyLanguageFiles(folder_);
-        SetCurrentDirectoryW(folder_.c_str());
+        SetProgramFolder(folder_);
         g_app.shell.Instance = GetModuleHandleW(nullptr);
         g_app.desktop.RootDesktopWindow = GetDesktopWindow();
         AppSettings& s = g_app.settings;
@@ -737,7 +738,7 @@ protected:
     {
         CloseOptionsDialog(g_app.options);
         ReleaseProgramGraphics(false);
-        SetCurrentDirectoryW(L"C:\\");
+        SetProgramFolder(L"");
     }
     Frame Compose()
     {

@@ -93,7 +93,7 @@ protected:
         g_saver.Instance = GetModuleHandleW(nullptr);
         folder_ = MakeScratchFolder(L"preview-here");
         CopyPreviewScene(folder_);
-        wcsncpy(g_saver.InstallFolder, folder_.c_str(), 1023);
+        g_saver.InstallFolder = folder_;
     }
     void TearDown() override { Stop(); }
 

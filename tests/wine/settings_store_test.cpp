@@ -6,6 +6,7 @@
 
 #include "app/program_settings.h"
 #include "app/skyvane_state.h"
+#include "settings/program_folder.h"
 #include "settings/settings_store.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/registry_fixture.h"
@@ -21,7 +22,7 @@ protected:
         ClearSkyvaneRegistry();
         ResetSkyvaneState();
         folder_ = MakeScratchFolder(L"settings");
-        SetCurrentDirectoryW(folder_.c_str());
+        SetProgramFolder(folder_);
         CopyLanguageFiles(folder_);
         wallpaper_ = folder_ + L"\\First.skvw";
         WriteTextFile(wallpaper_, "xof 0303txt 0032\n");
@@ -274,7 +275,7 @@ TEST_F(SettingsStore, InstallPathIsRewrittenWhenItsFolderIsGone)
     EXPECT_EQ(Narrow(folder_), Narrow(RegistryText(ProgramKey, L"Path")));
 
     const std::wstring elsewhere = MakeScratchFolder(L"settings-elsewhere");
-    SetCurrentDirectoryW(folder_.c_str());
+    SetProgramFolder(folder_);
     SetRegistryText(ProgramKey, L"Path", elsewhere);
     ResetSkyvaneState();
     ListOnlyWallpaper(wallpaper_);

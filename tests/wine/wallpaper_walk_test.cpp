@@ -14,6 +14,7 @@
 #include "render/display_monitors.h"
 #include "packages/wallpaper_catalog.h"
 #include "resources/program_messages.h"
+#include "settings/program_folder.h"
 #include "settings/user_folders.h"
 #include "tests/support/program_in_process.h"
 #include "tests/support/registry_fixture.h"
@@ -76,7 +77,7 @@ protected:
         install_ = MakeScratchFolder(L"walk");
         wallpapers_ = install_ + L"\\Wallpapers";
         CreateDirectoryW(wallpapers_.c_str(), nullptr);
-        SetCurrentDirectoryW(install_.c_str());
+        SetProgramFolder(install_);
     }
     void TearDown() override { RemoveTree(UserWallpapersFolder()); }
     void Touch(const std::wstring& relative) { WriteTextFile(wallpapers_ + L"\\" + relative, "x"); }
