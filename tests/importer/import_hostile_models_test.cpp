@@ -13,15 +13,6 @@
 
 namespace {
 
-// The bytes of little-endian floats and integers, as a glTF buffer holds them.
-std::string FloatBytes(std::initializer_list<float> values)
-{
-    std::string bytes;
-    for (float v : values)
-        bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
-    return bytes;
-}
-
 // One triangle, its three positions the whole of buffer view 0 and of
 // accessor 0. `extra` adds accessors; `nodes` and `scenes` are the JSON
 // arrays of the file.

@@ -17,14 +17,6 @@
 
 namespace {
 
-std::string FloatBytes(std::initializer_list<float> values)
-{
-    std::string bytes;
-    for (float v : values)
-        bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
-    return bytes;
-}
-
 const std::string TriangleBytes = FloatBytes({0, 0, 0, 1, 0, 0, 0, 1, 0});
 
 std::string JsonString(const std::string& text)

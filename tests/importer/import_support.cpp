@@ -223,3 +223,11 @@ std::vector<std::wstring> FolderListing(const std::wstring& folder)
     std::sort(out.begin(), out.end());
     return out;
 }
+
+std::string FloatBytes(std::initializer_list<float> values)
+{
+    std::string bytes;
+    for (float v : values)
+        bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+    return bytes;
+}

@@ -2,6 +2,7 @@
 // process, and a rendered frame read as "model" and "background" pixels.
 #pragma once
 #include <windows.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@ std::wstring TestModelPath(const wchar_t* relative);
 
 // A path in quotes, for a command line.
 std::wstring Quoted(const std::wstring& text);
+
+// The bytes of little-endian floats, as a glTF buffer holds them.
+std::string FloatBytes(std::initializer_list<float> values);
 
 // SkyvaneImport.exe run to its end with these arguments, its output read.
 // One still running after `timeoutMs` is ended; its exit code is then

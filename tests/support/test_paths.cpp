@@ -99,6 +99,21 @@ void ForEachEntry(const std::wstring& folder, const std::function<void(const Fol
     FindClose(search);
 }
 
+std::set<std::wstring> NamesInFolder(const std::wstring& folder)
+{
+    std::set<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (lstrcmpW(found.cFileName, L".") != 0 && lstrcmpW(found.cFileName, L"..") != 0)
+            names.insert(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
 void RemoveTree(const std::wstring& folder)
 {
     std::vector<FolderEntry> entries;

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 // The Windows path of a Unix path: Wine shows the Unix file system as Z:.
@@ -41,6 +42,9 @@ struct FolderEntry {
 // in the order the file system lists them: a folder's own entry comes just
 // before what it holds.
 void ForEachEntry(const std::wstring& folder, const std::function<void(const FolderEntry&)>& visit);
+
+// The names of the files and folders right in `folder` ("." and ".." left out).
+std::set<std::wstring> NamesInFolder(const std::wstring& folder);
 
 // Removes `folder` and everything under it.
 void RemoveTree(const std::wstring& folder);

@@ -3,29 +3,14 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
-#include <vector>
 
 #include "settings/file_replace.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-// The names in the folder, so that a leftover temporary file shows.
-std::vector<std::wstring> NamesIn(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (found.cFileName[0] != L'.')
-            names.push_back(found.cFileName);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
-}
 
 TEST(FileReplace, TheTargetHoldsTheNewContentOrExactlyTheOld)
 {
@@ -63,7 +48,7 @@ TEST(FileReplace, TheTargetHoldsTheNewContentOrExactlyTheOld)
         case Before::OldContent: EXPECT_EQ(fresh, ReadFileBytes(target)); break;
         }
         if (c.State != Before::NoFolder) {
-            EXPECT_EQ(std::vector<std::wstring>{L"picture.bmp"}, NamesIn(folder)) << "no temporary file is left";
+            EXPECT_EQ(std::set<std::wstring>{L"picture.bmp"}, NamesInFolder(folder)) << "no temporary file is left";
         }
     }
 }

@@ -27,21 +27,6 @@ namespace {
 
 const wchar_t ShellFoldersKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
-std::set<std::wstring> NamesIn(const std::wstring& folder)
-{
-    std::set<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (lstrcmpW(found.cFileName, L".") != 0 && lstrcmpW(found.cFileName, L"..") != 0)
-            names.insert(found.cFileName);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
-}
-
 std::string Listing(const std::set<std::wstring>& names)
 {
     std::string text;
@@ -101,8 +86,8 @@ TEST_F(MovedDocuments, ALongDocumentsFolderHoldsTheScreenshotsAndTheSnapshotUnde
         Command(IDM_SCREENSHOT);
         Command(IDM_SCREENSHOT);
         EXPECT_EQ("Saved as: Screen_2.jpg", Narrow(g_app.tray.TrayIconData.szInfoTitle)) << length;
-        EXPECT_EQ((std::set<std::wstring>{L"Screen_1.jpg", L"Screen_2.jpg"}), NamesIn(product + L"\\Screenshots"))
-            << length << ": " << Listing(NamesIn(product + L"\\Screenshots"));
+        EXPECT_EQ((std::set<std::wstring>{L"Screen_1.jpg", L"Screen_2.jpg"}), NamesInFolder(product + L"\\Screenshots"))
+            << length << ": " << Listing(NamesInFolder(product + L"\\Screenshots"));
         EXPECT_TRUE(IsPicture(product + L"\\Screenshots\\Screen_2.jpg")) << length;
 
         Command(IDM_SHUTDOWN);
@@ -110,10 +95,10 @@ TEST_F(MovedDocuments, ALongDocumentsFolderHoldsTheScreenshotsAndTheSnapshotUnde
         const std::wstring snapshot = product + L"\\Wallpaper.bmp";
         EXPECT_TRUE(IsPicture(snapshot)) << length;
         EXPECT_EQ(Narrow(snapshot), Narrow(SystemWallpaper())) << length << ": the snapshot is the wallpaper";
-        EXPECT_EQ((std::set<std::wstring>{L"Skyvane"}), NamesIn(documents)) << length << ": " << Listing(NamesIn(documents));
-        EXPECT_EQ((std::set<std::wstring>{L"Screenshots", L"Wallpaper.bmp"}), NamesIn(product))
-            << length << ": nothing else, no temporary file left: " << Listing(NamesIn(product));
-        EXPECT_EQ(made, NamesIn(scratch_)) << length << ": nothing beside Documents: " << Listing(NamesIn(scratch_));
+        EXPECT_EQ((std::set<std::wstring>{L"Skyvane"}), NamesInFolder(documents)) << length << ": " << Listing(NamesInFolder(documents));
+        EXPECT_EQ((std::set<std::wstring>{L"Screenshots", L"Wallpaper.bmp"}), NamesInFolder(product))
+            << length << ": nothing else, no temporary file left: " << Listing(NamesInFolder(product));
+        EXPECT_EQ(made, NamesInFolder(scratch_)) << length << ": nothing beside Documents: " << Listing(NamesInFolder(scratch_));
         Command(IDM_SHUTDOWN);
         ASSERT_FALSE(SwitchedOff(g_app.mode)) << length;
     }
@@ -129,7 +114,7 @@ TEST_F(LiveWallpaper, ASnapshotThatCannotBeWrittenLeavesTheOneBeforeWholeAsTheWa
     const std::string before = ReadFileBytes(snapshot);
     ASSERT_FALSE(before.empty());
     const std::wstring product = DocumentsFolder() + L"\\Skyvane";
-    const std::set<std::wstring> namesBefore = NamesIn(product);
+    const std::set<std::wstring> namesBefore = NamesInFolder(product);
     Command(IDM_SHUTDOWN);
     Command(IDM_WALLPAPER_FIRST + 2);  // another background colour: another picture
     Frames(120);
@@ -159,7 +144,7 @@ TEST_F(LiveWallpaper, ASnapshotThatCannotBeWrittenLeavesTheOneBeforeWholeAsTheWa
         ASSERT_TRUE(SwitchedOff(g_app.mode)) << c.Name;
         EXPECT_TRUE(before == ReadFileBytes(snapshot)) << c.Name << ": the snapshot before, whole";
         EXPECT_EQ(Narrow(snapshot), Narrow(SystemWallpaper())) << c.Name;
-        EXPECT_EQ(namesBefore, NamesIn(product)) << c.Name << ": no file left beside: " << Listing(NamesIn(product));
+        EXPECT_EQ(namesBefore, NamesInFolder(product)) << c.Name << ": no file left beside: " << Listing(NamesInFolder(product));
         Command(IDM_SHUTDOWN);
     }
     // Nothing in the way: the new picture replaces it.
