@@ -111,6 +111,53 @@ TEST_F(StartupModes, AWallpaperThatCannotBeLoadedAtStartIsLeftOutWithoutABox)
     }
 }
 
+// The user's Documents moved to a folder of more than 130 characters, its
+// wallpaper folder holding links back up its own tree (made on the Unix
+// side, where Wine shows them as a folder loop): the program is up within
+// seconds, and what it writes lands under Documents\Skyvane by its own names.
+TEST_F(StartupModes, ALongDocumentsFolderWithALoopOfLinksInItsWallpapers)
+{
+    const wchar_t ShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    const std::wstring documents = FromUnixPath(SKYVANE_LONG_DOCUMENTS_UNIX);
+    ASSERT_GT(documents.size(), 130u);
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES,
+              GetFileAttributesW((documents + L"\\Skyvane\\Wallpapers\\Sea\\Back\\Sea\\Reef.skvw").c_str()))
+        << "the loop is there as folders";
+    const std::wstring product = documents + L"\\Skyvane";
+    // Only what the program writes goes: the folder itself holds the loop.
+    RemoveTree(product + L"\\Screenshots");
+    DeleteFileW((product + L"\\Wallpaper.bmp").c_str());
+    struct DocumentsMoved {
+        const wchar_t* Key;
+        std::wstring Original;
+        ~DocumentsMoved()
+        {
+            if (Original == L"<missing>")
+                DeleteRegistryValue(Key, L"Personal");
+            else
+                SetRegistryText(Key, L"Personal", Original);
+        }
+    } moved{ShellFolders, RegistryText(ShellFolders, L"Personal")};
+    SetRegistryText(ShellFolders, L"Personal", documents);
+
+    const std::wstring folder = MakeInstallFolder(L"long-documents", {{L"cube.skvw", L"Cube.skvw"}});
+    MessageBoxWatcher boxes(static_cast<DWORD>(-1));  // none until the program is known
+    SkyvaneProcess program;
+    ASSERT_TRUE(program.Start(folder + L"\\Skyvane.exe", folder, L""));
+    boxes.WatchProcess(program.Id());
+    EXPECT_TRUE(program.WaitUntilStarted(20000)) << "up within seconds";
+    const ProgramRun shot = RunToEnd(folder + L"\\Skyvane.com", folder, L"--screenshot");
+    EXPECT_EQ(0u, shot.ExitCode) << shot.Output << shot.Error;
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((product + L"\\Screenshots\\Screen_1.jpg").c_str()))
+        << shot.Output;
+    const ProgramRun off = RunToEnd(folder + L"\\Skyvane.com", folder, L"--off");
+    EXPECT_EQ(0u, off.ExitCode) << off.Output << off.Error;
+    EXPECT_EQ(Narrow(product + L"\\Wallpaper.bmp"), Narrow(CurrentDesktop().Wallpaper))
+        << "the snapshot is the desktop's wallpaper, under its own name";
+    EXPECT_EQ(0u, program.ExitThroughMenu(20000));
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
 TEST_F(StartupModes, NoWallpaperShowsTheNoticeAndEnds)
 {
     const std::wstring folder = MakeInstallFolder(L"no-wallpapers", {});

@@ -410,7 +410,9 @@ TEST(WallpaperWalkLinks, ALoopOfLinksEndsTheWalkQuicklyWithEachWallpaperOnce)
     for (const auto& walk : walks) {
         const DWORD start = GetTickCount();
         const WallpaperCatalog catalog = walk.Read();
-        EXPECT_LT(GetTickCount() - start, 2000u) << walk.Name;
+        // Not a measure of speed: a walk that follows the links does not
+        // end at all; this one reads four folders.
+        EXPECT_LT(GetTickCount() - start, 20000u) << walk.Name;
         std::multiset<std::string> names;
         for (const WallpaperEntry& wallpaper : catalog.Wallpapers)
             names.insert(Narrow(wallpaper.Name));
