@@ -105,21 +105,6 @@ void KeepUsersDesktop(const RestoreRecord& record, const std::wstring& snapshot)
     RegCloseKey(key);
 }
 
-// A text value whole, however long; false when it is missing or no text.
-static bool ReadWholeText(HKEY key, const wchar_t* name, std::wstring& text)
-{
-    DWORD bytes = 0;
-    if (RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
-        return false;
-    std::wstring read(bytes / sizeof(wchar_t) + 1, L'\0');
-    bytes = static_cast<DWORD>(read.size() * sizeof(wchar_t));
-    if (RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, &read[0], &bytes) != ERROR_SUCCESS)
-        return false;
-    read.resize(wcsnlen(read.c_str(), read.size()));
-    text = read;
-    return true;
-}
-
 static bool ReadRecordFrom(const wchar_t* keyPath, const wchar_t* lastValue, RestoreRecord& record)
 {
     HKEY key = nullptr;
@@ -132,7 +117,7 @@ static bool ReadRecordFrom(const wchar_t* keyPath, const wchar_t* lastValue, Res
     wchar_t colour[16] = {};
     wchar_t layered[4] = {};
     ReadRegistryText(key, L"DesktopColour", 15, colour, 16);
-    ReadWholeText(key, L"Wallpaper", record.Wallpaper);
+    ReadWholeRegistryText(key, L"Wallpaper", record.Wallpaper);
     ReadRegistryText(key, L"TileWallpaper", 15, record.TileWallpaper, 16);
     ReadRegistryText(key, L"WallpaperStyle", 15, record.WallpaperStyle, 16);
     ReadRegistryText(key, L"SlideshowInterval", 15, record.SlideshowInterval, 16);

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cwchar>
 #include <vector>
 
 #include "settings/registry_text.h"
@@ -43,30 +42,14 @@ void PassWallpaperTrial(SwitchState& switching)
     EndWallpaperTrial(switching);
 }
 
-// A text value of any length; empty when it is missing or not a text.
-static std::wstring ReadTextValue(HKEY root, const wchar_t* keyPath, const wchar_t* name)
-{
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        DWORD bytes = 0;
-        if (RegGetValueW(root, keyPath, name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
-            return std::wstring();
-        std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
-        DWORD read = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-        const LSTATUS status = RegGetValueW(root, keyPath, name, RRF_RT_REG_SZ, nullptr, &text[0], &read);
-        if (status == ERROR_SUCCESS) {
-            text.resize(wcsnlen(text.c_str(), text.size()));
-            return text;
-        }
-        // Written longer between the two reads: ask again.
-        if (status != ERROR_MORE_DATA)
-            return std::wstring();
-    }
-    return std::wstring();
-}
-
 std::wstring MarkWallpaperLeftOnTrial()
 {
-    const std::wstring path = ReadTextValue(HKEY_CURRENT_USER, ProgramKeyPath, TrialValue);
+    std::wstring path;
+    HKEY program = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, ProgramKeyPath, 0, KEY_READ, &program) == ERROR_SUCCESS) {
+        ReadWholeRegistryText(program, TrialValue, path);
+        RegCloseKey(program);
+    }
     MarkWallpaper(path);
     ForgetWallpaperTrial();
     return path;

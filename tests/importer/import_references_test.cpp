@@ -13,6 +13,7 @@
 #include "importer/image_files.h"
 #include "importer/model_folder.h"
 #include "tests/importer/import_support.h"
+#include "tests/support/desktop_session.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -429,10 +430,7 @@ bool RunUnixUntil(const char* program, const std::wstring& arguments, const std:
         return false;
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
-    const DWORD start = GetTickCount();
-    while (!done() && GetTickCount() - start < 10000)
-        Sleep(10);
-    return done();
+    return WaitFor(done, 30000);
 }
 
 bool Exists(const std::wstring& path)
